@@ -1,0 +1,101 @@
+#include "core/money.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace tellary::money {
+
+std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t den) {
+    const __int128 num = static_cast<__int128>(a) * b;
+    __int128 q = num / den;
+    __int128 r = num % den;
+    if (r < 0) {
+        r = -r;
+    }
+    const __int128 twice = 2 * r;
+    if (twice > den || (twice == den && (q % 2 != 0))) q += (num < 0) ? -1 : 1;
+    return static_cast<std::int64_t>(q);
+}
+
+std::int64_t RoundHalfEven(long double value) {
+    const long double fl = std::floor(value);
+    const long double diff = value - fl;
+    long double r = fl;
+    if (diff > 0.5L) {
+        r = fl + 1;
+    } else if (diff == 0.5L) {
+        r = (std::fmod(fl, 2.0L) == 0) ? fl : fl + 1;
+    }
+    return static_cast<std::int64_t>(r);
+}
+
+std::optional<std::int64_t> ParseUnits(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::int64_t whole = 0;
+    std::size_t i = 0;
+    std::size_t intDigits = 0;
+    for (; i < text.size() && text[i] != '.'; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        if (++intDigits > 14 && whole != 0) return std::nullopt;
+        whole = whole * 10 + (c - '0');
+    }
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    int roundDigit = -1;
+    bool stickyAfter = false;
+    if (i < text.size()) {
+        ++i;  // the "."
+        if (intDigits == 0 && i == text.size()) return std::nullopt;  // "." alone
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c < '0' || c > '9') return std::nullopt;
+            if (fracDigits < 4) {
+                frac = frac * 10 + (c - '0');
+                ++fracDigits;
+            } else if (roundDigit < 0) {
+                roundDigit = c - '0';
+            } else if (c != '0') {
+                stickyAfter = true;
+            }
+        }
+    }
+    for (int k = fracDigits; k < 4; ++k) frac *= 10;
+    std::int64_t units = whole * kScale + frac;
+    if (roundDigit > 5 || (roundDigit == 5 && (stickyAfter || units % 2 != 0))) ++units;
+    return units;
+}
+
+std::optional<double> ParseAmount(std::string_view text) {
+    auto units = ParseUnits(text);
+    if (!units) return std::nullopt;
+    return TengeFromUnits(*units);
+}
+
+std::int64_t UnitsFromTenge(double tenge) {
+    return RoundHalfEven(static_cast<long double>(tenge) * kScale);
+}
+
+double TengeFromUnits(std::int64_t units) {
+    return static_cast<double>(static_cast<long double>(units) / kScale);
+}
+
+std::string FormatAmount(double tenge, int decimals) {
+    if (!std::isfinite(tenge)) tenge = 0;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, tenge, std::chars_format::fixed, decimals);
+    std::string out(buf, res.ptr);
+    // "-0.00" reads as a sign on nothing; print it as zero.
+    if (out.size() > 1 && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
+    return out;
+}
+
+std::string FormatUnits(std::int64_t units, int decimals) {
+    return FormatAmount(TengeFromUnits(units), decimals);
+}
+
+std::string FormatTenge(double tenge) { return FormatAmount(tenge, 2) + " " + std::string(kTengeSign); }
+
+}  // namespace tellary::money
