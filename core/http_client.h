@@ -1,0 +1,61 @@
+#pragma once
+// One HTTP request to the core and its reply as a plain record. A transport failure of any kind
+// comes back as status 0 with the error text and "{}" as body; it never throws. A client belongs
+// to the thread that uses it; clients share nothing.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tellary {
+
+enum class THTTPRequestMethod { rmGET, rmPOST };
+
+struct TCustomHTTPResponse {
+    std::int32_t Status_Code = 0;  // 0 when no reply was obtained
+    std::string Status_Text;       // reason phrase, or the error message when Status_Code is 0
+    std::vector<std::pair<std::string, std::string>> Headers;  // in the reply's order
+    std::string Response_Body;     // UTF-8; "{}" when Status_Code is 0
+};
+
+struct THTTPProxy {  // left empty by the configurator: requests go direct
+    std::string host;
+    std::uint16_t port = 0;
+    std::string username;
+    std::string password;
+};
+
+class TMyHTTPClient {
+public:
+    TMyHTTPClient(std::string aURL, THTTPRequestMethod aMethod);
+
+    THTTPRequestMethod Method;
+    std::string URL;
+    std::vector<std::pair<std::string, std::string>> RequestHeaders;
+    // Named text parameters merged into the JSON body (POST, overriding members of the same
+    // name) or into the query string (GET), in insertion order.
+    std::vector<std::pair<std::string, std::string>> RequestParams;
+    std::string RequestBody;  // JSON text; empty or invalid means "{}"
+    THTTPProxy Proxy;
+    // Names of body members (at any depth, matched ignoring case) whose string values are
+    // date-times to rewrite into local time without zone before sending. Only these members
+    // are touched, so user text that merely looks like a time reaches the core unchanged.
+    std::vector<std::string> DateTimeMembers;
+    // PEM file of a certificate to trust in addition to the system store (a core with a
+    // self-signed certificate). Certificates are always verified.
+    std::string TrustedCertificate;
+    std::int32_t ConnectionTimeout = 5000;  // ms
+    std::int32_t ResponseTimeout = 20000;   // ms
+
+    void AddHeader(std::string name, std::string value);
+    void AddParam(std::string name, std::string value);
+
+    TCustomHTTPResponse Send();
+    TCustomHTTPResponse Send(const std::string& aURL);  // non-empty aURL replaces URL first
+
+    // Replies larger than this are refused (status 0) instead of exhausting memory.
+    static constexpr std::size_t kMaxReplyBytes = 64u * 1024 * 1024;
+};
+
+}  // namespace tellary
