@@ -103,6 +103,26 @@ void ReadTag(const json::Reader& r, std::string_view name, T& field, M& message,
     if (Read(r, name, field)) message.MarkField(tag);
 }
 
+// Builds a written object member by member, in the order of the calls. Names are known to be
+// unique, so members are appended without the map's duplicate search.
+class Object {
+public:
+    Object() : json_(json::Json::object()) {}
+
+    Object& put(std::string_view name, json::Json value) {
+        json_.get_ref<json::Json::object_t&>().emplace_back(std::string(name), std::move(value));
+        return *this;
+    }
+    template <typename T>
+    Object& add(std::string_view name, const T& value) {
+        return put(name, Value(value));
+    }
+    json::Json take() { return std::move(json_); }
+
+private:
+    json::Json json_;
+};
+
 // Opens `value` as an object for a record reader; nullptr for null (nothing to read).
 inline const json::Json* ObjectOrNull(const json::Json& value, std::string_view path) {
     if (value.is_null()) return nullptr;

@@ -1,0 +1,72 @@
+#include "records/kkm_operator.h"
+
+#include <algorithm>
+
+#include "records/json_fields.h"
+
+namespace tellary {
+
+void TKKMOperator::AddBinding(std::int64_t kkmId) {
+    if (std::find(bindings.begin(), bindings.end(), kkmId) == bindings.end())
+        bindings.push_back(kkmId);
+}
+
+json::Json ToJson(const TKKMOperator& v) {
+    return jsonio::Object()
+        .add("id", v.id)
+        .add("name", v.name)
+        .add("access_pin", v.access_pin)
+        .add("role", v.role)
+        .add("owner_id", v.owner_id)
+        .add("email", v.email)
+        .add("bindings", v.bindings)
+        .put("custom_data", v.custom_data ? *v.custom_data : json::Json(nullptr))
+        .take();
+}
+
+void FromJson(const json::Json& value, TKKMOperator& out, std::string_view path) {
+    if (!jsonio::ObjectOrNull(value, path)) return;
+    const json::Reader r(value, std::string(path));
+    jsonio::Read(r, "id", out.id);
+    jsonio::Read(r, "name", out.name);
+    jsonio::Read(r, "access_pin", out.access_pin);
+    jsonio::Read(r, "role", out.role);
+    jsonio::Read(r, "owner_id", out.owner_id);
+    jsonio::Read(r, "email", out.email);
+    jsonio::Read(r, "bindings", out.bindings);
+    if (const json::Json* m = r.find("custom_data")) {
+        if (m->is_null()) {
+            out.custom_data.reset();
+        } else {
+            if (!m->is_object()) json::detail::ThrowType(r.pathOf("custom_data"), "an object", *m);
+            out.custom_data = *m;
+        }
+    }
+}
+
+std::string TKKMOperator::AsJSON(bool indent) const { return json::Write(AsJSONObject(), indent); }
+
+json::Json TKKMOperator::AsJSONObject() const { return ToJson(*this); }
+
+void TKKMOperator::AssignFromJSON(const json::Json& object, std::string_view path) {
+    TKKMOperator copy = *this;
+    FromJson(object, copy, path);
+    *this = std::move(copy);
+}
+
+void TKKMOperator::AssignFromJSON(std::string_view text) { AssignFromJSON(json::Parse(text)); }
+
+TKKMOperator TKKMOperator::FromJSON(const json::Json& object, std::string_view path) {
+    TKKMOperator record;
+    FromJson(object, record, path);
+    return record;
+}
+
+TKKMOperator TKKMOperator::FromJSON(std::string_view text) { return FromJSON(json::Parse(text)); }
+
+const std::vector<std::string_view>& TKKMOperator::DateTimeMembers() {
+    static const std::vector<std::string_view> none;
+    return none;
+}
+
+}  // namespace tellary
