@@ -3,6 +3,7 @@
 // comes back as status 0 with the error text and "{}" as body; it never throws. A client belongs
 // to the thread that uses it; clients share nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,7 +17,7 @@ struct TCustomHTTPResponse {
     std::int32_t Status_Code = 0;  // 0 when no reply was obtained
     std::string Status_Text;       // reason phrase, or the error message when Status_Code is 0
     std::vector<std::pair<std::string, std::string>> Headers;  // in the reply's order
-    std::string Response_Body;     // UTF-8; "{}" when Status_Code is 0
+    std::string Response_Body;                                 // UTF-8; "{}" when Status_Code is 0
 };
 
 struct THTTPProxy {  // left empty by the configurator: requests go direct
@@ -45,8 +46,9 @@ public:
     // PEM file of a certificate to trust in addition to the system store (a core with a
     // self-signed certificate). Certificates are always verified.
     std::string TrustedCertificate;
-    std::int32_t ConnectionTimeout = 5000;  // ms
-    std::int32_t ResponseTimeout = 20000;   // ms
+    // Milliseconds; 0 or less means no limit. The whole exchange is bounded by their sum.
+    std::int32_t ConnectionTimeout = 5000;
+    std::int32_t ResponseTimeout = 20000;
 
     void AddHeader(std::string name, std::string value);
     void AddParam(std::string name, std::string value);
@@ -56,6 +58,7 @@ public:
 
     // Replies larger than this are refused (status 0) instead of exhausting memory.
     static constexpr std::size_t kMaxReplyBytes = 64u * 1024 * 1024;
+    std::size_t MaxReplyBytes = kMaxReplyBytes;
 };
 
 }  // namespace tellary

@@ -1,5 +1,6 @@
 #include "core/money.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -46,7 +47,7 @@ std::optional<std::int64_t> ParseUnits(std::string_view text) {
     int roundDigit = -1;
     bool stickyAfter = false;
     if (i < text.size()) {
-        ++i;  // the "."
+        ++i;                                                          // the "."
         if (intDigits == 0 && i == text.size()) return std::nullopt;  // "." alone
         for (; i < text.size(); ++i) {
             const char c = text[i];
@@ -74,6 +75,19 @@ std::optional<double> ParseAmount(std::string_view text) {
 }
 
 std::int64_t UnitsFromTenge(double tenge) {
+    if (!std::isfinite(tenge) || tenge == 0) return 0;
+    const double magnitude = std::fabs(tenge);
+    if (magnitude < 1e14) {
+        // Round the decimal that the double stands for (15 significant digits, as the wire
+        // writer prints it): 0.00005 is a tie as typed, not the binary value just above it.
+        const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        const int decimals = std::clamp(14 - exponent, 0, 24);
+        char buf[64];
+        const auto res =
+            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals);
+        if (const auto units = ParseUnits(std::string_view(buf, res.ptr)))
+            return tenge < 0 ? -*units : *units;
+    }
     return RoundHalfEven(static_cast<long double>(tenge) * kScale);
 }
 
@@ -96,6 +110,8 @@ std::string FormatUnits(std::int64_t units, int decimals) {
     return FormatAmount(TengeFromUnits(units), decimals);
 }
 
-std::string FormatTenge(double tenge) { return FormatAmount(tenge, 2) + " " + std::string(kTengeSign); }
+std::string FormatTenge(double tenge) {
+    return FormatAmount(tenge, 2) + " " + std::string(kTengeSign);
+}
 
 }  // namespace tellary::money

@@ -1,0 +1,290 @@
+// The command client against a real server on 127.0.0.1. Runs with TZ=<+05>-5 (set by CMake).
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <openssl/ssl.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/http_client.h"
+#include "core/json.h"
+#include "support/scripted_server.h"
+#include "support/test_certificate.h"
+
+using namespace tellary;
+using json::Json;
+using test::ScriptedReply;
+using test::ScriptedServer;
+
+namespace {
+
+TCustomHTTPResponse Post(const ScriptedServer& server, const std::string& body,
+                         std::vector<std::pair<std::string, std::string>> params = {}) {
+    TMyHTTPClient client(server.Url() + "GetKKMList", THTTPRequestMethod::rmPOST);
+    client.RequestBody = body;
+    for (auto& [name, value] : params) client.AddParam(name, value);
+    return client.Send();
+}
+
+// --- the request --------------------------------------------------------------------------------
+
+struct MergeCase {
+    const char* name;
+    std::string body;
+    std::string expected;  // the body the server must receive, compact
+};
+
+class ClientMergesParams : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(ClientMergesParams, intoTheBodyObject) {
+    ScriptedServer server;
+    Post(server, GetParam().body, {{"pin", "1234"}});
+    const std::string received = server.LastRequest().body;
+    EXPECT_EQ(received, json::Write(Json::parse(GetParam().expected), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, ClientMergesParams,
+    ::testing::Values(
+        MergeCase{"oneMember", R"({"uid":"a"})", R"({"uid":"a","pin":"1234"})"},
+        MergeCase{"empty", "", R"({"pin":"1234"})"},
+        MergeCase{"paramOverridesInPlace", R"({"pin":"0000","n":1})", R"({"pin":"1234","n":1})"},
+        MergeCase{"paramOverridesOtherCase", R"({"PIN":"0000"})", R"({"PIN":"1234"})"},
+        MergeCase{"notJson", "{uid: 1", R"({"pin":"1234"})"},
+        MergeCase{"notAnObject", "[1,2]", R"({"pin":"1234"})"},
+        MergeCase{"cyrillicEscaped", R"({"name":"Касса"})", R"({"name":"Касса","pin":"1234"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Client, postsIndentedAsciiJsonWithHeaders) {
+    ScriptedServer server;
+    // The configurator always goes direct, whatever the environment says.
+    ::setenv("http_proxy", "http://127.0.0.1:9", 1);
+    TMyHTTPClient client("http://unused.invalid/", THTTPRequestMethod::rmPOST);
+    client.RequestBody = R"({"name":"Сәлем"})";
+    client.AddParam("pin", "1234");
+    client.AddHeader("Authorization", "Bearer kiwa");
+    const auto reply = client.Send(server.Url() + "GetKKMList");
+    ::unsetenv("http_proxy");
+
+    EXPECT_EQ(reply.Status_Code, 200);
+    const auto r = server.LastRequest();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/GetKKMList");
+    EXPECT_EQ(
+        r.body,
+        "{\r\n  \"name\": \"\\u0421\\u04d9\\u043b\\u0435\\u043c\",\r\n  \"pin\": \"1234\"\r\n}");
+    EXPECT_EQ(r.Header("Content-Type"), "application/json");
+    EXPECT_EQ(r.Header("Accept"), "application/json");
+    EXPECT_EQ(r.Header("Authorization"), "Bearer kiwa");
+    EXPECT_EQ(r.Header("Expect"), std::nullopt);
+}
+
+TEST(Client, lineBreaksCannotSmuggleHeaders) {
+    ScriptedServer server;
+    TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+    client.AddHeader("Authorization", "Bearer a\r\nX-Injected: 1");
+    EXPECT_EQ(client.Send().Status_Code, 200);
+    const auto r = server.LastRequest();
+    EXPECT_EQ(r.Header("X-Injected"), std::nullopt);
+    EXPECT_EQ(r.Header("Authorization"), "Bearer aX-Injected: 1");
+}
+
+TEST(Client, getBuildsTheQueryFromParamsThenBodyMembers) {
+    ScriptedServer server;
+    TMyHTTPClient client(server.Url() + "GetOFDList", THTTPRequestMethod::rmGET);
+    client.AddParam("pin", "12 34&");
+    client.RequestBody = R"({"uid":"a/b=c","n":5,"ok":true,"name":"Ә"})";
+    EXPECT_EQ(client.Send().Status_Code, 200);
+    const auto r = server.LastRequest();
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_EQ(r.target, "/GetOFDList?pin=12%2034%26&uid=a%2Fb%3Dc&n=5&ok=true&name=%D3%98");
+    EXPECT_EQ(r.Param("name"), "Ә");
+    EXPECT_EQ(r.body, "");
+}
+
+// Only the members the record names as date-times are rewritten; everything else must reach
+// the core exactly as the user typed it.
+TEST(Client, rewritesOnlyNamedDateTimeMembersToLocalTime) {
+    const struct {
+        const char* member;
+        const char* sent;
+        const char* received;
+    } cases[] = {
+        {"date_time", "2024-03-01T10:04:05.250Z", "2024-03-01T15:04:05.250"},
+        {"d_offset", "2024-03-01T10:04:05+02:00", "2024-03-01T13:04:05.000"},
+        {"d_local", "2024-03-01T10:04:05", "2024-03-01T10:04:05.000"},
+        {"d_date", "2024-03-01", "2024-03-01"},
+        {"d_time", "23:00:00Z", "04:00:00.000"},
+        {"D_CASE", "2024-03-01T10:04:05.250Z", "2024-03-01T15:04:05.250"},
+        {"d_long", "2024-03-01T10:04:05.250+02:00", "2024-03-01T10:04:05.250+02:00"},
+        {"d_blanks", " 2024-03-01T10:04:05.250Z  ", " 2024-03-01T10:04:05.250Z  "},
+        {"d_short", "10:00", "10:00"},
+        {"d_text", "закрыть в 10:00:00", "закрыть в 10:00:00"},
+        {"name", "10:00:00", "10:00:00"},
+        {"ad_text", "2024-03-01T10:04:05.250Z", "2024-03-01T10:04:05.250Z"},
+    };
+    Json body = Json::object();
+    for (const auto& c : cases) body[c.member] = c.sent;
+    body["nested"] = {{"items", {{{"date_time", "2024-03-01T00:30:00Z"}, {"name", "00:30:00"}}}}};
+
+    ScriptedServer server;
+    TMyHTTPClient client(server.Url() + "TradeOperation", THTTPRequestMethod::rmPOST);
+    client.RequestBody = json::Write(body);
+    client.DateTimeMembers = {"date_time", "d_offset", "d_local",  "d_date",  "d_time",
+                              "d_case",    "d_long",   "d_blanks", "d_short", "d_text"};
+    ASSERT_EQ(client.Send().Status_Code, 200);
+
+    const Json received = json::Parse(server.LastRequest().body);
+    for (const auto& c : cases) EXPECT_EQ(received[c.member], c.received) << c.member;
+    const Json& item = received["nested"]["items"][0];
+    EXPECT_EQ(item["date_time"], "2024-03-01T05:30:00.000");
+    EXPECT_EQ(item["name"], "00:30:00");
+}
+
+// --- the reply ----------------------------------------------------------------------------------
+
+TEST(Client, errorStatusesAreOrdinaryReplies) {
+    ScriptedServer server;
+    server.Script("/GetKKMList", {500, R"({"response_code":4})"});
+    const auto reply = Post(server, "");
+    EXPECT_EQ(reply.Status_Code, 500);
+    EXPECT_EQ(reply.Status_Text, "Internal Server Error");
+    EXPECT_EQ(reply.Response_Body, R"({"response_code":4})");
+    bool sawLength = false;
+    for (const auto& [name, value] : reply.Headers) {
+        if (name == "Content-Length") sawLength = value == "19";
+        EXPECT_NE(name.find_first_of("\r\n"), 0u);
+    }
+    EXPECT_TRUE(sawLength);
+}
+
+TEST(Client, unreachablePortGivesStatusZero) {
+    int port = 0;
+    {
+        ScriptedServer gone;
+        port = gone.Port();
+    }
+    TMyHTTPClient client("http://127.0.0.1:" + std::to_string(port) + "/GetKKMList",
+                         THTTPRequestMethod::rmPOST);
+    const auto reply = client.Send();
+    EXPECT_EQ(reply.Status_Code, 0);
+    EXPECT_FALSE(reply.Status_Text.empty());
+    EXPECT_EQ(reply.Response_Body, "{}");
+    EXPECT_TRUE(reply.Headers.empty());
+}
+
+TEST(Client, slowReplyTimesOut) {
+    ScriptedServer server;
+    server.SetDefaultReply({200, "{}", "application/json", std::chrono::milliseconds(1500)});
+    TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+    client.ConnectionTimeout = 100;
+    client.ResponseTimeout = 200;
+    const auto reply = client.Send();
+    EXPECT_EQ(reply.Status_Code, 0);
+    EXPECT_EQ(reply.Response_Body, "{}");
+}
+
+TEST(Client, refusesRepliesOverTheCap) {
+    const struct {
+        const char* name;
+        std::size_t size;
+        bool chunked;
+        int status;
+    } cases[] = {
+        {"atTheCap", 1000, false, 200},
+        {"overWithLength", 1001, false, 0},
+        {"atTheCapChunked", 1000, true, 200},
+        {"overChunked", 20000, true, 0},
+    };
+    ScriptedServer server;
+    for (const auto& c : cases) {
+        ScriptedReply reply;
+        reply.body = std::string(c.size, 'x');
+        reply.chunked = c.chunked;
+        server.SetDefaultReply(reply);
+        TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+        client.MaxReplyBytes = 1000;
+        const auto result = client.Send();
+        EXPECT_EQ(result.Status_Code, c.status) << c.name;
+        if (c.status == 0) {
+            EXPECT_EQ(result.Response_Body, "{}") << c.name;
+            EXPECT_NE(result.Status_Text.find("larger than 1000 bytes"), std::string::npos)
+                << c.name << ": " << result.Status_Text;
+        } else {
+            EXPECT_EQ(result.Response_Body.size(), c.size) << c.name;
+        }
+    }
+}
+
+// --- TLS ----------------------------------------------------------------------------------------
+
+class ClientTls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            std::filesystem::temp_directory_path() / ("tellary-tls-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string WritePem(const std::string& name, const std::string& pem) {
+        const std::string path = (folder_ / name).string();
+        test::WriteTextFile(path, pem);
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ClientTls, selfSignedIsRefusedUnlessTrusted) {
+    const auto cert = test::MakeSelfSignedCertificate();
+    const auto other = test::MakeSelfSignedCertificate();
+    ScriptedServer server(test::TlsOptions{cert.certPem, cert.keyPem});
+    const struct {
+        const char* name;
+        std::string trusted;
+        int status;
+    } cases[] = {
+        {"systemStoreOnly", "", 0},
+        {"pinnedCertificate", WritePem("core.pem", cert.certPem), 200},
+        {"anotherCertificate", WritePem("other.pem", other.certPem), 0},
+        {"missingFile", (folder_ / "absent.pem").string(), 0},
+        {"notPem", WritePem("junk.pem", "not a certificate"), 0},
+    };
+    for (const auto& c : cases) {
+        TMyHTTPClient client(server.Url() + "GetKKMList", THTTPRequestMethod::rmPOST);
+        client.TrustedCertificate = c.trusted;
+        const auto reply = client.Send();
+        EXPECT_EQ(reply.Status_Code, c.status) << c.name << ": " << reply.Status_Text;
+        if (c.status == 0) {
+            EXPECT_EQ(reply.Response_Body, "{}") << c.name;
+        }
+    }
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(ClientTls, tls11OnlyServerIsRefused) {
+    const auto cert = test::MakeSelfSignedCertificate();
+    ScriptedServer server(test::TlsOptions{cert.certPem, cert.keyPem, true});
+
+    // The server really does speak TLS 1.1 to a client that allows it.
+    httplib::SSLClient legacy("127.0.0.1", server.Port());
+    legacy.enable_server_certificate_verification(false);
+    SSL_CTX* ctx = legacy.ssl_context();
+    SSL_CTX_set_security_level(ctx, 0);
+    SSL_CTX_set_cipher_list(ctx, "DEFAULT:@SECLEVEL=0");
+    SSL_CTX_set_min_proto_version(ctx, TLS1_1_VERSION);
+    SSL_CTX_set_max_proto_version(ctx, TLS1_1_VERSION);
+    const auto control = legacy.Post("/x", "{}", "application/json");
+    ASSERT_TRUE(control) << httplib::to_string(control.error());
+    EXPECT_EQ(control->status, 200);
+
+    TMyHTTPClient client(server.Url() + "GetKKMList", THTTPRequestMethod::rmPOST);
+    client.TrustedCertificate = WritePem("core.pem", cert.certPem);
+    const auto reply = client.Send();
+    EXPECT_EQ(reply.Status_Code, 0) << reply.Status_Text;
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+}  // namespace

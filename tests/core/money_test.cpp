@@ -1,0 +1,76 @@
+#include "core/money.h"
+
+#include <gtest/gtest.h>
+
+using namespace tellary;
+
+namespace {
+
+TEST(Money, parseUnitsRoundsHalfToEvenBeyondFourDecimals) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> units;
+    } cases[] = {
+        {"1500.5", 15'005'000},
+        {"1500", 15'000'000},
+        {".5", 5'000},
+        {"1.", 10'000},
+        {"0.00005", 0},   // tie, 0 is even
+        {"0.00015", 2},   // tie, 1 is odd
+        {"0.000051", 1},  // above the tie
+        {"0.00004999", 0},
+        {"99999999999999", 999'999'999'999'990'000},
+        {"100000000000000", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"-1", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {" 1", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(money::ParseUnits(c.text), c.units) << c.text;
+}
+
+TEST(Money, arithmeticRoundsHalfToEven) {
+    EXPECT_EQ(money::MulDiv(5, 1, 2), 2);
+    EXPECT_EQ(money::MulDiv(15, 1, 10), 2);
+    EXPECT_EQ(money::MulDiv(-5, 1, 2), -2);
+    EXPECT_EQ(money::MulDiv(-7, 1, 2), -4);
+    EXPECT_EQ(money::MulDiv(7, 1, 3), 2);
+    // The product overflows 64 bits; the quotient does not.
+    EXPECT_EQ(money::MulDiv(INT64_C(4'000'000'000'000'000'000), 10, 20),
+              INT64_C(2'000'000'000'000'000'000));
+    EXPECT_EQ(money::RoundHalfEven(2.5L), 2);
+    EXPECT_EQ(money::RoundHalfEven(3.5L), 4);
+    EXPECT_EQ(money::RoundHalfEven(-2.5L), -2);
+}
+
+// Doubles from the wire carry binary noise on either side of a typed tie.
+TEST(Money, unitsFromTengeRoundsTheTypedDecimal) {
+    const struct {
+        double tenge;
+        std::int64_t units;
+    } cases[] = {
+        {0.00005, 0},
+        {0.00015, 2},
+        {1.00005, 10'000},
+        {-0.00015, -2},
+        {1500.5, 15'005'000},
+        {0.1 + 0.2, 3'000},
+        {0.000051, 1},
+        {1e-9, 0},
+        {123456789.12345, 1'234'567'891'234},
+        {0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(money::UnitsFromTenge(c.tenge), c.units) << c.tenge;
+}
+
+TEST(Money, formatsWithPointAndTwoDecimals) {
+    EXPECT_EQ(money::FormatTenge(1500.5), "1500.50 \u20B8");
+    EXPECT_EQ(money::FormatAmount(0), "0.00");
+    EXPECT_EQ(money::FormatAmount(-0.001), "0.00");
+    EXPECT_EQ(money::FormatUnits(15'005'000), "1500.50");
+    EXPECT_EQ(money::ParseAmount("1500.5"), 1500.5);
+}
+
+}  // namespace
