@@ -1,0 +1,21 @@
+#pragma once
+// Turns a template and its data into a picture file: "yyyymmddhhnnss.bmp" in the temporary
+// folder, one image for the whole document at 150 dpi.
+
+#include <string>
+
+#include "core/datetime.h"
+#include "documents/model/band_layout.h"
+
+namespace tellary::documents {
+
+// `folder` (with or without a trailing separator) + the moment as yyyymmddhhnnss + ".bmp".
+// Two documents made within one second share the name; the later one replaces the earlier.
+std::string DocumentFileName(const std::string& folder, DateTime moment);
+
+// Lays out, paints and writes the document; BMP unless `path` ends in ".png". Returns false and
+// leaves no file (and any earlier file of that name untouched) when any step fails.
+bool ExportDocument(const TReportTemplate& report, const TReportData& data,
+                    const std::string& path);
+
+}  // namespace tellary::documents

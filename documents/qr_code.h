@@ -1,0 +1,20 @@
+#pragma once
+// The receipt's QR code: error-correction level L, 8-bit data, no quiet zone (the receipt's
+// white paper is the quiet zone).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tellary::documents {
+
+struct TQrMatrix {
+    int size = 0;            // modules per side
+    std::vector<bool> dark;  // size * size, row by row
+    bool at(int x, int y) const { return dark[static_cast<std::size_t>(y) * size + x]; }
+};
+
+// nullopt when the text cannot be encoded (empty or too long for any version).
+std::optional<TQrMatrix> EncodeQr(const std::string& text);
+
+}  // namespace tellary::documents
