@@ -1,0 +1,83 @@
+// tellary-core-sim: a simulated core with a SQLite database, the peer of the configurator's
+// demo and end-to-end tests. Exit codes: 0 clean stop, 1 start-up failure, 2 bad options,
+// 3 database of a newer program.
+
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/core_service.h"
+#include "sim/options.h"
+#include "sim/seed.h"
+#include "sim/server.h"
+#include "sim/store.h"
+
+using namespace tellary::sim;
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tellary-core-sim: %s\n%s", e.what(), UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    // Signals are taken by one waiting thread only, so a Ctrl+C never interrupts a transaction.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        Database db(options.db);
+        Store store(db);
+        const Seed seed = options.seed == Seed::None ? Seed::Empty : options.seed;
+        SeedDatabase(store, seed, options.adminPin);
+        if (options.seed == Seed::Demo) {
+            for (const auto& op : DemoCashiers(store))
+                std::printf("demo operator %d \"%s\" PIN %s\n", op.id, op.name.c_str(),
+                            op.access_pin.c_str());
+        }
+
+        CoreService service(store, ServiceConfig{options.token, options.offline});
+        SimServer server(service, {options.listen, options.port, options.tlsCert, options.tlsKey});
+        std::string error;
+        if (!server.bind(error)) {
+            std::fprintf(stderr, "tellary-core-sim: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("tellary-core-sim listening on %s://%s:%d\n", server.tls() ? "https" : "http",
+                    options.listen.c_str(), server.port());
+        std::fflush(stdout);
+
+        std::thread waiter([&] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            server.stop();
+        });
+        server.serve();
+        // serve() also returns on its own failure; wake the waiter so it can be joined.
+        pthread_kill(waiter.native_handle(), SIGTERM);
+        waiter.join();
+        std::fprintf(stderr, "tellary-core-sim: stopped\n");
+        return 0;
+    } catch (const SchemaTooNew& e) {
+        std::fprintf(stderr, "tellary-core-sim: %s\n", e.what());
+        return 3;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tellary-core-sim: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Command-line options of tellary-core-sim.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tellary::sim {
+
+enum class Seed { None, Demo, Empty };
+
+struct Options {
+    std::string listen = "127.0.0.1";
+    int port = 8080;
+    std::string db = "tellary-core.db";
+    std::string token = "kiwa";
+    std::string adminPin = "1234";
+    Seed seed = Seed::None;
+    bool offline = false;
+    std::string tlsCert;
+    std::string tlsKey;
+    bool help = false;
+};
+
+// Throws std::invalid_argument with a message fit for the user.
+Options ParseOptions(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+// A PIN is 4 to 8 decimal digits.
+bool IsValidPin(const std::string& pin);
+
+}  // namespace tellary::sim

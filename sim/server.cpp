@@ -1,0 +1,106 @@
+#include "sim/server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+#include "core/datetime.h"
+#include "sim/sim_error.h"
+
+namespace tellary::sim {
+
+namespace {
+
+std::mutex g_logMutex;
+
+// Paths come from the network; keep the log line one line of plain characters.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 64)) out += (c >= 0x21 && c <= 0x7E) ? c : '?';
+    return out.empty() ? "-" : out;
+}
+
+void LogRequest(std::string_view command, int status, int code, double ms) {
+    const std::string when = FormatLocal(Now());
+    std::lock_guard lock(g_logMutex);
+    std::fprintf(stderr, "%s %s %d %d %.1fms\n", when.c_str(), Printable(command).c_str(), status,
+                 code, ms);
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+}  // namespace
+
+SimServer::SimServer(CoreService& service, ServerOptions options)
+    : service_(service), options_(std::move(options)) {
+    if (tls()) {
+        server_ =
+            std::make_unique<httplib::SSLServer>(options_.tlsCert.c_str(), options_.tlsKey.c_str());
+    } else {
+        server_ = std::make_unique<httplib::Server>();
+    }
+    server_->set_payload_max_length(kMaxBodyBytes);
+
+    server_->Post(
+        R"(/([A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string command = req.matches[1];
+            const Reply reply =
+                service_.handle(command, req.get_header_value("Authorization"), req.body);
+            res.status = reply.httpStatus;
+            res.set_content(reply.envelope(), "application/json");
+            LogRequest(command, reply.httpStatus, reply.responseCode, MillisecondsSince(start));
+        });
+
+    // Requests that never reach a command: an oversized body (the library answers 413 before
+    // reading it) and paths or methods that name no command.
+    // The library calls this for every status of 400 and above, also for the envelopes written
+    // by the command handler, which already carry their body.
+    server_->set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request& req, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            Reply reply;
+            if (res.status == 413 || res.status == 400) {
+                reply.httpStatus = 400;
+                reply.responseCode = code::kBadRequestBody;
+            } else {
+                reply.httpStatus = 501;
+                reply.responseCode = code::kMethodNotFound;
+            }
+            res.status = reply.httpStatus;
+            res.set_content(reply.envelope(), "application/json");
+            LogRequest(req.path, reply.httpStatus, reply.responseCode, 0);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+}
+
+SimServer::~SimServer() = default;
+
+bool SimServer::bind(std::string& error) {
+    if (tls() && !server_->is_valid()) {
+        error = "cannot load the TLS certificate or key";
+        return false;
+    }
+    if (options_.port == 0) {
+        port_ = server_->bind_to_any_port(options_.listen);
+        if (port_ < 0) port_ = 0;
+    } else if (server_->bind_to_port(options_.listen, options_.port)) {
+        port_ = options_.port;
+    }
+    if (port_ == 0) {
+        error = "cannot listen on " + options_.listen + ":" + std::to_string(options_.port);
+        return false;
+    }
+    return true;
+}
+
+void SimServer::serve() { server_->listen_after_bind(); }
+
+void SimServer::stop() { server_->stop(); }
+
+}  // namespace tellary::sim
