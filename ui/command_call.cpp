@@ -1,0 +1,148 @@
+#include "ui/command_call.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QWidget>
+#include <exception>
+#include <memory>
+
+#include "app/settings.h"
+#include "core/reference_tables.h"
+#include "ui/dialog_layout.h"
+#include "ui/wait_layout.h"
+
+namespace tellary {
+
+struct TCommandCaller::Context {
+    TCommandRequest request;
+    TCallOptions options;
+    std::string url;
+    std::string token;
+    std::string certificate;
+    TCustomHTTPResponse reply;
+};
+
+namespace {
+
+// Calls wait up to the client's time-outs; a pool as small as the machine's core count would
+// queue a second call behind a hung first one.
+QThreadPool* CallPool() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() < 8) pool->setMaxThreadCount(8);
+    return pool;
+}
+
+}  // namespace
+
+TCustomHTTPResponse SendCommand(const TCommandRequest& request, const std::string& url,
+                                const std::string& token, const std::string& certificate) {
+    try {
+        TMyHTTPClient client(url, THTTPRequestMethod::rmPOST);
+        client.RequestBody = request.body;
+        if (request.pin) client.AddParam("pin", *request.pin);
+        for (const auto& [name, value] : request.params) client.AddParam(name, value);
+        if (request.authorization) client.AddHeader("Authorization", "Bearer " + token);
+        client.DateTimeMembers = request.dateTimeMembers;
+        client.TrustedCertificate = certificate;
+        return client.Send();
+    } catch (const std::exception& error) {
+        TCustomHTTPResponse failed;
+        failed.Status_Text = error.what();
+        failed.Response_Body = "{}";
+        return failed;
+    }
+}
+
+TCommandCaller::TCommandCaller(QWidget* window, TWaitLayout* overlay, TSettings& settings)
+    : QObject(window), FWindow(window), FOverlay(overlay), FSettings(settings) {}
+
+TCommandRequest TCommandCaller::Request(std::string command) const {
+    TCommandRequest request;
+    request.command = std::move(command);
+    if (request.command == "GetVersionInfo") {
+        request.authorization = false;
+    } else if (request.command != "ZXReport" && request.command != "MoneyPlacement") {
+        request.pin = FSettings.PinCode;
+    }
+    return request;
+}
+
+bool TCommandCaller::Start(TCommandRequest request, TCallOptions options) {
+    if (!options.exclusive.isEmpty()) {
+        if (FExclusive.contains(options.exclusive)) return false;
+        FExclusive.insert(options.exclusive);
+    }
+    auto context = std::make_shared<Context>();
+    context->url = request.url.empty() ? FSettings.URL() + request.command : request.url;
+    context->token = FSettings.AuthorizationToken;
+    context->certificate = FSettings.TrustedCertificate;
+    context->request = std::move(request);
+    context->options = std::move(options);
+    ++FRunning;
+    if (FOverlay != nullptr) FOverlay->Show();
+
+    QPointer<TCommandCaller> guard(this);
+    CallPool()->start([context, guard] {
+        context->reply = SendCommand(context->request, context->url, context->token,
+                                     context->certificate);
+        // Posted to the application object, which outlives every window: the guard is checked
+        // on the UI thread, so a window closed meanwhile simply never hears of the reply.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr) return;
+        QMetaObject::invokeMethod(
+            app,
+            [context, guard] {
+                if (guard) guard->finish(context);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
+    --FRunning;
+    if (!context->options.exclusive.isEmpty()) FExclusive.remove(context->options.exclusive);
+    if (FOverlay != nullptr) FOverlay->Hide();
+
+    TReplyVerdict verdict = ClassifyReply(context->reply, context->options.policy);
+    // A success handler may close the window that owns this caller.
+    const QPointer<TCommandCaller> self(this);
+    const auto unreadable = [this] {
+        ShowMessageDialog(FWindow, QString::fromUtf8(kErrorTitle),
+                          QString::fromUtf8(kUnreadableReplyText), nullptr, TDialogKind::dkOk);
+    };
+    switch (verdict.kind) {
+        case TReplyKind::ConnectionError:
+            ShowMessageDialog(FWindow, QString::fromUtf8(kConnectionErrorTitle),
+                              QString::fromUtf8(kConnectionErrorText), nullptr,
+                              TDialogKind::dkOk);
+            break;
+        case TReplyKind::CoreError:
+            ShowMessageDialog(FWindow, QString::fromUtf8(kErrorTitle),
+                              QString::fromStdString(GetErrorTextByCode(verdict.code)), nullptr,
+                              TDialogKind::dkOk);
+            break;
+        case TReplyKind::Unreadable:
+            unreadable();
+            break;
+        case TReplyKind::Ignored:
+            break;
+        case TReplyKind::Success:
+            if (context->options.onSuccess) {
+                try {
+                    context->options.onSuccess(
+                        TCommandReply{context->reply, verdict.envelope, verdict.data});
+                } catch (const std::exception&) {
+                    verdict.kind = TReplyKind::Unreadable;
+                    if (self) unreadable();
+                }
+            }
+            break;
+    }
+    if (!self) return;
+    if (verdict.kind != TReplyKind::Success && context->options.onFailure)
+        context->options.onFailure(verdict.kind);
+    if (self) emit callFinished();
+}
+
+}  // namespace tellary

@@ -1,0 +1,109 @@
+#pragma once
+// One command to the core, the same way for every page:
+//   starter (UI thread)    - Start() copies the request, the base URL, the token and the trusted
+//                            certificate into a call context and shows the window's overlay;
+//   sender (worker thread) - its own TMyHTTPClient POSTs the body with "pin" and
+//                            "Authorization" and stores the raw reply in the context;
+//   continuation (UI)      - queued back, skipped when the caller is gone; hides the overlay,
+//                            classifies the reply, shows the failure dialog or runs onSuccess.
+// Nothing but the context crosses threads and no lock is taken.
+//
+// A page writes three pieces: the request (Request(name) plus body/params), the success
+// handler, and optionally an exclusive key so a double click cannot send the same fiscal
+// operation twice while the first one runs (the overlay may have been dismissed meanwhile).
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/http_client.h"
+#include "core/json.h"
+#include "ui/reply_classification.h"
+
+class QWidget;
+
+namespace tellary {
+
+class TSettings;
+class TWaitLayout;
+
+struct TCommandRequest {
+    std::string command;  // "GetOperatorList"; appended to the base URL
+    std::string body;     // the command's record as JSON text; empty sends "{}"
+    std::optional<std::string> pin;  // the "pin" parameter; none for commands without it
+    std::vector<std::pair<std::string, std::string>> params;  // further parameters
+    bool authorization = true;  // "Authorization: Bearer <token>"
+    // Body members holding date-times that go out in local time without zone.
+    std::vector<std::string> dateTimeMembers;
+    // A complete URL for the rare command that does not use the settings' base URL.
+    std::string url;
+};
+
+// What a success handler gets; valid only during the call of the handler.
+struct TCommandReply {
+    const TCustomHTTPResponse& http;
+    const json::Json& envelope;
+    const json::Json& data;  // "response_data", null when absent
+};
+
+struct TCallOptions {
+    // Runs on the UI thread when the core accepted the command. A json::ReadError or
+    // ParseError thrown here (a reply that does not fit its record) ends in the dialog about an
+    // unreadable reply; the page keeps its state.
+    std::function<void(const TCommandReply&)> onSuccess;
+    // Runs after the failure dialog (or after nothing, for ignored statuses).
+    std::function<void(TReplyKind)> onFailure;
+    TReplyPolicy policy = TReplyPolicy::Standard;
+    // Non-empty: while a call with this key runs, Start refuses another one with the same key.
+    QString exclusive;
+};
+
+class TCommandCaller : public QObject {
+    Q_OBJECT
+
+public:
+    // `window` owns the dialogs of the calls, `overlay` is its wait overlay.
+    TCommandCaller(QWidget* window, TWaitLayout* overlay, TSettings& settings);
+
+    // A request filled by the command catalogue: the settings' PIN as "pin" and the
+    // Authorization header, except "GetVersionInfo" (neither) and "ZXReport" /
+    // "MoneyPlacement" (the PIN travels in their body).
+    TCommandRequest Request(std::string command) const;
+
+    // Starts the call and returns at once; false (and nothing sent) when an exclusive call with
+    // the same key is still running.
+    bool Start(TCommandRequest request, TCallOptions options);
+
+    bool IsRunning(const QString& exclusive) const { return FExclusive.contains(exclusive); }
+    int RunningCount() const { return FRunning; }
+
+    QWidget* window() const { return FWindow; }
+    TWaitLayout* overlay() const { return FOverlay; }
+    TSettings& settings() const { return FSettings; }
+
+signals:
+    // After every continuation, success or not (tests and pages that chain calls wait on it).
+    void callFinished();
+
+private:
+    struct Context;
+    void finish(const std::shared_ptr<Context>& context);
+
+    QWidget* FWindow;
+    TWaitLayout* FOverlay;
+    TSettings& FSettings;
+    QSet<QString> FExclusive;
+    int FRunning = 0;
+};
+
+// Sends one request synchronously on the calling thread (what the worker runs).
+TCustomHTTPResponse SendCommand(const TCommandRequest& request, const std::string& url,
+                                const std::string& token, const std::string& certificate);
+
+}  // namespace tellary

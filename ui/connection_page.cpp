@@ -1,0 +1,209 @@
+// The connection page: where the core runs and which PIN to use, checked with one command that
+// signs the first operator of the reply in.
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "app/settings.h"
+#include "ui/command_call.h"
+#include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
+#include "ui/main_window.h"
+#include "ui/style_book.h"
+
+namespace tellary {
+namespace {
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    SetStyleName(label, QStringLiteral("CaptionStyle"));
+    return label;
+}
+
+// "8080" -> 8080; anything that is not a whole number -> nullopt.
+std::optional<int> ReadInteger(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+}  // namespace
+
+QWidget* TfmMain::buildConnectionPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tiConnection"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(32, 28, 32, 24);
+    layout->setSpacing(16);
+
+    auto* title = new QLabel(QStringLiteral("Подключение"), page);
+    title->setObjectName(QStringLiteral("lbConnectionTitle"));
+    SetStyleName(title, QStringLiteral("PageTitleStyle"));
+    layout->addWidget(title);
+
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("ConnectionCard"));
+    SetStyleName(card, QStringLiteral("CardStyle"));
+    card->setMaximumWidth(620);
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(24, 20, 24, 24);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+
+    auto* groupRow = new QHBoxLayout;
+    groupRow->setSpacing(8);
+    auto* group = new QLabel(QStringLiteral("Параметры подключения"), card);
+    SetStyleName(group, QStringLiteral("GroupLabelStyle"));
+    groupRow->addWidget(group);
+    groupRow->addWidget(MakeHelpButton(
+        card, this, QStringLiteral("btnHelpConnectionSettings"),
+        QStringLiteral("Параметры подключения"),
+        QStringLiteral("Укажите IP - адрес и шлюз сервера, к которому будет подключена система")));
+    groupRow->addStretch(1);
+    grid->addLayout(groupRow, 0, 0, 1, 3);
+    grid->setRowMinimumHeight(1, 6);
+
+    grid->addWidget(Caption(QStringLiteral("Протокол"), card), 2, 0);
+    grid->addWidget(Caption(QStringLiteral("Адрес сервера"), card), 2, 1);
+    grid->addWidget(Caption(QStringLiteral("Порт"), card), 2, 2);
+
+    FcbHTTPScheme = new QComboBox(card);
+    FcbHTTPScheme->setObjectName(QStringLiteral("cbHTTPScheme"));
+    FcbHTTPScheme->addItems({QStringLiteral("https://"), QStringLiteral("http://")});
+    FcbHTTPScheme->setMinimumWidth(120);
+    grid->addWidget(FcbHTTPScheme, 3, 0);
+
+    FedTellaryHost = new QLineEdit(card);
+    FedTellaryHost->setObjectName(QStringLiteral("edTellaryHost"));
+    FedTellaryHost->setPlaceholderText(QStringLiteral("127.0.0.1"));
+    AddClearButton(FedTellaryHost, QStringLiteral("btnTellaryHostClear"));
+    grid->addWidget(FedTellaryHost, 3, 1);
+
+    FedTellaryPort = new QLineEdit(card);
+    FedTellaryPort->setObjectName(QStringLiteral("edTellaryPort"));
+    FedTellaryPort->setPlaceholderText(QStringLiteral("8080"));
+    FedTellaryPort->setMaxLength(5);
+    FedTellaryPort->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,5}")), FedTellaryPort));
+    FedTellaryPort->setInputMethodHints(Qt::ImhDigitsOnly);
+    FedTellaryPort->setFixedWidth(116);
+    AddClearButton(FedTellaryPort, QStringLiteral("btnTellaryPortClear"));
+    grid->addWidget(FedTellaryPort, 3, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowMinimumHeight(4, 14);
+
+    auto* pinRow = new QHBoxLayout;
+    pinRow->setSpacing(4);
+    pinRow->addWidget(Caption(QStringLiteral("ПИН-код"), card));
+    auto* required = new QLabel(QStringLiteral("*"), card);
+    required->setObjectName(QStringLiteral("lbAccessPinRequired"));
+    SetStyleName(required, QStringLiteral("RequiredMarkStyle"));
+    pinRow->addWidget(required);
+    pinRow->addSpacing(4);
+    pinRow->addWidget(MakeHelpButton(
+        card, this, QStringLiteral("btnHelpAccessPin"), QStringLiteral("ПИН-код"),
+        QStringLiteral("Введите ПИН-код для подтверждения выполнения текущей операции. "
+                       "По умолчанию 1234.")));
+    pinRow->addStretch(1);
+    grid->addLayout(pinRow, 5, 0, 1, 3);
+
+    FedAccessPin = new QLineEdit(card);
+    FedAccessPin->setObjectName(QStringLiteral("edAccessPin"));
+    FedAccessPin->setEchoMode(QLineEdit::Password);
+    FedAccessPin->setMaximumWidth(300);
+    AddRevealButton(FedAccessPin, QStringLiteral("btnConnectionPinCodeShow"));
+    grid->addWidget(FedAccessPin, 6, 0, 1, 2);
+    grid->setRowMinimumHeight(7, 14);
+
+    FbtnCheckConnection = new QPushButton(QStringLiteral("Подключиться"), card);
+    FbtnCheckConnection->setObjectName(QStringLiteral("btnCheckConnectionToTellary"));
+    SetStyleName(FbtnCheckConnection, QStringLiteral("ButtonstylePrimary"));
+    FbtnCheckConnection->setEnabled(false);
+    FbtnCheckConnection->setMinimumWidth(160);
+    grid->addWidget(FbtnCheckConnection, 8, 0, 1, 3, Qt::AlignLeft);
+
+    layout->addWidget(card);
+    layout->addStretch(1);
+
+    // Pressing Enter in any field is the same as pressing the button while it is enabled.
+    for (QLineEdit* field : {FedTellaryHost, FedTellaryPort, FedAccessPin})
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (FbtnCheckConnection->isEnabled()) btnCheckConnectionToTellaryClick();
+        });
+    connect(FbtnCheckConnection, &QPushButton::clicked, this,
+            &TfmMain::btnCheckConnectionToTellaryClick);
+    return page;
+}
+
+// Shows the settings in the fields, then starts listening: filling the fields is not an edit.
+void TfmMain::loadConnectionFields() {
+    FedTellaryHost->setText(QString::fromStdString(FSettings.Host));
+    FedTellaryPort->setText(QString::number(FSettings.Port));
+    FcbHTTPScheme->setCurrentIndex(
+        FcbHTTPScheme->findText(QString::fromStdString(FSettings.HTTPScheme)));
+    updateConnectButton();
+
+    connect(FcbHTTPScheme, &QComboBox::currentIndexChanged, this, &TfmMain::cbHTTPSchemeChange);
+    connect(FedTellaryHost, &QLineEdit::textChanged, this, &TfmMain::edTellaryHostChangeTracking);
+    connect(FedTellaryPort, &QLineEdit::textChanged, this, &TfmMain::edTellaryPortChangeTracking);
+    connect(FedAccessPin, &QLineEdit::textChanged, this, &TfmMain::edAccessPinChangeTracking);
+}
+
+void TfmMain::updateConnectButton() {
+    FbtnCheckConnection->setEnabled(!FedTellaryHost->text().isEmpty() &&
+                                    ReadInteger(FedTellaryPort->text()).value_or(0) > 0 &&
+                                    !FedAccessPin->text().isEmpty());
+}
+
+void TfmMain::cbHTTPSchemeChange() {
+    if (FcbHTTPScheme->currentIndex() >= 0) {
+        FSettings.HTTPScheme = FcbHTTPScheme->currentText().toStdString();
+        FSettings.SaveSettings();
+    }
+    updateConnectButton();
+}
+
+void TfmMain::edTellaryHostChangeTracking() {
+    FSettings.Host = FedTellaryHost->text().trimmed().toStdString();
+    FSettings.SaveSettings();
+    updateConnectButton();
+}
+
+void TfmMain::edTellaryPortChangeTracking() {
+    FSettings.Port = ReadInteger(FedTellaryPort->text()).value_or(8080);
+    FSettings.SaveSettings();
+    updateConnectButton();
+}
+
+// The PIN stays in the field only; it is stored once a check has accepted it.
+void TfmMain::edAccessPinChangeTracking() { updateConnectButton(); }
+
+void TfmMain::btnCheckConnectionToTellaryClick() {
+    const std::string pin = FedAccessPin->text().trimmed().toStdString();
+    TCommandRequest request = FCaller->Request("GetOperatorList");
+    request.pin = pin;
+
+    TCallOptions options;
+    options.exclusive = QStringLiteral("GetOperatorList/check");
+    options.onSuccess = [this, pin](const TCommandReply& reply) {
+        // Read before anything changes, so a reply that does not fit leaves the state as it was.
+        std::optional<TKKMOperator> first;
+        if (reply.data.is_array() && !reply.data.empty())
+            first = TKKMOperator::FromJSON(reply.data.front(), "response_data[0]");
+        if (first) FSignedInOperator = std::move(*first);
+        BuildNavBar();
+        FSettings.PinCode = pin;
+        ShowMessageDialog(this, QStringLiteral("Соединение установлено"),
+                          QStringLiteral("Соединение с сервером успешно установлено"), nullptr,
+                          TDialogKind::dkOk);
+    };
+    FCaller->Start(std::move(request), std::move(options));
+}
+
+}  // namespace tellary

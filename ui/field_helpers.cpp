@@ -1,0 +1,92 @@
+#include "ui/field_helpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "ui/dialog_layout.h"
+#include "ui/style_book.h"
+
+namespace tellary {
+namespace {
+
+class TComboWheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched) != nullptr) {
+            // Ignored and swallowed: the application hands the wheel on to the parent.
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+QIcon ResourceIcon(const QString& name) {
+    StyleBookText();  // registers the resources of this library
+    return QIcon(QStringLiteral(":/ui/icons/%1.svg").arg(name));
+}
+
+}  // namespace
+
+void InstallComboWheelGuard() {
+    static QPointer<QObject> guard;
+    if (guard || qApp == nullptr) return;
+    guard = new TComboWheelGuard(qApp);
+    qApp->installEventFilter(guard);
+}
+
+QAction* AddClearButton(QLineEdit* field, const QString& name) {
+    auto* action = new QAction(ResourceIcon(QStringLiteral("clear")), QString(), field);
+    action->setObjectName(name);
+    action->setToolTip(QStringLiteral("Очистить"));
+    field->addAction(action, QLineEdit::TrailingPosition);
+    action->setVisible(!field->text().isEmpty());
+    QObject::connect(field, &QLineEdit::textChanged, action,
+                     [action](const QString& text) { action->setVisible(!text.isEmpty()); });
+    QObject::connect(action, &QAction::triggered, field, [field] {
+        field->clear();
+        field->setFocus(Qt::OtherFocusReason);
+    });
+    return action;
+}
+
+QAction* AddRevealButton(QLineEdit* field, const QString& name) {
+    auto* action = new QAction(ResourceIcon(QStringLiteral("eye")), QString(), field);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    action->setToolTip(QStringLiteral("Показать"));
+    field->addAction(action, QLineEdit::TrailingPosition);
+    action->setVisible(!field->text().isEmpty());
+    QObject::connect(field, &QLineEdit::textChanged, action,
+                     [action](const QString& text) { action->setVisible(!text.isEmpty()); });
+    QObject::connect(action, &QAction::toggled, field, [field, action](bool shown) {
+        field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        action->setIcon(ResourceIcon(shown ? QStringLiteral("eye-off") : QStringLiteral("eye")));
+        action->setToolTip(shown ? QStringLiteral("Скрыть") : QStringLiteral("Показать"));
+    });
+    return action;
+}
+
+QPushButton* MakeHelpButton(QWidget* parent, QWidget* window, const QString& name,
+                            const QString& title, const QString& text) {
+    auto* button = new QPushButton(QStringLiteral("?"), parent);
+    button->setObjectName(name);
+    button->setToolTip(QStringLiteral("Справка"));
+    button->setFixedSize(22, 22);
+    button->setFocusPolicy(Qt::TabFocus);
+    SetStyleName(button, QStringLiteral("HelpButtonStyle"));
+    QObject::connect(button, &QPushButton::clicked, window,
+                     [window, title, text] { ShowInfoDialog(window, title, text); });
+    return button;
+}
+
+}  // namespace tellary

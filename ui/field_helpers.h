@@ -1,0 +1,31 @@
+#pragma once
+// Conventions every page shares: combo boxes ignore the mouse wheel (a choice changes only by
+// clicking), a field's clear button shows only while the field holds text, help buttons open
+// an info dialog of the window.
+
+#include <QString>
+
+class QAction;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tellary {
+
+// Installs, once per application, the filter that keeps the wheel away from every combo box;
+// the wheel then scrolls the page that holds the box instead.
+void InstallComboWheelGuard();
+
+// A trailing clear button named `name`, visible only while the field is not empty.
+QAction* AddClearButton(QLineEdit* field, const QString& name);
+
+// A trailing eye button named `name` that shows or hides a password field's text; visible only
+// while the field is not empty.
+QAction* AddRevealButton(QLineEdit* field, const QString& name);
+
+// A small round "?" button named `name` that shows `title` and `text` with ShowInfoDialog on
+// `window`.
+QPushButton* MakeHelpButton(QWidget* parent, QWidget* window, const QString& name,
+                            const QString& title, const QString& text);
+
+}  // namespace tellary

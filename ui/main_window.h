@@ -1,0 +1,115 @@
+#pragma once
+// The configurator's one window: the navigation bar on the left, one page per function on the
+// right (tcMain), the wait overlay and the dialog layer over both. The window's code is split
+// by page: main_window.cpp (shell and navigation), sub_page_shells.cpp (cash-box and operator
+// containers with their headers, breadcrumbs and back button), connection_page.cpp,
+// about_page.cpp (About and language).
+//
+// Pages of other areas plug in through the named containers (findChild by objectName), the
+// command caller and the signals below, which fire when the bar opens their page.
+
+#include <QMainWindow>
+
+#include "records/kkm_operator.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QAction;
+class QWidget;
+
+namespace tellary {
+
+class TCommandCaller;
+class TNavBar;
+class TSettings;
+class TWaitLayout;
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Page indexes of tcMain.
+    enum Page { tiConnection, tiCashBox, tiOperators, tiReports, tiMoneyPlacement, tiTicket,
+                tiLang, tiAbout };
+    // Sub-page indexes of tcCashBox and tsOperators.
+    enum SubPage { SubEmpty, SubList, SubInfo, SubSettings };
+
+    static constexpr const char* kConfiguratorVersion = "1.0.1";
+
+    // Reads the settings file first, then builds the window for a user not yet signed in.
+    explicit TfmMain(TSettings& settings, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    TSettings& settings() const { return FSettings; }
+    TCommandCaller* caller() const { return FCaller; }
+    TWaitLayout* waitLayout() const { return FWaitLayout; }
+    TNavBar* navBar() const { return FNavBar; }
+    const TKKMOperator& signedInOperator() const { return FSignedInOperator; }
+
+    QStackedWidget* tcMain() const { return FtcMain; }
+    QStackedWidget* tcCashBox() const { return FtcCashBox; }
+    QStackedWidget* tsOperators() const { return FtsOperators; }
+
+    // What an entry click does (also used by tests and by pages that navigate).
+    void NavEntryClick(int id);
+    void BuildNavBar();
+
+signals:
+    // The bar opened a page that loads its data from the core.
+    void cashBoxesOpened();
+    void operatorsOpened();
+    void reportsOpening();
+    void moneyPlacementOpening();
+    void ticketOpening();
+
+private:
+    // main_window.cpp
+    QWidget* buildPlaceholderPage(const QString& name, const QString& title);
+    void updateBackButton();
+    void btnNavBarBackClick();
+
+    // sub_page_shells.cpp
+    QWidget* buildCashBoxPage();
+    QWidget* buildOperatorsPage();
+    void tcCashBoxChange();
+    void tsOperatorsChange();
+
+    // connection_page.cpp
+    QWidget* buildConnectionPage();
+    void loadConnectionFields();
+    void updateConnectButton();
+    void cbHTTPSchemeChange();
+    void edTellaryHostChangeTracking();
+    void edTellaryPortChangeTracking();
+    void edAccessPinChangeTracking();
+    void btnCheckConnectionToTellaryClick();
+
+    // about_page.cpp
+    QWidget* buildAboutPage();
+    QWidget* buildLangPage();
+    void OpenAboutPage();
+    void GetTellaryVersionInfo();
+
+    TSettings& FSettings;
+    TKKMOperator FSignedInOperator;
+    TWaitLayout* FWaitLayout = nullptr;
+    TCommandCaller* FCaller = nullptr;
+    TNavBar* FNavBar = nullptr;
+    QStackedWidget* FtcMain = nullptr;
+    QStackedWidget* FtcCashBox = nullptr;
+    QStackedWidget* FtsOperators = nullptr;
+
+    QComboBox* FcbHTTPScheme = nullptr;
+    QLineEdit* FedTellaryHost = nullptr;
+    QLineEdit* FedTellaryPort = nullptr;
+    QLineEdit* FedAccessPin = nullptr;
+    QPushButton* FbtnCheckConnection = nullptr;
+    QLabel* FlbTellaryConfigVer = nullptr;
+    QLabel* FlbTellaryVer = nullptr;
+};
+
+}  // namespace tellary

@@ -1,0 +1,82 @@
+#pragma once
+// The navigation bar on the left of the main window: a fixed list of ten entries, filtered by
+// the signed-in operator's role, split between the upper list (lbxNavBar) and the footer list
+// (lbxNavBarFooter). Exactly one entry of the whole bar is selected.
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tellary {
+
+struct TKKMOperator;
+
+struct TNavEntry {
+    int ID;
+    const char* Name;
+    int Type;  // 0 upper bar, 1 footer
+    bool Selectable;
+    const char* Icon;  // resource name; the filled variant ends in "-fill"
+};
+
+const std::vector<TNavEntry>& NavEntries();
+
+// Whether the entry shows for an operator (`operatorId` 0 = nobody signed in). Entries 4 to 7
+// follow the role rules like the others, so the reports, money placement and ticket pages are
+// reachable.
+bool NavEntryShown(int id, int operatorId, int role);
+
+// One list of the bar; its items are widgets named "lbiNavBar<ID>".
+class TNavList : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TNavList(const QString& name, QWidget* parent = nullptr);
+    void clear();
+    void add(QWidget* item);
+    QList<QWidget*> items() const { return FItems; }
+    QWidget* item(int id) const;
+    void clearSelection();
+
+private:
+    QVBoxLayout* FLayout;
+    QList<QWidget*> FItems;
+};
+
+class TNavBar : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit TNavBar(QWidget* parent = nullptr);
+
+    // Empties both lists and builds them again for `signedIn`; selects the first upper entry.
+    void Build(const TKKMOperator& signedIn);
+
+    // Marks entry `id` as the one selected and clears the other list's selection.
+    void Select(int id);
+    int SelectedId() const;
+
+    QWidget* header() const { return FHeader; }
+    QPushButton* backButton() const { return FBack; }
+    TNavList* upper() const { return FUpper; }
+    TNavList* footer() const { return FFooterList; }
+
+signals:
+    void entryClicked(int id);
+
+private:
+    QWidget* makeItem(const TNavEntry& entry, const TKKMOperator& signedIn);
+
+    QWidget* FHeader;
+    QPushButton* FBack;
+    TNavList* FUpper;
+    QFrame* FFooter;
+    TNavList* FFooterList;
+};
+
+}  // namespace tellary

@@ -1,0 +1,45 @@
+#include "ui/style_book.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QStyle>
+#include <QWidget>
+
+#include "documents/fonts.h"
+
+// The resource lives in a static library; without an explicit registration the linker would
+// drop it from the programs that use the library.
+static void RegisterUiResources() { Q_INIT_RESOURCE(ui); }
+
+namespace tellary {
+
+QString StyleBookText() {
+    RegisterUiResources();
+    QFile file(QStringLiteral(":/ui/style.qss"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void ApplyStyleBook(QApplication& app) {
+    LoadBundledFonts();
+    QFont font(QStringLiteral("IBM Plex Sans"));
+    font.setPixelSize(14);
+    font.setStyleHint(QFont::SansSerif);
+    app.setFont(font);
+    app.setStyleSheet(StyleBookText());
+}
+
+void SetStyleName(QWidget* widget, const QString& name) {
+    if (widget == nullptr) return;
+    widget->setProperty("styleName", name);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+QString StyleNameOf(const QWidget* widget) {
+    return widget == nullptr ? QString() : widget->property("styleName").toString();
+}
+
+}  // namespace tellary

@@ -1,0 +1,239 @@
+// The cash-box and operator pages: a header with the title and its buttons, a breadcrumb, and a
+// scrolling container of four sub-pages (empty, list, info, settings) that their own areas fill.
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/dialog_layout.h"
+#include "ui/main_window.h"
+#include "ui/style_book.h"
+
+namespace tellary {
+namespace {
+
+struct TShellNames {
+    const char* page;
+    const char* container;
+    const char* header;
+    const char* title;
+    const char* titleText;
+    const char* settingsButton;
+    const char* breadcrumb;
+    const char* listButton;
+    const char* infoButton;
+    const char* settingsLayout;
+    const char* subPages[4];
+};
+
+const TShellNames kCashBox = {
+    "tiCashBox", "tcCashBox", "layCashBoxTabHeader", "lbCashBoxTabHeader", "Кассы",
+    "btnCashBoxSettings", "BreadcrumbCashBox", "btnCashBoxList", "btnCashBoxInfo",
+    "CashBoxSettingsLayout",
+    {"tiCashBoxEmpty", "tiCashBoxList", "tiCashBoxInfo", "tiCashBoxSettings"}};
+
+const TShellNames kOperators = {
+    "tiOperators", "tsOperators", "layOperatorTabHeader", "lbOperatorTabHeader",
+    "Операторы ККМ", "btnOperatorSettings", "BreadcrumbOperator", "btnOperatorList",
+    "btnOperatorInfo", "OperatorSettingsLayout",
+    {"tiOperatorsEmpty", "tiOperatorList", "tiOperatorInfo", "tiOperatorSettings"}};
+
+QString Name(const char* name) { return QString::fromUtf8(name); }
+
+QLabel* Chevron(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(QIcon(QStringLiteral(":/ui/icons/chevron.svg")).pixmap(14, 14));
+    return label;
+}
+
+QPushButton* Crumb(const QString& name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    SetStyleName(button, QStringLiteral("BreadcrumbButtonStyle"));
+    return button;
+}
+
+// The shell without its add button; returns the page and puts the header row into `headerRow`.
+QWidget* BuildShell(const TShellNames& names, const QString& listCrumb,
+                    QHBoxLayout*& headerRow, QStackedWidget*& container) {
+    auto* page = new QWidget;
+    page->setObjectName(Name(names.page));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(32, 20, 32, 0);
+    layout->setSpacing(8);
+
+    auto* breadcrumb = new QWidget(page);
+    breadcrumb->setObjectName(Name(names.breadcrumb));
+    auto* crumbs = new QHBoxLayout(breadcrumb);
+    crumbs->setContentsMargins(0, 0, 0, 0);
+    crumbs->setSpacing(4);
+    crumbs->addWidget(Crumb(Name(names.listButton), listCrumb, breadcrumb));
+    crumbs->addWidget(Chevron(breadcrumb));
+    crumbs->addWidget(Crumb(Name(names.infoButton), QString(), breadcrumb));
+    auto* settingsCrumb = new QWidget(breadcrumb);
+    settingsCrumb->setObjectName(Name(names.settingsLayout));
+    auto* settingsRow = new QHBoxLayout(settingsCrumb);
+    settingsRow->setContentsMargins(0, 0, 0, 0);
+    settingsRow->setSpacing(4);
+    settingsRow->addWidget(Chevron(settingsCrumb));
+    auto* settingsCaption = new QLabel(QStringLiteral("Настройки"), settingsCrumb);
+    settingsCaption->setEnabled(false);
+    settingsRow->addWidget(settingsCaption);
+    crumbs->addWidget(settingsCrumb);
+    crumbs->addStretch(1);
+    layout->addWidget(breadcrumb);
+
+    auto* header = new QWidget(page);
+    header->setObjectName(Name(names.header));
+    headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 8);
+    headerRow->setSpacing(10);
+    auto* title = new QLabel(Name(names.titleText), header);
+    title->setObjectName(Name(names.title));
+    SetStyleName(title, QStringLiteral("PageTitleStyle"));
+    headerRow->addWidget(title, 1);
+    auto* settingsButton = new QPushButton(QStringLiteral("Настройки"), header);
+    settingsButton->setObjectName(Name(names.settingsButton));
+    headerRow->addWidget(settingsButton);
+    layout->addWidget(header);
+
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(Name(names.container) + QStringLiteral("Scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    container = new QStackedWidget;
+    container->setObjectName(Name(names.container));
+    for (const char* sub : names.subPages) {
+        auto* subPage = new QWidget;
+        subPage->setObjectName(Name(sub));
+        container->addWidget(subPage);
+    }
+    scroll->setWidget(container);
+    layout->addWidget(scroll, 1);
+    return page;
+}
+
+// Fills the empty sub-page with its hint and, for cash boxes, its own add menu.
+void FillEmptyPage(QWidget* empty, const QStringList& lines, QWidget* addButton) {
+    auto* layout = new QVBoxLayout(empty);
+    layout->setContentsMargins(0, 48, 0, 24);
+    layout->setSpacing(6);
+    layout->addStretch(1);
+    for (const QString& line : lines) {
+        auto* label = new QLabel(line, empty);
+        label->setAlignment(Qt::AlignHCenter);
+        SetStyleName(label, QStringLiteral("CaptionStyle"));
+        layout->addWidget(label);
+    }
+    if (addButton != nullptr) {
+        layout->addSpacing(12);
+        layout->addWidget(addButton, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch(2);
+}
+
+QToolButton* AddMenuButton(const QString& name, QMenu* menu, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("Добавить"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(menu);
+    return button;
+}
+
+// Shared by both containers: header, breadcrumb and title follow the sub-page.
+void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QString& addName) {
+    auto* title = page->findChild<QLabel*>(Name(names.title));
+    page->findChild<QWidget*>(addName)->setVisible(index == TfmMain::SubList);
+    page->findChild<QWidget*>(Name(names.settingsButton))->setVisible(index == TfmMain::SubInfo);
+    page->findChild<QWidget*>(Name(names.breadcrumb))->setVisible(index >= TfmMain::SubInfo);
+    page->findChild<QWidget*>(Name(names.infoButton))->setEnabled(index == TfmMain::SubSettings);
+    page->findChild<QWidget*>(Name(names.settingsLayout))
+        ->setVisible(index == TfmMain::SubSettings);
+    // The info sub-page names the area again, also when it is reached back from the settings.
+    title->setText(index == TfmMain::SubSettings ? QStringLiteral("Настройки")
+                                                 : Name(names.titleText));
+    title->setMinimumHeight(MeasureLabelTextHeight(title, std::max(1, title->width())));
+}
+
+}  // namespace
+
+QWidget* TfmMain::buildCashBoxPage() {
+    QHBoxLayout* headerRow = nullptr;
+    QWidget* page = BuildShell(kCashBox, QStringLiteral("Кассы"), headerRow, FtcCashBox);
+
+    auto* menu = new QMenu(page);
+    auto* addNew = menu->addAction(QStringLiteral("Создать новую кассу"));
+    addNew->setObjectName(QStringLiteral("actAddNewCashBox"));
+    auto* addExisting = menu->addAction(QStringLiteral("Добавить существующую кассу"));
+    addExisting->setObjectName(QStringLiteral("actAddExistingCashBox"));
+    headerRow->addWidget(AddMenuButton(QStringLiteral("cbCashBoxAddPageHeader"), menu, page));
+
+    QWidget* empty = FtcCashBox->widget(SubEmpty);
+    FillEmptyPage(empty,
+                  {QStringLiteral("Здесь вы увидите список касс."),
+                   QStringLiteral("Чтобы добавить кассу, нажмите"),
+                   QStringLiteral("на кнопку «Добавить»")},
+                  AddMenuButton(QStringLiteral("cbCashBoxAdd"), menu, empty));
+
+    connect(FtcCashBox, &QStackedWidget::currentChanged, this, &TfmMain::tcCashBoxChange);
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxList")),
+            &QPushButton::clicked, this, [this] { FtcCashBox->setCurrentIndex(SubList); });
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxInfo")),
+            &QPushButton::clicked, this, [this] { FtcCashBox->setCurrentIndex(SubInfo); });
+    return page;
+}
+
+QWidget* TfmMain::buildOperatorsPage() {
+    QHBoxLayout* headerRow = nullptr;
+    QWidget* page =
+        BuildShell(kOperators, QStringLiteral("Операторы ККМ"), headerRow, FtsOperators);
+
+    auto* addOperator = new QAction(QStringLiteral("Добавить"), page);
+    addOperator->setObjectName(QStringLiteral("actAddNewOperator"));
+    auto* addButton = new QPushButton(QStringLiteral("Добавить"), page);
+    addButton->setObjectName(QStringLiteral("cbOperatorAddPageHeader"));
+    connect(addButton, &QPushButton::clicked, addOperator, &QAction::trigger);
+    headerRow->addWidget(addButton);
+
+    QWidget* empty = FtsOperators->widget(SubEmpty);
+    auto* emptyAdd = new QPushButton(QStringLiteral("Добавить"), empty);
+    emptyAdd->setObjectName(QStringLiteral("btnOperatorAddEmpty"));
+    connect(emptyAdd, &QPushButton::clicked, addOperator, &QAction::trigger);
+    FillEmptyPage(empty,
+                  {QStringLiteral("Здесь вы увидите список операторов ККМ."),
+                   QStringLiteral("Чтобы добавить оператора ККМ, нажмите"),
+                   QStringLiteral("на кнопку «Добавить»")},
+                  emptyAdd);
+
+    connect(FtsOperators, &QStackedWidget::currentChanged, this, &TfmMain::tsOperatorsChange);
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorList")),
+            &QPushButton::clicked, this, [this] { FtsOperators->setCurrentIndex(SubList); });
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorInfo")),
+            &QPushButton::clicked, this, [this] { FtsOperators->setCurrentIndex(SubInfo); });
+    return page;
+}
+
+void TfmMain::tcCashBoxChange() {
+    if (FtcMain->widget(tiCashBox) == nullptr) return;  // still being built
+    ApplySubPage(FtcMain->widget(tiCashBox), kCashBox, FtcCashBox->currentIndex(),
+                 QStringLiteral("cbCashBoxAddPageHeader"));
+    updateBackButton();
+}
+
+void TfmMain::tsOperatorsChange() {
+    if (FtcMain->widget(tiOperators) == nullptr) return;  // still being built
+    ApplySubPage(FtcMain->widget(tiOperators), kOperators, FtsOperators->currentIndex(),
+                 QStringLiteral("cbOperatorAddPageHeader"));
+    updateBackButton();
+}
+
+}  // namespace tellary
