@@ -1,0 +1,43 @@
+#pragma once
+// The document data module: fills its tables and variables for one document, then paints the
+// document's template into "yyyymmddhhnnss.bmp" in the temporary folder and returns that path.
+// One module per document. If the document cannot be painted, no file is written and the path
+// is returned all the same; the viewer then has nothing to load.
+
+#include <string>
+
+#include "documents/model/report_tables.h"
+
+namespace tellary {
+
+class TdmReport : public TdmReportData {
+public:
+    // `tempFolder` is the program's temporary folder (app/folders.h).
+    explicit TdmReport(std::string tempFolder);
+
+    std::string BuildTicket(const TExtendedTicketResponse& Response,
+                            const proto::message::TRequest& Request, const TRegInfo& Reg_Info,
+                            const TVATCertificate& Vat_Certificate, const std::string& ClientID,
+                            const std::string& AdvertisingText);
+    std::string BuildCustomReport(const proto::report::TZXReport& report, const TRegInfo& Reg_Info,
+                                  proto::report::TReportTypeEnum ReportType);
+    std::string BuildZXReport(const proto::report::TZXReport& report,
+                              proto::report::TReportTypeEnum ReportType, const TRegInfo& Reg_Info);
+    std::string BuildMoneyPlacementReport(const proto::report::TMoneyPlacementRequest& report,
+                                          const TRegInfo& Reg_Info,
+                                          proto::report::TMoneyPlacementEnum MoneyPlacement);
+
+    // Writes to this path (PNG when it ends in ".png") instead of the temporary folder.
+    void SetOutputPath(std::string path) { outputPath_ = std::move(path); }
+    // Whether the last Build wrote its file.
+    bool LastExportSucceeded() const { return lastExportOk_; }
+
+private:
+    std::string Export(const std::string& templateName);
+
+    std::string tempFolder_;
+    std::string outputPath_;
+    bool lastExportOk_ = false;
+};
+
+}  // namespace tellary
