@@ -1,13 +1,13 @@
 // The command client against a real server on 127.0.0.1. Runs with TZ=<+05>-5 (set by CMake).
-#include <gtest/gtest.h>
+#include "core/http_client.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/ssl.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/http_client.h"
 #include "core/json.h"
 #include "support/scripted_server.h"
 #include "support/test_certificate.h"
@@ -34,6 +34,8 @@ struct MergeCase {
     std::string body;
     std::string expected;  // the body the server must receive, compact
 };
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
 class ClientMergesParams : public ::testing::TestWithParam<MergeCase> {};
 

@@ -16,6 +16,8 @@ struct QuoteCase {
     std::string expected;
 };
 
+void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
+
 class JsonQuote : public ::testing::TestWithParam<QuoteCase> {};
 
 TEST_P(JsonQuote, writesPureAscii) { EXPECT_EQ(json::Quote(GetParam().utf8), GetParam().expected); }
