@@ -285,7 +285,9 @@ TEST_F(ClientTls, tls11OnlyServerIsRefused) {
     TMyHTTPClient client(server.Url() + "GetKKMList", THTTPRequestMethod::rmPOST);
     client.TrustedCertificate = WritePem("core.pem", cert.certPem);
     const auto reply = client.Send();
-    EXPECT_EQ(reply.Status_Code, 0) << reply.Status_Text;
+    EXPECT_EQ(reply.Status_Code, 0);
+    // Refused for the version, not for the certificate (which is trusted here).
+    EXPECT_NE(reply.Status_Text.find("protocol version"), std::string::npos) << reply.Status_Text;
     EXPECT_EQ(server.RequestCount(), 1u);
 }
 
