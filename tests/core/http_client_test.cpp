@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "core/json.h"
 #include "support/scripted_server.h"
@@ -217,6 +218,25 @@ TEST(Client, refusesRepliesOverTheCap) {
             EXPECT_EQ(result.Response_Body.size(), c.size) << c.name;
         }
     }
+}
+
+// Command calls run on worker threads, each with its own client.
+TEST(Client, clientsOnSeveralThreadsShareNothing) {
+    ScriptedServer server;
+    std::vector<std::thread> workers;
+    std::vector<int> ok(8, 0);
+    for (std::size_t t = 0; t < ok.size(); ++t) {
+        workers.emplace_back([&server, &ok, t] {
+            for (int i = 0; i < 5; ++i) {
+                TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+                client.AddParam("pin", std::to_string(t));
+                if (client.Send().Status_Code == 200) ++ok[t];
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    for (std::size_t t = 0; t < ok.size(); ++t) EXPECT_EQ(ok[t], 5) << "thread " << t;
+    EXPECT_EQ(server.RequestCount(), 40u);
 }
 
 // --- TLS ----------------------------------------------------------------------------------------
