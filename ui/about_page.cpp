@@ -64,10 +64,12 @@ QWidget* TfmMain::buildAboutPage() {
         ++row;
         return valueLabel;
     };
-    FlbTellaryConfigVer = addRow(QStringLiteral("Версия конфигуратора"),
-                                 QStringLiteral("Нет данных"), QStringLiteral("lbTellaryConfigVer"));
-    FlbTellaryVer = addRow(QStringLiteral("Версия кассового ядра"),
-                           QStringLiteral("Отсутствует подключение"), QStringLiteral("lbTellaryVer"));
+    FlbTellaryConfigVer =
+        addRow(QStringLiteral("Версия конфигуратора"), QStringLiteral("Нет данных"),
+               QStringLiteral("lbTellaryConfigVer"));
+    FlbTellaryVer =
+        addRow(QStringLiteral("Версия кассового ядра"), QStringLiteral("Отсутствует подключение"),
+               QStringLiteral("lbTellaryVer"));
     addRow(QStringLiteral("Производитель"), QString::fromUtf8(kMakerName),
            QStringLiteral("lbMakerName"));
     addRow(QStringLiteral("БИН"), QString::fromUtf8(kMakerBin), QStringLiteral("lbMakerBin"));

@@ -83,8 +83,8 @@ bool TCommandCaller::Start(TCommandRequest request, TCallOptions options) {
 
     QPointer<TCommandCaller> guard(this);
     CallPool()->start([context, guard] {
-        context->reply = SendCommand(context->request, context->url, context->token,
-                                     context->certificate);
+        context->reply =
+            SendCommand(context->request, context->url, context->token, context->certificate);
         // Posted to the application object, which outlives every window: the guard is checked
         // on the UI thread, so a window closed meanwhile simply never hears of the reply.
         QCoreApplication* app = QCoreApplication::instance();
@@ -114,8 +114,7 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     switch (verdict.kind) {
         case TReplyKind::ConnectionError:
             ShowMessageDialog(FWindow, QString::fromUtf8(kConnectionErrorTitle),
-                              QString::fromUtf8(kConnectionErrorText), nullptr,
-                              TDialogKind::dkOk);
+                              QString::fromUtf8(kConnectionErrorText), nullptr, TDialogKind::dkOk);
             break;
         case TReplyKind::CoreError:
             ShowMessageDialog(FWindow, QString::fromUtf8(kErrorTitle),

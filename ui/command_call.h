@@ -34,11 +34,11 @@ class TSettings;
 class TWaitLayout;
 
 struct TCommandRequest {
-    std::string command;  // "GetOperatorList"; appended to the base URL
-    std::string body;     // the command's record as JSON text; empty sends "{}"
+    std::string command;             // "GetOperatorList"; appended to the base URL
+    std::string body;                // the command's record as JSON text; empty sends "{}"
     std::optional<std::string> pin;  // the "pin" parameter; none for commands without it
     std::vector<std::pair<std::string, std::string>> params;  // further parameters
-    bool authorization = true;  // "Authorization: Bearer <token>"
+    bool authorization = true;                                // "Authorization: Bearer <token>"
     // Body members holding date-times that go out in local time without zone.
     std::vector<std::string> dateTimeMembers;
     // A complete URL for the rare command that does not use the settings' base URL.

@@ -62,8 +62,8 @@ TDialogLayout::TDialogLayout(QWidget* owner) : QWidget(owner) {
     FLabelTitle = MakeLabel(FPanel, QStringLiteral("DialogLayoutLabelTitle"),
                             DialogFont(20, QFont::DemiBold));
     FLabelTitle->setContentsMargins(kTitleSide, kTitleTop, kTitleSide, kTitleBottom);
-    FLabelText = MakeLabel(FPanel, QStringLiteral("DialogLayoutLabelText"),
-                           DialogFont(14, QFont::Normal));
+    FLabelText =
+        MakeLabel(FPanel, QStringLiteral("DialogLayoutLabelText"), DialogFont(14, QFont::Normal));
     FLabelText->setContentsMargins(kTextSide, 0, kTextSide, kTextBottom);
     FLabelText->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -134,8 +134,8 @@ void TDialogLayout::Fill(const QString& title, const QString& text, TDialogCallb
         button->setProperty("tag", i);
         button->setAutoDefault(true);
         button->setFixedHeight(kButtonHeight);
-        SetStyleName(button, i < styles.size() ? styles.at(i)
-                                               : QStringLiteral("ButtonstyleSecondary"));
+        SetStyleName(button,
+                     i < styles.size() ? styles.at(i) : QStringLiteral("ButtonstyleSecondary"));
         if (count == 1) {
             button->setFixedWidth(static_cast<int>(kDialogWidth * 0.45));
         } else {
@@ -144,6 +144,7 @@ void TDialogLayout::Fill(const QString& title, const QString& text, TDialogCallb
         }
         connect(button, &QPushButton::clicked, this, [this, button] { Call_Callback(button); });
         FButtonRow->addWidget(button, count == 1 ? 0 : 1);
+        button->show();  // a layout would only show it later, from the event loop
         FButtons.append(button);
     }
 }
@@ -169,6 +170,10 @@ void TDialogLayout::Show(const std::function<void()>& AProc) {
     }
     show();
     raise();
+    // Settle the geometry now, so the box is measured and placed before anything reads it.
+    for (QWidget* w : {FButtonLayout, static_cast<QWidget*>(FButtonPanel),
+                       static_cast<QWidget*>(FPanel), static_cast<QWidget*>(this)})
+        w->layout()->activate();
     if (!FButtons.isEmpty()) FButtons.first()->setFocus(Qt::OtherFocusReason);
     if (AProc) AProc();
 }
@@ -207,15 +212,16 @@ bool TDialogLayout::event(QEvent* event) {
 // Tab walks the dialog's buttons only; the page under the backdrop is out of reach.
 bool TDialogLayout::focusNextPrevChild(bool next) {
     if (FButtons.isEmpty()) return true;
-    int index = static_cast<int>(FButtons.indexOf(qobject_cast<QPushButton*>(QApplication::focusWidget())));
+    int index =
+        static_cast<int>(FButtons.indexOf(qobject_cast<QPushButton*>(QApplication::focusWidget())));
     const int count = static_cast<int>(FButtons.size());
     index = index < 0 ? 0 : (index + (next ? 1 : count - 1)) % count;
     FButtons.at(index)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
-void ShowDialog(QWidget* owner, const QString& title, const QString& text,
-                TDialogCallback callback, QStringList styles, QStringList captions) {
+void ShowDialog(QWidget* owner, const QString& title, const QString& text, TDialogCallback callback,
+                QStringList styles, QStringList captions) {
     if (owner == nullptr) return;
     if (captions.isEmpty()) captions = QStringList{QStringLiteral("OK")};
     if (styles.isEmpty()) styles = QStringList{QStringLiteral("ButtonstyleSecondary")};

@@ -82,8 +82,8 @@ private:
 
 // Captions and styles are parallel lists; empty captions become the single caption "OK", empty
 // styles the single style "ButtonstyleSecondary".
-void ShowDialog(QWidget* owner, const QString& title, const QString& text,
-                TDialogCallback callback, QStringList styles, QStringList captions);
+void ShowDialog(QWidget* owner, const QString& title, const QString& text, TDialogCallback callback,
+                QStringList styles, QStringList captions);
 
 // A preset button set per kind. With `args` the text is formatted first: "%s" and "%d" take the
 // arguments in order, "%%" is a percent sign. Without them the text is shown unchanged.

@@ -1,11 +1,10 @@
 #include "ui/layer_parts.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace tellary {
 
@@ -35,7 +34,8 @@ void TBackdrop::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     const bool wasPressed = FPressed;
     FPressed = false;
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (wasPressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
         emit clicked();
 }
 

@@ -15,8 +15,7 @@
 
 namespace tellary {
 
-TfmMain::TfmMain(TSettings& settings, QWidget* parent)
-    : QMainWindow(parent), FSettings(settings) {
+TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FSettings(settings) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Tellary - Конфигуратор"));
     FSettings.LoadSettings();  // before anything that shows a setting
@@ -38,12 +37,12 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent)
     FtcMain->addWidget(buildConnectionPage());
     FtcMain->addWidget(buildCashBoxPage());
     FtcMain->addWidget(buildOperatorsPage());
-    FtcMain->addWidget(buildPlaceholderPage(QStringLiteral("tiReports"),
-                                            QStringLiteral("Отчеты по кассе")));
+    FtcMain->addWidget(
+        buildPlaceholderPage(QStringLiteral("tiReports"), QStringLiteral("Отчеты по кассе")));
     FtcMain->addWidget(buildPlaceholderPage(QStringLiteral("tiMoneyPlacement"),
                                             QStringLiteral("Внесение / Изъятие")));
-    FtcMain->addWidget(buildPlaceholderPage(QStringLiteral("tiTicket"),
-                                            QStringLiteral("Пробить чек")));
+    FtcMain->addWidget(
+        buildPlaceholderPage(QStringLiteral("tiTicket"), QStringLiteral("Пробить чек")));
     FtcMain->addWidget(buildLangPage());
     FtcMain->addWidget(buildAboutPage());
     row->addWidget(FtcMain, 1);
@@ -136,8 +135,10 @@ void TfmMain::btnNavBarBackClick() {
     if (FtcMain->currentIndex() == tiCashBox) container = FtcCashBox;
     if (FtcMain->currentIndex() == tiOperators) container = FtsOperators;
     if (container == nullptr) return;
-    if (container->currentIndex() == SubInfo) container->setCurrentIndex(SubList);
-    else if (container->currentIndex() == SubSettings) container->setCurrentIndex(SubInfo);
+    if (container->currentIndex() == SubInfo)
+        container->setCurrentIndex(SubList);
+    else if (container->currentIndex() == SubSettings)
+        container->setCurrentIndex(SubInfo);
 }
 
 }  // namespace tellary

@@ -33,8 +33,16 @@ class TfmMain : public QMainWindow {
 
 public:
     // Page indexes of tcMain.
-    enum Page { tiConnection, tiCashBox, tiOperators, tiReports, tiMoneyPlacement, tiTicket,
-                tiLang, tiAbout };
+    enum Page {
+        tiConnection,
+        tiCashBox,
+        tiOperators,
+        tiReports,
+        tiMoneyPlacement,
+        tiTicket,
+        tiLang,
+        tiAbout
+    };
     // Sub-page indexes of tcCashBox and tsOperators.
     enum SubPage { SubEmpty, SubList, SubInfo, SubSettings };
 

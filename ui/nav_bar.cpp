@@ -112,8 +112,8 @@ TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
     FHeader->setObjectName(QStringLiteral("NavBarHeader"));
     auto* headerRow = new QHBoxLayout(FHeader);
     headerRow->setContentsMargins(8, 0, 8, 4);
-    FBack = new QPushButton(QIcon(QStringLiteral(":/ui/icons/back.svg")),
-                            QStringLiteral("Назад"), FHeader);
+    FBack = new QPushButton(QIcon(QStringLiteral(":/ui/icons/back.svg")), QStringLiteral("Назад"),
+                            FHeader);
     FBack->setObjectName(QStringLiteral("btnNavBarBack"));
     FBack->setIconSize(QSize(18, 18));
     SetStyleName(FBack, QStringLiteral("BackButtonStyle"));
@@ -169,8 +169,8 @@ QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn)
         row->addLayout(texts, 1);
         return frame;
     }
-    auto* button = new QPushButton(NavIcon(QString::fromUtf8(entry.Icon)),
-                                   QString::fromUtf8(entry.Name));
+    auto* button =
+        new QPushButton(NavIcon(QString::fromUtf8(entry.Icon)), QString::fromUtf8(entry.Name));
     button->setObjectName(name);
     button->setProperty("tag", entry.ID);
     button->setProperty("detailText", detail);

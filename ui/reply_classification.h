@@ -20,8 +20,8 @@ enum class TReplyKind {
 };
 
 enum class TReplyPolicy {
-    Standard,           // 200 read, 400/403/500/501 errors, everything else ignored
-    AnyStatusIsError,   // every status but 0 and 200 is a core error (the ticket submission)
+    Standard,          // 200 read, 400/403/500/501 errors, everything else ignored
+    AnyStatusIsError,  // every status but 0 and 200 is a core error (the ticket submission)
 };
 
 struct TReplyVerdict {

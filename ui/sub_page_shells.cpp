@@ -34,15 +34,29 @@ struct TShellNames {
 };
 
 const TShellNames kCashBox = {
-    "tiCashBox", "tcCashBox", "layCashBoxTabHeader", "lbCashBoxTabHeader", "Кассы",
-    "btnCashBoxSettings", "BreadcrumbCashBox", "btnCashBoxList", "btnCashBoxInfo",
+    "tiCashBox",
+    "tcCashBox",
+    "layCashBoxTabHeader",
+    "lbCashBoxTabHeader",
+    "Кассы",
+    "btnCashBoxSettings",
+    "BreadcrumbCashBox",
+    "btnCashBoxList",
+    "btnCashBoxInfo",
     "CashBoxSettingsLayout",
     {"tiCashBoxEmpty", "tiCashBoxList", "tiCashBoxInfo", "tiCashBoxSettings"}};
 
 const TShellNames kOperators = {
-    "tiOperators", "tsOperators", "layOperatorTabHeader", "lbOperatorTabHeader",
-    "Операторы ККМ", "btnOperatorSettings", "BreadcrumbOperator", "btnOperatorList",
-    "btnOperatorInfo", "OperatorSettingsLayout",
+    "tiOperators",
+    "tsOperators",
+    "layOperatorTabHeader",
+    "lbOperatorTabHeader",
+    "Операторы ККМ",
+    "btnOperatorSettings",
+    "BreadcrumbOperator",
+    "btnOperatorList",
+    "btnOperatorInfo",
+    "OperatorSettingsLayout",
     {"tiOperatorsEmpty", "tiOperatorList", "tiOperatorInfo", "tiOperatorSettings"}};
 
 QString Name(const char* name) { return QString::fromUtf8(name); }
@@ -62,8 +76,8 @@ QPushButton* Crumb(const QString& name, const QString& text, QWidget* parent) {
 }
 
 // The shell without its add button; returns the page and puts the header row into `headerRow`.
-QWidget* BuildShell(const TShellNames& names, const QString& listCrumb,
-                    QHBoxLayout*& headerRow, QStackedWidget*& container) {
+QWidget* BuildShell(const TShellNames& names, const QString& listCrumb, QHBoxLayout*& headerRow,
+                    QStackedWidget*& container) {
     auto* page = new QWidget;
     page->setObjectName(Name(names.page));
     auto* layout = new QVBoxLayout(page);
@@ -178,17 +192,17 @@ QWidget* TfmMain::buildCashBoxPage() {
     headerRow->addWidget(AddMenuButton(QStringLiteral("cbCashBoxAddPageHeader"), menu, page));
 
     QWidget* empty = FtcCashBox->widget(SubEmpty);
-    FillEmptyPage(empty,
-                  {QStringLiteral("Здесь вы увидите список касс."),
-                   QStringLiteral("Чтобы добавить кассу, нажмите"),
-                   QStringLiteral("на кнопку «Добавить»")},
-                  AddMenuButton(QStringLiteral("cbCashBoxAdd"), menu, empty));
+    FillEmptyPage(
+        empty,
+        {QStringLiteral("Здесь вы увидите список касс."),
+         QStringLiteral("Чтобы добавить кассу, нажмите"), QStringLiteral("на кнопку «Добавить»")},
+        AddMenuButton(QStringLiteral("cbCashBoxAdd"), menu, empty));
 
     connect(FtcCashBox, &QStackedWidget::currentChanged, this, &TfmMain::tcCashBoxChange);
-    connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxList")),
-            &QPushButton::clicked, this, [this] { FtcCashBox->setCurrentIndex(SubList); });
-    connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxInfo")),
-            &QPushButton::clicked, this, [this] { FtcCashBox->setCurrentIndex(SubInfo); });
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxList")), &QPushButton::clicked,
+            this, [this] { FtcCashBox->setCurrentIndex(SubList); });
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxInfo")), &QPushButton::clicked,
+            this, [this] { FtcCashBox->setCurrentIndex(SubInfo); });
     return page;
 }
 
@@ -215,10 +229,10 @@ QWidget* TfmMain::buildOperatorsPage() {
                   emptyAdd);
 
     connect(FtsOperators, &QStackedWidget::currentChanged, this, &TfmMain::tsOperatorsChange);
-    connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorList")),
-            &QPushButton::clicked, this, [this] { FtsOperators->setCurrentIndex(SubList); });
-    connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorInfo")),
-            &QPushButton::clicked, this, [this] { FtsOperators->setCurrentIndex(SubInfo); });
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorList")), &QPushButton::clicked,
+            this, [this] { FtsOperators->setCurrentIndex(SubList); });
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorInfo")), &QPushButton::clicked,
+            this, [this] { FtsOperators->setCurrentIndex(SubInfo); });
     return page;
 }
 

@@ -1,7 +1,5 @@
 #include "ui/wait_layout.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -10,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/layer_parts.h"
 #include "ui/style_book.h"
