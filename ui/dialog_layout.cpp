@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -58,6 +59,11 @@ TDialogLayout::TDialogLayout(QWidget* owner) : QWidget(owner) {
     FPanel->setObjectName(QStringLiteral("DialogLayoutPanel"));
     SetStyleName(FPanel, QStringLiteral("DialogPanelStyle"));
     FPanel->setFixedWidth(kDialogWidth);
+    auto* shadow = new QGraphicsDropShadowEffect(FPanel);
+    shadow->setBlurRadius(28);
+    shadow->setOffset(0, 6);
+    shadow->setColor(QColor(16, 24, 40, 60));
+    FPanel->setGraphicsEffect(shadow);
 
     FLabelTitle = MakeLabel(FPanel, QStringLiteral("DialogLayoutLabelTitle"),
                             DialogFont(20, QFont::DemiBold));
@@ -150,8 +156,10 @@ void TDialogLayout::Fill(const QString& title, const QString& text, TDialogCallb
 }
 
 void TDialogLayout::layoutPanel() {
-    const int textWidth = kDialogWidth - kTextSide - kTextSide;
-    const int titleHeight = MeasureLabelTextHeight(FLabelTitle, kDialogWidth - 2 * kTitleSide);
+    // Measured at the width the labels really get, so a style with a frame cannot clip a line.
+    const int inner = kDialogWidth - 2 * FPanel->frameWidth();
+    const int textWidth = inner - kTextSide - kTextSide;
+    const int titleHeight = MeasureLabelTextHeight(FLabelTitle, inner - 2 * kTitleSide);
     const int textHeight = MeasureLabelTextHeight(FLabelText, textWidth);
     FLabelTitle->setFixedHeight(titleHeight + kTitleTop + kTitleBottom);
     FLabelText->setFixedHeight(textHeight + kTextBottom);

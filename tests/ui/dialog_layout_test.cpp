@@ -170,6 +170,20 @@ TEST_F(DialogLayoutTest, boxGrowsWithTheTextAndKeepsItsWidth) {
     EXPECT_LE(panel()->height(), window.height());
 }
 
+// Every line of a wrapped text must fit in the box: measured at the width the label really
+// gets, not at the nominal one.
+TEST_F(DialogLayoutTest, wrappedTextIsNotClipped) {
+    ShowInfoDialog(&window, QStringLiteral("ПИН-код"),
+                   QStringLiteral("Введите ПИН-код для подтверждения выполнения текущей "
+                                  "операции. По умолчанию 1234."));
+    QTest::qWait(0);
+    const auto* text = window.findChild<QLabel*>(QStringLiteral("DialogLayoutLabelText"));
+    const QRect box = text->contentsRect();
+    const QRect needed = text->fontMetrics().boundingRect(
+        QRect(0, 0, box.width(), 10000), Qt::AlignLeft | Qt::TextWordWrap, text->text());
+    EXPECT_GE(box.height(), needed.height());
+}
+
 TEST(DialogTextTest, argumentsFormatTheTextAndWithoutThemItStaysAsIs) {
     struct Case {
         const char* text;
