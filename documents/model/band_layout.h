@@ -60,7 +60,8 @@ std::string ExpandText(const std::string& text, const TNumberFormat& format,
 std::string FormatNumber(double value, const TNumberFormat& format);
 
 // Throws TemplateError when the template refers to data the document does not have. Without a
-// measure, texts keep their declared heights.
+// measure, texts keep their declared heights. The layout points into `report`, which must
+// outlive it.
 TLayout LayOut(const TReportTemplate& report, const TReportData& data,
                const TTextMeasure& measure = {});
 

@@ -1,6 +1,11 @@
 #include "documents/model/report_tables.h"
 
+// libstdc++ 12's regex compiler trips -Wmaybe-uninitialized under the sanitizers; the
+// warning sits in the library's own code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <stdexcept>
 
 #include "core/datetime.h"

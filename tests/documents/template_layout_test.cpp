@@ -1,0 +1,204 @@
+// The four templates laid out for real data (no painting): which bands print, in which order
+// and how high, and the texts that carry a rule of their own.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "documents/model/band_layout.h"
+#include "tests/documents/document_fixtures.h"
+
+namespace tellary {
+namespace {
+
+using namespace fixtures;
+using proto::common::TOperationTypeEnum;
+using proto::report::TReportTypeEnum;
+using proto::ticket::TItemTypeEnum;
+
+documents::TReportTemplate Template(const std::string& name) {
+    const char* root = std::getenv("TELLARY_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/documents/templates/" + name + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return documents::ParseTemplate(text.str());
+}
+
+struct Laid {
+    std::string name;
+    double height;
+    bool operator==(const Laid&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Laid& b) {
+    return os << b.name << ":" << b.height;
+}
+
+std::vector<Laid> Bands(const documents::TLayout& layout) {
+    std::vector<Laid> bands;
+    for (const auto& b : layout.bands) bands.push_back({b.band->name, b.height});
+    return bands;
+}
+
+// Laid-out bands point into their template, so each template lives for the whole test run.
+#define TEMPLATE_OF(name)                                            \
+    const documents::TReportTemplate& Template_##name() {            \
+        static const documents::TReportTemplate t = Template(#name); \
+        return t;                                                    \
+    }
+TEMPLATE_OF(rptTicket)
+TEMPLATE_OF(rptSection)
+TEMPLATE_OF(rptZX)
+TEMPLATE_OF(rptMoneyPlacement)
+#undef TEMPLATE_OF
+
+const documents::TLaidBand& Band(const documents::TLayout& layout, const std::string& name) {
+    for (const auto& b : layout.bands)
+        if (b.band->name == name) return b;
+    throw std::out_of_range("no band " + name);
+}
+
+TEST(ReceiptLayout, BandsFollowThePositionsAndTheirModifiers) {
+    TicketFixture tk;
+    tk.t.itemsList = {
+        Commodity("Нан", 2000, Money(250), Money(500), "796", 12000, Money(48, 21)),
+        Modifier(TItemTypeEnum::ITEM_TYPE_DISCOUNT, Money(50)),
+        Modifier(TItemTypeEnum::ITEM_TYPE_MARKUP, Money(30)),
+        Commodity("Сүт", 1000, Money(1000), Money(1000), "796"),
+    };
+    tk.t.amounts.taken = Money(1500);
+    TdmReportData dm;
+    tk.Fill(dm);
+    const auto layout = documents::LayOut(Template_rptTicket(), dm.Data());
+    EXPECT_EQ(Bands(layout), (std::vector<Laid>{{"ReportTitle", 132},
+                                                {"PositionsHeader", 62},
+                                                {"Position", 30},
+                                                {"Discount", 30},
+                                                {"Markup", 30},
+                                                {"Sum", 30},
+                                                {"Vat", 30},
+                                                {"Position", 30},
+                                                {"Sum", 30},
+                                                {"AmountsHeader", 48},
+                                                {"AmountLine", 30},
+                                                {"AmountLine", 30},
+                                                {"Buyer", 24},
+                                                {"PageFooter", 328}}));
+    EXPECT_EQ(Band(layout, "Discount").objects.at(1).text, "50.00 ₸");
+    EXPECT_EQ(Band(layout, "Sum").objects.at(0).text, "2 Дана/шт x 250 ₸");
+    EXPECT_EQ(Band(layout, "Sum").objects.at(1).text, "500.00 ₸");
+    EXPECT_EQ(Band(layout, "Vat").objects.at(0).text, "ҚҚС/НДС 12%");
+}
+
+TEST(ReceiptLayout, BuyerFooterAndAdvertising) {
+    struct Case {
+        const char* bin;
+        const char* ad;
+        double buyerHeight;
+        std::size_t buyerObjects;
+        bool advertising;
+    } const cases[] = {
+        {"", "", 24, 1, false},
+        {"850101300123", "", 112, 3, false},
+        {"", "Жеңілдіктер апталығы!", 24, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bin) + "/" + c.ad);
+        TicketFixture tk;
+        tk.t.itemsList = {Commodity("Нан", 1000, Money(1500), Money(1500), "796")};
+        TdmReportData dm;
+        tk.Fill(dm, c.bin, c.ad);
+        const auto layout = documents::LayOut(Template_rptTicket(), dm.Data());
+        const auto& buyer = Band(layout, "Buyer");
+        EXPECT_DOUBLE_EQ(buyer.height, c.buyerHeight);
+        EXPECT_EQ(buyer.objects.size(), c.buyerObjects);
+        EXPECT_EQ(layout.bands.at(1).band->name == "Advertising", c.advertising);
+        if (c.bin[0] != '\0') {
+            EXPECT_EQ(buyer.objects.at(1).text,
+                      "Сатып алушының ЖСН (БСН)/\nИИН (БИН) покупателя " + std::string(c.bin));
+        }
+    }
+}
+
+TEST(ReceiptLayout, FooterCarriesTheTicketsNumbers) {
+    TicketFixture tk;
+    tk.t.itemsList = {Commodity("Нан", 1000, Money(1500), Money(1500), "796")};
+    tk.t.shift_document_number = 7;
+    tk.t.offline_ticket_number = 3;
+    TdmReportData dm;
+    tk.Fill(dm);
+    const auto layout = documents::LayOut(Template_rptTicket(), dm.Data());
+    std::vector<std::string> texts;
+    for (const auto& o : Band(layout, "PageFooter").objects) texts.push_back(o.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "ФЧ №00007"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "ФБ/ФП 3 (автономный)"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "https://check.example.kz/t?i=1"),
+              texts.end());  // the QR code's text
+}
+
+TEST(ReportLayout, SectionBlocksAndRunningTotals) {
+    proto::report::TZXReport r;
+    r.sectionsList = {Section("1", {{TOperationTypeEnum::OPERATION_SELL, 3, Money(300)}}),
+                      Section("2", {})};
+    struct Case {
+        const char* what;
+        bool totals;
+        std::vector<std::string> names;
+    } const cases[] = {
+        {"no running totals", false, {"ReportTitle", "Section", "Section", "Shift"}},
+        {"with running totals",
+         true,
+         {"ReportTitle", "Section", "Section", "StartHeader", "StartShift", "EndHeader", "EndShift",
+          "EndShift", "Shift"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        proto::report::TZXReport report = r;
+        if (c.totals) {
+            proto::report::TNonNullableSum sum;
+            sum.operation = TOperationTypeEnum::OPERATION_SELL;
+            report.start_shift_non_nullable_sumsList = {sum};
+            report.non_nullable_sumsList = {sum, sum};
+        }
+        TdmReportData dm;
+        dm.FillZXReport(report, TReportTypeEnum::REPORT_Z, {});
+        const auto layout = documents::LayOut(Template_rptZX(), dm.Data());
+        std::vector<std::string> names;
+        for (const auto& b : layout.bands) names.push_back(b.band->name);
+        EXPECT_EQ(names, c.names);
+        EXPECT_DOUBLE_EQ(Band(layout, "Section").height, 678);
+    }
+    // A section with sales only prints 0 for everything else.
+    TdmReportData dm;
+    dm.FillCustomReport(r, {}, TReportTypeEnum::REPORT_SECTIONS);
+    const auto layout = documents::LayOut(Template_rptSection(), dm.Data());
+    std::vector<std::string> values;
+    for (const auto& o : Band(layout, "Section").objects)
+        if (o.object->hAlign == documents::THAlign::Right) values.push_back(o.text);
+    EXPECT_EQ(values, (std::vector<std::string>{"3", "300₸", "0", "0₸", "0", "0₸", "0", "0₸"}));
+}
+
+TEST(MoneyPlacementLayout, NumberLineNamesTheOperationMade) {
+    proto::report::TMoneyPlacementRequest mp;
+    mp.sum = Money(100);
+    mp.printed_document_number = 4;
+    const std::pair<proto::report::TMoneyPlacementEnum, const char*> cases[] = {
+        {proto::report::TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT,
+         "Қолма-қол енгізу/Внесение №4"},
+        {proto::report::TMoneyPlacementEnum::MONEY_PLACEMENT_WITHDRAWAL,
+         "Қолма-қол алу/Изъятие №4"},
+    };
+    for (const auto& [op, line] : cases) {
+        TdmReportData dm;
+        dm.FillMoneyPlacementReport(mp, {}, op);
+        const auto layout = documents::LayOut(Template_rptMoneyPlacement(), dm.Data());
+        ASSERT_EQ(layout.bands.size(), 2u);
+        EXPECT_EQ(layout.bands[1].objects.at(2).text, line);
+        EXPECT_EQ(layout.bands[0].objects.at(7).text, "100.00 ₸");
+        EXPECT_DOUBLE_EQ(layout.height, 278 + 172);
+    }
+}
+
+}  // namespace
+}  // namespace tellary
