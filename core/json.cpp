@@ -72,14 +72,36 @@ void AppendQuoted(std::string& out, std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const char c = s[i];
         switch (c) {
-            case '"': out += "\\\""; ++i; continue;
-            case '\\': out += "\\\\"; ++i; continue;
-            case '\b': out += "\\b"; ++i; continue;
-            case '\t': out += "\\t"; ++i; continue;
-            case '\n': out += "\\n"; ++i; continue;
-            case '\f': out += "\\f"; ++i; continue;
-            case '\r': out += "\\r"; ++i; continue;
-            default: break;
+            case '"':
+                out += "\\\"";
+                ++i;
+                continue;
+            case '\\':
+                out += "\\\\";
+                ++i;
+                continue;
+            case '\b':
+                out += "\\b";
+                ++i;
+                continue;
+            case '\t':
+                out += "\\t";
+                ++i;
+                continue;
+            case '\n':
+                out += "\\n";
+                ++i;
+                continue;
+            case '\f':
+                out += "\\f";
+                ++i;
+                continue;
+            case '\r':
+                out += "\\r";
+                ++i;
+                continue;
+            default:
+                break;
         }
         const auto u = static_cast<unsigned char>(c);
         if (u >= 32 && u <= 126) {
@@ -106,12 +128,24 @@ void AppendNewline(std::string& out, int level) {
 
 void WriteValue(std::string& out, const Json& v, bool indent, int level) {
     switch (v.type()) {
-        case Json::value_t::null: out += "null"; return;
-        case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
-        case Json::value_t::number_integer: out += std::to_string(v.get<std::int64_t>()); return;
-        case Json::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
-        case Json::value_t::number_float: out += FormatDouble(v.get<double>()); return;
-        case Json::value_t::string: AppendQuoted(out, v.get_ref<const std::string&>()); return;
+        case Json::value_t::null:
+            out += "null";
+            return;
+        case Json::value_t::boolean:
+            out += v.get<bool>() ? "true" : "false";
+            return;
+        case Json::value_t::number_integer:
+            out += std::to_string(v.get<std::int64_t>());
+            return;
+        case Json::value_t::number_unsigned:
+            out += std::to_string(v.get<std::uint64_t>());
+            return;
+        case Json::value_t::number_float:
+            out += FormatDouble(v.get<double>());
+            return;
+        case Json::value_t::string:
+            AppendQuoted(out, v.get_ref<const std::string&>());
+            return;
         case Json::value_t::array: {
             out += '[';
             if (v.empty()) {
@@ -149,7 +183,9 @@ void WriteValue(std::string& out, const Json& v, bool indent, int level) {
             return;
         }
         case Json::value_t::binary:
-        case Json::value_t::discarded: out += "null"; return;
+        case Json::value_t::discarded:
+            out += "null";
+            return;
     }
 }
 
@@ -203,15 +239,23 @@ bool IEquals(std::string_view a, std::string_view b) {
 
 const char* TypeName(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "an unknown value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unknown value";
     }
 }
 
@@ -234,21 +278,19 @@ std::string FormatDouble(double value) {
     if (!std::isfinite(value)) return "0";  // JSON has no form for them; never produced by us
     if (value == 0) return "0";
     std::array<char, 64> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                             std::chars_format::general, 15);
+    auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
     return std::string(buf.data(), res.ptr);
 }
 
 Json Parse(std::string_view text) {
     CheckDepth(text);
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // e.byte is the 1-based position of the byte where reading stopped.
+    // Line and column of the byte at 0-based `offset`.
+    const auto raise = [text](std::size_t offset, const std::string& what) {
         int line = 1;
         int column = 1;
-        const std::size_t stop = std::min<std::size_t>(e.byte, text.size());
-        for (std::size_t i = 0; i + 1 < stop; ++i) {
+        const std::size_t stop = std::min(offset, text.size());
+        for (std::size_t i = 0; i < stop; ++i) {
             if (text[i] == '\n') {
                 ++line;
                 column = 1;
@@ -256,11 +298,29 @@ Json Parse(std::string_view text) {
                 ++column;
             }
         }
-        std::string what = e.what();
         throw ParseError("JSON error at line " + std::to_string(line) + ", column " +
                              std::to_string(column) + ": " + what,
                          line, column);
+    };
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // e.byte is the 1-based position of the byte where reading stopped.
+        raise(e.byte > 0 ? e.byte - 1 : 0, e.what());
+    } catch (const Json::out_of_range& e) {
+        // A number beyond double (1e400) is malformed input too. The library names the
+        // token but not its place, so look the token up.
+        const std::string what = e.what();
+        const std::size_t open = what.find('\'');
+        const std::size_t close = what.rfind('\'');
+        std::size_t offset = 0;
+        if (open != std::string::npos && close > open) {
+            const std::size_t at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string_view::npos) offset = at;
+        }
+        raise(offset, what);
     }
+    return Json();  // not reached
 }
 
 const Json* Find(const Json& object, std::string_view name) {

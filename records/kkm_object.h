@@ -29,6 +29,7 @@ namespace tellary {
 
 struct TSimpleDBClass {
     std::int32_t id = 0;
+    bool operator==(const TSimpleDBClass&) const = default;
 };
 
 // Date of manufacture encoded in a factory number: 2021-01-01 plus the milliseconds written
@@ -91,8 +92,13 @@ public:
     std::string AsJSON(bool indent = false, bool universalTime = false) const;
     json::Json AsJSONObject(bool universalTime = false) const;
     void AssignFromJSON(std::string_view text);
+    // Text arguments would otherwise also convert to a JSON string value.
+    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
+    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
     void AssignFromJSON(const json::Json& object, std::string_view path = {});
     static TKKMObject FromJSON(std::string_view text);
+    static TKKMObject FromJSON(const char* text) { return FromJSON(std::string_view(text)); }
+    static TKKMObject FromJSON(const std::string& text) { return FromJSON(std::string_view(text)); }
     static TKKMObject FromJSON(const json::Json& object, std::string_view path = {});
 
     // Names of the members that carry date-times (the command client rewrites only these).

@@ -33,8 +33,15 @@ struct TKKMOperator {
     std::string AsJSON(bool indent = false) const;
     json::Json AsJSONObject() const;
     void AssignFromJSON(std::string_view text);
+    // Text arguments would otherwise also convert to a JSON string value.
+    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
+    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
     void AssignFromJSON(const json::Json& object, std::string_view path = {});
     static TKKMOperator FromJSON(std::string_view text);
+    static TKKMOperator FromJSON(const char* text) { return FromJSON(std::string_view(text)); }
+    static TKKMOperator FromJSON(const std::string& text) {
+        return FromJSON(std::string_view(text));
+    }
     static TKKMOperator FromJSON(const json::Json& object, std::string_view path = {});
 
     static const std::vector<std::string_view>& DateTimeMembers();  // none

@@ -46,8 +46,15 @@ struct TExtendedResponse {
     std::string AsJSON(bool indent = false) const;
     json::Json AsJSONObject() const;
     void AssignFromJSON(std::string_view text);
+    // Text arguments would otherwise also convert to a JSON string value.
+    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
+    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
     void AssignFromJSON(const json::Json& object, std::string_view path = {});
     static TExtendedResponse FromJSON(std::string_view text);
+    static TExtendedResponse FromJSON(const char* text) { return FromJSON(std::string_view(text)); }
+    static TExtendedResponse FromJSON(const std::string& text) {
+        return FromJSON(std::string_view(text));
+    }
     static TExtendedResponse FromJSON(const json::Json& object, std::string_view path = {});
 
     bool operator==(const TExtendedResponse&) const = default;
@@ -62,8 +69,17 @@ struct TExtendedReportResponse : TExtendedResponse {
     std::string AsJSON(bool indent = false) const;
     json::Json AsJSONObject() const;
     void AssignFromJSON(std::string_view text);
+    // Text arguments would otherwise also convert to a JSON string value.
+    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
+    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
     void AssignFromJSON(const json::Json& object, std::string_view path = {});
     static TExtendedReportResponse FromJSON(std::string_view text);
+    static TExtendedReportResponse FromJSON(const char* text) {
+        return FromJSON(std::string_view(text));
+    }
+    static TExtendedReportResponse FromJSON(const std::string& text) {
+        return FromJSON(std::string_view(text));
+    }
     static TExtendedReportResponse FromJSON(const json::Json& object, std::string_view path = {});
 
     bool operator==(const TExtendedReportResponse&) const = default;
@@ -80,8 +96,17 @@ struct TExtendedTicketResponse : TExtendedResponse {
     std::string AsJSON(bool indent = false) const;
     json::Json AsJSONObject() const;
     void AssignFromJSON(std::string_view text);
+    // Text arguments would otherwise also convert to a JSON string value.
+    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
+    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
     void AssignFromJSON(const json::Json& object, std::string_view path = {});
     static TExtendedTicketResponse FromJSON(std::string_view text);
+    static TExtendedTicketResponse FromJSON(const char* text) {
+        return FromJSON(std::string_view(text));
+    }
+    static TExtendedTicketResponse FromJSON(const std::string& text) {
+        return FromJSON(std::string_view(text));
+    }
     static TExtendedTicketResponse FromJSON(const json::Json& object, std::string_view path = {});
 
     bool operator==(const TExtendedTicketResponse&) const = default;

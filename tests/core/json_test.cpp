@@ -102,6 +102,7 @@ TEST(JsonReader, parseErrorCarriesLineAndColumn) {
         {"{\n  \"a\": 1,\n  \"b\": x\n}", 3, 8},
         {"{\"a\": 1,}", 1, 9},
         {"", 1, 1},
+        {"{\"a\":\n  1e400}", 2, 3},  // beyond double
     };
     for (const auto& c : cases) {
         try {
