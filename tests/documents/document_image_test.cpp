@@ -1,0 +1,193 @@
+// Painted documents: the file the viewer loads, its size and resolution, the receipt's QR code
+// read back by a scanner library, and Kazakh letters that really print.
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "documents/band_painter.h"
+#include "documents/dm_report.h"
+#include "documents/document_export.h"
+#include "shift/model/extended_response.h"
+
+namespace tellary {
+namespace {
+
+using proto::report::TMoneyPlacementEnum;
+using proto::report::TReportTypeEnum;
+
+json::Json Fixture(const std::string& name) {
+    const char* root = std::getenv("TELLARY_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/tests/fixtures/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return *json::Find(json::Parse(text.str()), "response_data");
+}
+
+std::string RenderReceipt(TdmReport& dm, const TExtendedTicketResponse& reply) {
+    proto::message::TRequest request;
+    request.set_ticket(reply.Ticket());
+    return dm.BuildTicket(reply, request, reply.reg_info, reply.vat_certificate, "850101300123",
+                          "Жеңілдіктер апталығы!");
+}
+
+bool HasInk(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+class DocumentImage : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string folder() const { return dir.path().toStdString() + "/"; }
+};
+
+TEST_F(DocumentImage, ReceiptIsOneBitmapAt150DpiWhoseQrScans) {
+    const auto reply = TExtendedTicketResponse::FromJSON(Fixture("trade_operation_reply.json"));
+    ASSERT_FALSE(reply.qr_code.empty());
+    TdmReport dm(folder());
+    const std::string path = RenderReceipt(dm, reply);
+    EXPECT_TRUE(dm.LastExportSucceeded());
+    const QFileInfo file(QString::fromStdString(path));
+    EXPECT_EQ(file.absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{14}\\.bmp$")).match(file.fileName()).hasMatch())
+        << path;
+    QImageReader reader(file.filePath());
+    EXPECT_EQ(reader.format(), "bmp");
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.width() == 562 || image.width() == 563) << image.width();
+    EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 150);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                                ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    ASSERT_TRUE(result.isValid());
+    EXPECT_EQ(std::string(result.bytes().begin(), result.bytes().end()), reply.qr_code);
+    // Right-aligned in its box: the last dark column is the printable area's right edge.
+    const int rightEdge = qRound((6.35 + 82.55) / 25.4 * 150);
+    int lastDark = 0;
+    const QPoint corner(result.position().topRight().x, result.position().topRight().y);
+    for (int x = corner.x() - 5; x < image.width(); ++x)
+        if (qGray(image.pixel(x, corner.y() + 1)) < 128) lastDark = x;
+    EXPECT_NEAR(lastDark, rightEdge - 1, 1);
+}
+
+TEST_F(DocumentImage, EveryDocumentPaints) {
+    struct Case {
+        const char* fixture;
+        std::function<std::string(TdmReport&, const json::Json&)> build;
+    };
+    const Case cases[] = {
+        {"zx_report_x_reply.json",
+         [](TdmReport& dm, const json::Json& j) {
+             const auto r = TExtendedReportResponse::FromJSON(j);
+             return dm.BuildZXReport(r.Report(), TReportTypeEnum::REPORT_X, r.reg_info);
+         }},
+        {"zx_report_z_reply.json",
+         [](TdmReport& dm, const json::Json& j) {
+             const auto r = TExtendedReportResponse::FromJSON(j);
+             return dm.BuildZXReport(r.Report(), TReportTypeEnum::REPORT_Z, r.reg_info);
+         }},
+        {"zx_report_sections_reply.json",
+         [](TdmReport& dm, const json::Json& j) {
+             const auto r = TExtendedReportResponse::FromJSON(j);
+             return dm.BuildCustomReport(r.Report(), r.reg_info, TReportTypeEnum::REPORT_SECTIONS);
+         }},
+        {"zx_report_operators_reply.json",
+         [](TdmReport& dm, const json::Json& j) {
+             const auto r = TExtendedReportResponse::FromJSON(j);
+             return dm.BuildCustomReport(r.Report(), r.reg_info, TReportTypeEnum::REPORT_OPERATORS);
+         }},
+        {"money_placement_deposit_reply.json",
+         [](TdmReport& dm, const json::Json& j) {
+             const auto r = TExtendedResponse::FromJSON(j);
+             return dm.BuildMoneyPlacementReport(r.BodyAs<proto::report::TMoneyPlacementRequest>(),
+                                                 r.reg_info,
+                                                 TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TdmReport dm(folder());
+        dm.SetOutputPath(folder() + c.fixture + ".png");
+        const std::string path = c.build(dm, Fixture(c.fixture));
+        EXPECT_TRUE(dm.LastExportSucceeded());
+        QImageReader reader(QString::fromStdString(path));
+        EXPECT_EQ(reader.format(), "png");
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.width() == 562 || image.width() == 563);
+        EXPECT_TRUE(HasInk(image, image.rect()));
+    }
+}
+
+TEST_F(DocumentImage, FailedPaintingLeavesNoFileButReturnsThePath) {
+    const auto reply = TExtendedTicketResponse::FromJSON(Fixture("trade_operation_reply.json"));
+    const std::string missing = folder() + "no/such/folder/";
+    TdmReport dm(missing);
+    const std::string path = RenderReceipt(dm, reply);
+    EXPECT_FALSE(dm.LastExportSucceeded());
+    EXPECT_EQ(path.rfind(missing, 0), 0u) << path;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST(DocumentFileName, TemporaryFolderAndMoment) {
+    const DateTime moment = MakeDateTime(2024, 5, 17, 9, 3, 7, 999);
+    EXPECT_EQ(documents::DocumentFileName("/tmp/app/tmp/", moment),
+              "/tmp/app/tmp/20240517090307.bmp");
+    EXPECT_EQ(documents::DocumentFileName("/tmp/app/tmp", moment),
+              "/tmp/app/tmp/20240517090307.bmp");
+}
+
+// A letter the face lacks would print as the same empty box as every other missing letter, so
+// each letter must leave ink and no two may look alike.
+TEST(DocumentText, KazakhLettersAndTheTengeSignPrint) {
+    const char* letters[] = {"Ә", "Ғ", "Қ", "Ң", "Ө", "Ұ", "Ү", "Һ", "І", "ә",
+                             "ғ", "қ", "ң", "ө", "ұ", "ү", "һ", "і", "₸"};
+    for (const char* family :
+         {"IBM Plex Sans", "IBM Plex Sans SemiBold", "IBM Plex Mono SemiBold"}) {
+        const auto report = documents::ParseTemplate(
+            std::string(R"({"bands": [{"kind": "title", "height": 40, "objects": [
+                {"type": "text", "height": 40, "font": {"family": ")") +
+            family + R"(", "size": 16}, "text": "[letter]"}]}]})");
+        std::vector<QImage> seen;
+        const documents::TBandPainter painter;
+        for (const char* letter : letters) {
+            documents::TReportData data;
+            data.variables["letter"] = letter;
+            const QImage image = painter.Paint(documents::LayOut(report, data, painter.Measure()));
+            ASSERT_FALSE(image.isNull());
+            EXPECT_TRUE(HasInk(image, image.rect())) << family << " " << letter;
+            for (const QImage& other : seen) EXPECT_NE(image, other) << family << " " << letter;
+            seen.push_back(image);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tellary
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
