@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QtGlobal>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
     // Rendering needs fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // Scripts read stderr: it carries our one line, not the toolkit's environment notes.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QGuiApplication app(argc, argv);
 
     std::vector<std::string> args;
@@ -171,6 +174,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tellary-render: %s\n", e.what());
     } catch (const json::ReadError& e) {
         std::fprintf(stderr, "tellary-render: the reply does not fit the document: %s\n", e.what());
+    } catch (const proto::ConversionError& e) {
+        std::fprintf(stderr, "tellary-render: the reply holds a date that does not exist: %s\n",
+                     e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tellary-render: bad input: %s\n", e.what());
     }
