@@ -20,8 +20,9 @@ namespace {
 constexpr const char* kMakerName = "ТОО «Жаңа Кесте»";
 constexpr const char* kMakerBin = "190940012345";
 
-QWidget* PageFrame(const QString& name, const QString& titleText, QVBoxLayout*& layout) {
-    auto* page = new QWidget;
+QWidget* PageFrame(QWidget* parent, const QString& name, const QString& titleText,
+                   QVBoxLayout*& layout) {
+    auto* page = new QWidget(parent);
     page->setObjectName(name);
     layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 24);
@@ -43,7 +44,8 @@ QFrame* Card(QWidget* parent) {
 
 QWidget* TfmMain::buildAboutPage() {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = PageFrame(QStringLiteral("tiAbout"), QStringLiteral("О приложении"), layout);
+    QWidget* page =
+        PageFrame(FtcMain, QStringLiteral("tiAbout"), QStringLiteral("О приложении"), layout);
     QFrame* card = Card(page);
     auto* grid = new QGridLayout(card);
     grid->setContentsMargins(24, 20, 24, 20);
@@ -81,7 +83,8 @@ QWidget* TfmMain::buildAboutPage() {
 
 QWidget* TfmMain::buildLangPage() {
     QVBoxLayout* layout = nullptr;
-    QWidget* page = PageFrame(QStringLiteral("tiLang"), QStringLiteral("Язык интерфейса"), layout);
+    QWidget* page =
+        PageFrame(FtcMain, QStringLiteral("tiLang"), QStringLiteral("Язык интерфейса"), layout);
     QFrame* card = Card(page);
     auto* choices = new QVBoxLayout(card);
     choices->setContentsMargins(24, 16, 24, 16);

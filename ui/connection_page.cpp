@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "app/settings.h"
@@ -36,7 +37,7 @@ std::optional<int> ReadInteger(const QString& text) {
 }  // namespace
 
 QWidget* TfmMain::buildConnectionPage() {
-    auto* page = new QWidget;
+    auto* page = new QWidget(FtcMain);
     page->setObjectName(QStringLiteral("tiConnection"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 24);

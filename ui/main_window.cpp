@@ -68,7 +68,7 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 TfmMain::~TfmMain() = default;
 
 QWidget* TfmMain::buildPlaceholderPage(const QString& name, const QString& title) {
-    auto* page = new QWidget;
+    auto* page = new QWidget(FtcMain);
     page->setObjectName(name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 24);

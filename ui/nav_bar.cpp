@@ -134,12 +134,12 @@ TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
     layout->addWidget(FFooter);
 }
 
-QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn) {
+QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn, QWidget* parent) {
     const QString name = QStringLiteral("lbiNavBar%1").arg(entry.ID);
     const QString detail = QString::number(entry.Type);
     if (entry.ID == 7) {
         // The operator status: who is signed in and with which role; it cannot be selected.
-        auto* frame = new QFrame;
+        auto* frame = new QFrame(parent);
         frame->setObjectName(name);
         frame->setProperty("tag", entry.ID);
         frame->setProperty("detailText", detail);
@@ -169,8 +169,8 @@ QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn)
         row->addLayout(texts, 1);
         return frame;
     }
-    auto* button =
-        new QPushButton(NavIcon(QString::fromUtf8(entry.Icon)), QString::fromUtf8(entry.Name));
+    auto* button = new QPushButton(NavIcon(QString::fromUtf8(entry.Icon)),
+                                   QString::fromUtf8(entry.Name), parent);
     button->setObjectName(name);
     button->setProperty("tag", entry.ID);
     button->setProperty("detailText", detail);
@@ -195,8 +195,8 @@ void TNavBar::Build(const TKKMOperator& signedIn) {
     try {
         for (const TNavEntry& entry : NavEntries()) {
             if (!NavEntryShown(entry.ID, signedIn.id, static_cast<int>(signedIn.role))) continue;
-            QWidget* item = makeItem(entry, signedIn);
-            (entry.Type != 0 ? FFooterList : FUpper)->add(item);
+            TNavList* list = entry.Type != 0 ? FFooterList : FUpper;
+            list->add(makeItem(entry, signedIn, list));
         }
     } catch (const std::exception&) {
         return;  // the lists keep what was added; nothing is selected for this build

@@ -70,7 +70,7 @@ signals:
     void entryClicked(int id);
 
 private:
-    QWidget* makeItem(const TNavEntry& entry, const TKKMOperator& signedIn);
+    QWidget* makeItem(const TNavEntry& entry, const TKKMOperator& signedIn, QWidget* parent);
 
     QWidget* FHeader;
     QPushButton* FBack;

@@ -33,6 +33,9 @@ void ApplyStyleBook(QApplication& app) {
 void SetStyleName(QWidget* widget, const QString& name) {
     if (widget == nullptr) return;
     widget->setProperty("styleName", name);
+    // A widget not yet polished picks the style up when it is first shown; polishing it here
+    // too would style every new widget twice.
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();

@@ -76,9 +76,9 @@ QPushButton* Crumb(const QString& name, const QString& text, QWidget* parent) {
 }
 
 // The shell without its add button; returns the page and puts the header row into `headerRow`.
-QWidget* BuildShell(const TShellNames& names, const QString& listCrumb, QHBoxLayout*& headerRow,
-                    QStackedWidget*& container) {
-    auto* page = new QWidget;
+QWidget* BuildShell(QWidget* parent, const TShellNames& names, const QString& listCrumb,
+                    QHBoxLayout*& headerRow, QStackedWidget*& container) {
+    auto* page = new QWidget(parent);
     page->setObjectName(Name(names.page));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 20, 32, 0);
@@ -123,10 +123,10 @@ QWidget* BuildShell(const TShellNames& names, const QString& listCrumb, QHBoxLay
     scroll->setObjectName(Name(names.container) + QStringLiteral("Scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    container = new QStackedWidget;
+    container = new QStackedWidget(scroll->viewport());
     container->setObjectName(Name(names.container));
     for (const char* sub : names.subPages) {
-        auto* subPage = new QWidget;
+        auto* subPage = new QWidget(container);
         subPage->setObjectName(Name(sub));
         container->addWidget(subPage);
     }
@@ -182,7 +182,7 @@ void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QStr
 
 QWidget* TfmMain::buildCashBoxPage() {
     QHBoxLayout* headerRow = nullptr;
-    QWidget* page = BuildShell(kCashBox, QStringLiteral("Кассы"), headerRow, FtcCashBox);
+    QWidget* page = BuildShell(FtcMain, kCashBox, QStringLiteral("Кассы"), headerRow, FtcCashBox);
 
     auto* menu = new QMenu(page);
     auto* addNew = menu->addAction(QStringLiteral("Создать новую кассу"));
@@ -209,7 +209,7 @@ QWidget* TfmMain::buildCashBoxPage() {
 QWidget* TfmMain::buildOperatorsPage() {
     QHBoxLayout* headerRow = nullptr;
     QWidget* page =
-        BuildShell(kOperators, QStringLiteral("Операторы ККМ"), headerRow, FtsOperators);
+        BuildShell(FtcMain, kOperators, QStringLiteral("Операторы ККМ"), headerRow, FtsOperators);
 
     auto* addOperator = new QAction(QStringLiteral("Добавить"), page);
     addOperator->setObjectName(QStringLiteral("actAddNewOperator"));
