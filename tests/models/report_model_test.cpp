@@ -4,6 +4,7 @@
 
 #include "models/fixture.h"
 #include "shift/model/extended_response.h"
+#include "shift/model/proto_message.h"
 #include "shift/model/proto_report.h"
 #include "shift/model/simple_requests.h"
 
@@ -142,6 +143,32 @@ TEST(ShiftMessages, closeShiftAndReportRequests_roundTrip) {
     TReportResponse responseBack;
     FromJson(json::Parse(json::Write(ToJson(response))), responseBack);
     EXPECT_EQ(responseBack, response);
+}
+
+// The wrapper's `command` has no JSON form; everything else travels.
+TEST(ShiftMessages, commandWrappers_roundTripWithoutCommand) {
+    using namespace proto::message;
+    TResponse response;
+    response.set_command(TCommandTypeEnum::COMMAND_REPORT);
+    response.result.set_result_code(3);
+    response.result.set_result_text("Смена превысила 24 часа");
+    response.ticket.set_qr_code(std::string("\x01\xff", 2));
+    response.report.set_report(TReportTypeEnum::REPORT_X);
+    const Json written = ToJson(response);
+    EXPECT_FALSE(written.contains("command"));
+    TResponse back;
+    FromJson(json::Parse(json::Write(written)), back);
+    EXPECT_EQ(back.command, TCommandTypeEnum::COMMAND_SYSTEM);
+    EXPECT_EQ(back.result, response.result);
+    EXPECT_EQ(back.report, response.report);
+
+    TRequest request;
+    request.money_placement.set_operation(TMoneyPlacementEnum::MONEY_PLACEMENT_WITHDRAWAL);
+    request.report.zx_report.revenue.set_is_negative(true);
+    TRequest requestBack;
+    FromJson(json::Parse(json::Write(ToJson(request))), requestBack);
+    EXPECT_EQ(requestBack, request);
+    EXPECT_TRUE(requestBack.has_money_placement());
 }
 
 }  // namespace
