@@ -1,0 +1,155 @@
+#include "sim_process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tellary::sim::test {
+
+namespace {
+
+std::string Binary() {
+    const char* dir = std::getenv("TELLARY_BIN_DIR");
+    return std::string(dir != nullptr ? dir : "bin") + "/tellary-core-sim";
+}
+
+pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd) {
+    std::vector<std::string> all{Binary()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(outFd, 1);
+        ::dup2(errFd, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int WaitStatus(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::string TempPath(const std::string& name) {
+    static int counter = 0;
+    const std::string path = ::testing::TempDir() + "sim_" + std::to_string(::getpid()) + "_" +
+                             std::to_string(++counter) + "_" + name;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+    return path;
+}
+
+SimProcess::SimProcess(std::vector<std::string> args) {
+    args.insert(args.end(), {"--port", "0"});
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe");
+    // The request log goes to a file beside the database, read when a test fails.
+    const int err = ::open(TempPath("server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_ = Spawn(args, out[1], err);
+    ::close(out[1]);
+    ::close(err);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    char buf[512];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        stdout_.append(buf, static_cast<std::size_t>(n));
+        const auto at = stdout_.find("listening on ");
+        const auto eol = at == std::string::npos ? at : stdout_.find('\n', at);
+        if (eol != std::string::npos) {
+            port_ = std::stoi(stdout_.substr(stdout_.rfind(':', eol) + 1));
+            break;
+        }
+    }
+    ::close(out[0]);
+    if (port_ == 0) {
+        kill9();
+        throw std::runtime_error("tellary-core-sim did not start: " + stdout_);
+    }
+}
+
+SimProcess::~SimProcess() {
+    if (running()) stop();
+}
+
+int SimProcess::stop() {
+    ::kill(pid_, SIGTERM);
+    const int status = WaitStatus(pid_);
+    pid_ = -1;
+    return status;
+}
+
+void SimProcess::kill9() {
+    ::kill(pid_, SIGKILL);
+    WaitStatus(pid_);
+    pid_ = -1;
+}
+
+int RunToExit(const std::vector<std::string>& args, std::string& stderrText) {
+    const std::string errPath = TempPath("stderr.txt");
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = ::open("/dev/null", O_WRONLY);
+    const pid_t pid = Spawn(args, null, err);
+    ::close(err);
+    ::close(null);
+    const int status = WaitStatus(pid);
+    std::FILE* f = std::fopen(errPath.c_str(), "r");
+    char buf[1024];
+    stderrText.clear();
+    while (f != nullptr && std::fgets(buf, sizeof buf, f) != nullptr) stderrText += buf;
+    if (f != nullptr) std::fclose(f);
+    return status;
+}
+
+SimClient::SimClient(int port, const std::string& caCert) {
+    const std::string scheme = caCert.empty() ? "http://" : "https://";
+    client_ = std::make_unique<httplib::Client>(scheme + "127.0.0.1:" + std::to_string(port));
+    if (!caCert.empty()) {
+        client_->set_ca_cert_path(caCert.c_str());
+        client_->enable_server_certificate_verification(true);
+    }
+    client_->set_connection_timeout(5);
+    client_->set_read_timeout(30);
+}
+
+SimClient::~SimClient() = default;
+
+Answer SimClient::post(const std::string& command, const json::Json& body,
+                       const std::string& token) {
+    return postRaw(command, json::Write(body), token);
+}
+
+Answer SimClient::postRaw(const std::string& command, const std::string& body,
+                          const std::string& token) {
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    const auto res = client_->Post(("/" + command).c_str(), headers, body, "application/json");
+    Answer a;
+    if (!res) return a;
+    a.status = res->status;
+    try {
+        a.body = json::Parse(res->body);
+    } catch (const json::ParseError&) {
+        a.body = nullptr;
+    }
+    return a;
+}
+
+}  // namespace tellary::sim::test

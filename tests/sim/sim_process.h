@@ -1,0 +1,66 @@
+#pragma once
+// The built tellary-core-sim as a child process on a free loopback port, plus a small JSON
+// client for it.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+
+namespace httplib {
+class Client;
+}
+
+namespace tellary::sim::test {
+
+std::string TempPath(const std::string& name);  // a fresh path in the test's temp folder
+
+class SimProcess {
+public:
+    // Starts the program with `args` plus "--port 0" and waits until it listens.
+    explicit SimProcess(std::vector<std::string> args);
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    int port() const { return port_; }
+    const std::string& stdoutText() const { return stdout_; }
+    // SIGTERM and wait: the exit status, or -1 when it died of a signal.
+    int stop();
+    // SIGKILL and wait, as a power cut would.
+    void kill9();
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string stdout_;
+};
+
+// Runs the program to its end (for start-up failures): exit status and stderr text.
+int RunToExit(const std::vector<std::string>& args, std::string& stderrText);
+
+struct Answer {
+    int status = 0;  // 0: no reply
+    json::Json body;
+    int code() const { return body.is_object() ? body.value("response_code", -1) : -1; }
+    const json::Json& data() const { return body.at("response_data"); }
+};
+
+class SimClient {
+public:
+    explicit SimClient(int port, const std::string& caCert = {});
+    ~SimClient();
+    Answer post(const std::string& command, const json::Json& body,
+                const std::string& token = "kiwa");
+    Answer postRaw(const std::string& command, const std::string& body,
+                   const std::string& token = "kiwa");
+
+private:
+    std::unique_ptr<httplib::Client> client_;
+};
+
+}  // namespace tellary::sim::test
