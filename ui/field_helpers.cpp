@@ -31,7 +31,7 @@ protected:
 };
 
 QIcon ResourceIcon(const QString& name) {
-    StyleBookText();  // registers the resources of this library
+    EnsureUiResources();
     return QIcon(QStringLiteral(":/ui/icons/%1.svg").arg(name));
 }
 

@@ -15,7 +15,7 @@ namespace tellary {
 namespace {
 
 QIcon NavIcon(const QString& name) {
-    StyleBookText();  // registers the resources of this library
+    EnsureUiResources();
     QIcon icon;
     icon.addFile(QStringLiteral(":/ui/icons/%1.svg").arg(name), QSize(), QIcon::Normal, QIcon::Off);
     icon.addFile(QStringLiteral(":/ui/icons/%1-fill.svg").arg(name), QSize(), QIcon::Normal,
@@ -83,6 +83,7 @@ void TNavList::clearSelection() {
 }
 
 TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
+    EnsureUiResources();
     setObjectName(QStringLiteral("NavBarPanel"));
     setFixedWidth(248);
 

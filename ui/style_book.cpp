@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QStyle>
 #include <QWidget>
+#include <mutex>
 
 #include "documents/fonts.h"
 
@@ -14,8 +15,13 @@ static void RegisterUiResources() { Q_INIT_RESOURCE(ui); }
 
 namespace tellary {
 
+void EnsureUiResources() {
+    static std::once_flag once;
+    std::call_once(once, [] { RegisterUiResources(); });
+}
+
 QString StyleBookText() {
-    RegisterUiResources();
+    EnsureUiResources();
     QFile file(QStringLiteral(":/ui/style.qss"));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());

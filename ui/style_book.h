@@ -16,6 +16,10 @@ void ApplyStyleBook(QApplication& app);
 // The style sheet text itself (for windows created before the application style is set).
 QString StyleBookText();
 
+// Makes the icons and the style sheet of this library reachable under ":/ui/"; once is enough,
+// more is harmless.
+void EnsureUiResources();
+
 // Gives `widget` a named style of the book and re-polishes it so the change shows at once.
 void SetStyleName(QWidget* widget, const QString& name);
 QString StyleNameOf(const QWidget* widget);
