@@ -81,6 +81,13 @@ TEST(SimHttp, EnvelopeAndStatusPerFailureClass) {
     const Answer v = client.post("GetVersionInfo", json::Json::object(), "");
     EXPECT_TRUE(v.data().at("current").at("versionName").is_string());
     EXPECT_EQ(sim.stop(), 0);
+
+    // One line per request, naming the command and the outcome but no PIN, token or body.
+    const std::string log = sim.logText();
+    EXPECT_NE(log.find("GetEverything 501 3"), std::string::npos) << log;
+    EXPECT_NE(log.find("GetKKMList 200 5"), std::string::npos) << log;
+    for (const char* secret : {"1234", "0000", "kiwa", "kiwi", "pin", "Bearer"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in " << log;
 }
 
 // Everything a day sends, with the figures the reports must give back.

@@ -59,7 +59,8 @@ SimProcess::SimProcess(std::vector<std::string> args) {
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe");
     // The request log goes to a file beside the database, read when a test fails.
-    const int err = ::open(TempPath("server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    logPath_ = TempPath("server.log");
+    const int err = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_ = Spawn(args, out[1], err);
     ::close(out[1]);
     ::close(err);
@@ -84,6 +85,19 @@ SimProcess::SimProcess(std::vector<std::string> args) {
         throw std::runtime_error("tellary-core-sim did not start: " + stdout_);
     }
 }
+
+namespace {
+std::string ReadFile(const std::string& path) {
+    std::string text;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    char buf[1024];
+    while (f != nullptr && std::fgets(buf, sizeof buf, f) != nullptr) text += buf;
+    if (f != nullptr) std::fclose(f);
+    return text;
+}
+}  // namespace
+
+std::string SimProcess::logText() const { return ReadFile(logPath_); }
 
 SimProcess::~SimProcess() {
     if (running()) stop();
@@ -110,11 +124,7 @@ int RunToExit(const std::vector<std::string>& args, std::string& stderrText) {
     ::close(err);
     ::close(null);
     const int status = WaitStatus(pid);
-    std::FILE* f = std::fopen(errPath.c_str(), "r");
-    char buf[1024];
-    stderrText.clear();
-    while (f != nullptr && std::fgets(buf, sizeof buf, f) != nullptr) stderrText += buf;
-    if (f != nullptr) std::fclose(f);
+    stderrText = ReadFile(errPath);
     return status;
 }
 

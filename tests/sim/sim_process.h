@@ -29,6 +29,8 @@ public:
     bool running() const { return pid_ > 0; }
     int port() const { return port_; }
     const std::string& stdoutText() const { return stdout_; }
+    // The request log written to stderr so far.
+    std::string logText() const;
     // SIGTERM and wait: the exit status, or -1 when it died of a signal.
     int stop();
     // SIGKILL and wait, as a power cut would.
@@ -38,6 +40,7 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
     std::string stdout_;
+    std::string logPath_;
 };
 
 // Runs the program to its end (for start-up failures): exit status and stderr text.
