@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "shift_open_date"},
         BadInputCase{"impossibleDate", R::TicketBody, R"({"date_time":"2024-02-30T00:00:00Z"})",
                      O::ReadError, "date_time"},
+        BadInputCase{"zoneShiftsBeforeYearOne", R::TicketBody,
+                     R"({"date_time":"0001-01-01T00:00:00+14:00"})", O::ReadError, "date_time"},
         // Numbers that do not fit.
         BadInputCase{"negativeIntoUnsigned", R::Kkm, R"({"ofd_id":-1})", O::ReadError, "ofd_id"},
         BadInputCase{"twoToTheFortyInto32Bits", R::Kkm, R"({"ofd_id":1099511627776})", O::ReadError,
