@@ -44,11 +44,20 @@ void EnsureShiftOpen(CommandContext& ctx, CashBox& box) {
     ctx.store.openShift(box.record.id, box.record.fr_shift_number, ctx.nowMs);
 }
 
+// --offline keeps a cash box offline; started without it, the cash box is back online with its
+// next document.
 bool RegistersOffline(CommandContext& ctx, CashBox& box) {
-    if (!ctx.config.offline && !box.record.is_offline) return false;
+    if (!ctx.config.offline) {
+        if (box.record.is_offline) {
+            box.record.is_offline = false;
+            box.record.offline_end_date = Local(ctx.nowMs);
+        }
+        return false;
+    }
     if (!box.record.is_offline) {
         box.record.is_offline = true;
         box.record.offline_start_date = Local(ctx.nowMs);
+        box.record.offline_end_date = DateTime{};
     }
     return true;
 }
@@ -178,7 +187,7 @@ json::Json ZXReport(CommandContext& ctx) {
     if (!IsOpen(box)) throw SimError(code::kOperationFailed);
 
     const bool closing = reportType == kReportZ;
-    const bool offline = ctx.config.offline || box.record.is_offline;
+    const bool offline = ctx.config.offline;
     if (closing && box.record.auto_withdraw_money && box.cash > 0) {
         Place(ctx, box, kWithdrawal, box.cash, offline, TakeDocumentNumber(box));
         box.cash = 0;
