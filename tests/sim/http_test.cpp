@@ -11,6 +11,8 @@
 #include <set>
 #include <thread>
 
+#include "core/datetime.h"
+#include "core/http_client.h"
 #include "records/kkm_object.h"
 #include "shift/model/extended_response.h"
 #include "sim/database.h"
@@ -295,7 +297,9 @@ TEST(SimHttp, KillNineKeepsEveryAcknowledgedTicket) {
     EXPECT_EQ(Tiyn(box.cash_sum), Tiyn(7.25) * static_cast<std::int64_t>(tickets.size()));
 }
 
-TEST(SimHttp, ServesHttpsWithACertificateMadeForTheTest) {
+// The configurator's own command client (indented CR LF bodies, "pin" merged into the body,
+// date-times rewritten to local time) over HTTPS with a certificate made for the test.
+TEST(SimHttp, ServesTheConfiguratorsClientOverHttps) {
     const std::string cert = TempPath("cert.pem"), key = TempPath("key.pem");
     const std::string command =
         "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
@@ -303,13 +307,51 @@ TEST(SimHttp, ServesHttpsWithACertificateMadeForTheTest) {
         key + " -out " + cert + " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     SimProcess sim(
-        {"--db", TempPath("tls.db"), "--seed", "empty", "--tls-cert", cert, "--tls-key", key});
+        {"--db", TempPath("tls.db"), "--seed", "demo", "--tls-cert", cert, "--tls-key", key});
     EXPECT_NE(sim.stdoutText().find("https://"), std::string::npos);
-    SimClient tls(sim.port(), cert);
-    const Answer a = tls.post("GetOperatorList", {{"pin", kAdmin}});
-    EXPECT_EQ(a.status, 200);
-    EXPECT_EQ(a.code(), 0);
-    EXPECT_EQ(a.data().size(), 1u);
+    const std::string base = "https://127.0.0.1:" + std::to_string(sim.port()) + "/";
+    auto send = [&](const std::string& name, const std::string& body,
+                    std::vector<std::pair<std::string, std::string>> params,
+                    std::vector<std::string> dateTimes = {}) {
+        TMyHTTPClient client(base + name, THTTPRequestMethod::rmPOST);
+        client.TrustedCertificate = cert;
+        client.AddHeader("Authorization", "Bearer kiwa");
+        for (auto& [k, v] : params) client.AddParam(k, v);
+        client.RequestBody = body;
+        client.DateTimeMembers = std::move(dateTimes);
+        return client.Send();
+    };
+
+    const TCustomHTTPResponse list = send("GetOperatorList", "", {{"pin", kAdmin}});
+    ASSERT_EQ(list.Status_Code, 200) << list.Status_Text;
+    EXPECT_EQ(json::Parse(list.Response_Body).at("response_data").at(0).at("id"), 1);
+
+    const TCustomHTTPResponse vendor =
+        send("GetVendorId", "", {{"pin", kAdmin}, {"ofd_uid", "76A41602F148468EA85FA0ECBA8B4BBB"}});
+    const json::Json vendorData = json::Parse(vendor.Response_Body).at("response_data");
+    EXPECT_EQ(ManufactureDateFromVendorId(vendorData.at("vendor_id").get<std::string>()),
+              ParseDateTime(vendorData.at("manufacture_date").get<std::string>())->value);
+
+    TSimpleTicketRequest ticket = MakeTicket("", kKkm, Op::OPERATION_SELL, {{"Нан", "1", 2, 150}},
+                                             {{Pay::PAYMENT_CASH, 500}}, 0, 0, true);
+    ticket.date_time = MakeDateTime(2024, 3, 1, 15, 4, 5, 250);
+    const TCustomHTTPResponse sale =
+        send("TradeOperation", ticket.AsJSON(), {{"pin", kCashier}}, {"date_time"});
+    ASSERT_EQ(sale.Status_Code, 200);
+    const json::Json envelope = json::Parse(sale.Response_Body);
+    ASSERT_EQ(envelope.at("response_code"), 0) << sale.Response_Body;
+    const auto reply = TExtendedTicketResponse::FromJSON(envelope.at("response_data"));
+    EXPECT_EQ(Tiyn(reply.Ticket().amounts.change), Tiyn(200));
+
+    TKKMObject fresh;
+    fresh.ofd_uid = "76A41602F148468EA85FA0ECBA8B4BBB";
+    fresh.ofd_id = 4242;
+    fresh.ofd_token = 77;
+    const TCustomHTTPResponse saved =
+        send("SaveKKM", fresh.AsJSON(true), {{"pin", kAdmin}}, {"manufacture_date"});
+    EXPECT_EQ(json::Parse(saved.Response_Body).at("response_code"), 0) << saved.Response_Body;
+
+    // A plain HTTP request to the TLS port gets no envelope.
     SimClient plain(sim.port());
     EXPECT_NE(plain.post("GetOperatorList", {{"pin", kAdmin}}).status, 200);
 }
