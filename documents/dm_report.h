@@ -2,7 +2,8 @@
 // The document data module: fills its tables and variables for one document, then paints the
 // document's template into "yyyymmddhhnnss.bmp" in the temporary folder and returns that path.
 // One module per document. If the document cannot be painted, no file is written and the path
-// is returned all the same; the viewer then has nothing to load.
+// is returned all the same; the viewer then has nothing to load. A message date that does not
+// exist is refused before painting with proto::ConversionError.
 
 #include <string>
 
