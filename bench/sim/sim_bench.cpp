@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "sim/core_service.h"
@@ -30,10 +31,11 @@ constexpr std::uint32_t kKkm = 11545;
 double g_httpRate = 0;
 double g_floorRate = 0;
 
+// Beside the benchmark program (the build disk), never in the caller's working folder.
 std::string FreshDb(const char* name) {
-    const std::string path = (std::filesystem::current_path() /
-                              (std::string("sim_bench_") + std::to_string(::getpid()) + name))
-                                 .string();
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string path =
+        (dir / (std::string("sim_bench_") + std::to_string(::getpid()) + name)).string();
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
     return path;
 }
@@ -135,17 +137,26 @@ void BM_SqliteFloor(benchmark::State& state) {
         CashBox box = *store.cashBoxByOfdId(kKkm);
         const std::string registered = RegisteredFiveLineTicket();
         std::int32_t document = 1;
+        // Two writers behind one lock, as the server's request threads are.
+        std::mutex lock;
         for (auto _ : state) {
-            for (int i = 0; i < kTicketsPerIteration; ++i) {
-                Transaction tx(db);
-                store.cashBoxByOfdId(kKkm);
-                store.nextPrintedNumber();
-                store.insertTicket(
-                    {0, box.record.id, 1, document++, 2, 10000, 10000, false, 0, registered});
-                box.cash += 10000;
-                store.updateCashBox(box);
-                tx.commit();
+            std::vector<std::thread> writers;
+            for (int c = 0; c < kClients; ++c) {
+                writers.emplace_back([&] {
+                    for (int i = 0; i < kTicketsPerIteration / kClients; ++i) {
+                        std::lock_guard guard(lock);
+                        Transaction tx(db);
+                        store.cashBoxByOfdId(kKkm);
+                        store.nextPrintedNumber();
+                        store.insertTicket({0, box.record.id, 1, document++, 2, 10000, 10000, false,
+                                            0, registered});
+                        box.cash += 10000;
+                        store.updateCashBox(box);
+                        tx.commit();
+                    }
+                });
             }
+            for (std::thread& t : writers) t.join();
         }
         state.counters["transactions_per_s"] =
             benchmark::Counter(static_cast<double>(state.iterations()) * kTicketsPerIteration,
