@@ -24,37 +24,57 @@ QStringList FontFolders() {
     return folders;
 }
 
-int LoadOnce() {
-    static const QStringList kFiles = {
-        QStringLiteral("IBMPlexSans-Regular.woff"), QStringLiteral("IBMPlexSans-SemiBold.woff"),
-        QStringLiteral("IBMPlexMono-Regular.woff"), QStringLiteral("IBMPlexMono-SemiBold.woff"),
-    };
-    int loaded = 0;
-    QStringList seen;
+// Registers the files not registered yet, from the first folder that holds each; returns how
+// many were added.
+int LoadFiles(const QStringList& files) {
+    static std::mutex mutex;
+    static QStringList loaded;
+    const std::lock_guard<std::mutex> lock(mutex);
+    int added = 0;
     for (const QString& folder : FontFolders()) {
-        for (const QString& file : kFiles) {
-            if (seen.contains(file)) continue;
+        for (const QString& file : files) {
+            if (loaded.contains(file)) continue;
             const QString path = QDir(folder).filePath(file);
             if (!QFileInfo::exists(path)) continue;
             if (QFontDatabase::addApplicationFont(path) >= 0) {
-                seen << file;
-                ++loaded;
+                loaded << file;
+                ++added;
             }
         }
     }
-    return loaded;
+    return added;
+}
+
+const QStringList& SansFiles() {
+    static const QStringList kFiles = {QStringLiteral("IBMPlexSans-Regular.woff"),
+                                       QStringLiteral("IBMPlexSans-SemiBold.woff")};
+    return kFiles;
+}
+
+const QStringList& MonoFiles() {
+    static const QStringList kFiles = {QStringLiteral("IBMPlexMono-Regular.woff"),
+                                       QStringLiteral("IBMPlexMono-SemiBold.woff")};
+    return kFiles;
 }
 
 }  // namespace
 
+int LoadInterfaceFonts() {
+    static std::once_flag once;
+    static int loaded = 0;
+    std::call_once(once, [] { loaded = LoadFiles(SansFiles()); });
+    return loaded;
+}
+
 int LoadBundledFonts() {
     static std::once_flag once;
     static int loaded = 0;
-    std::call_once(once, [] { loaded = LoadOnce(); });
+    std::call_once(once, [] { loaded = LoadInterfaceFonts() + LoadFiles(MonoFiles()); });
     return loaded;
 }
 
 QFont DocumentFont(const QString& family, double pointSize) {
+    LoadBundledFonts();
     QString base = family;
     QFont::Weight weight = QFont::Normal;
     if (base.endsWith(QStringLiteral(" SemiBold"))) {

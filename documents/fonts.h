@@ -8,12 +8,17 @@
 
 namespace tellary {
 
-// Registers the bundled faces with QFontDatabase once per process; returns how many files were
-// loaded (0 means fallback). Safe to call again.
+// Registers every bundled face (Sans and Mono) with QFontDatabase once per process; returns how
+// many files are loaded in all (0 means fallback). Safe to call again.
 int LoadBundledFonts();
 
+// Registers only the IBM Plex Sans faces the interface draws with; the Mono faces wait for the
+// first document. Each face costs a decompression at start-up, so the window asks for no more.
+int LoadInterfaceFonts();
+
 // A font by the family names the documents use: "IBM Plex Sans", "IBM Plex Sans SemiBold",
-// "IBM Plex Mono", "IBM Plex Mono SemiBold"; the "SemiBold" suffix becomes a weight.
+// "IBM Plex Mono", "IBM Plex Mono SemiBold"; the "SemiBold" suffix becomes a weight. Loads the
+// bundled faces first if nobody has yet.
 QFont DocumentFont(const QString& family, double pointSize);
 
 }  // namespace tellary

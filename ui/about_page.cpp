@@ -20,17 +20,13 @@ namespace {
 constexpr const char* kMakerName = "ТОО «Жаңа Кесте»";
 constexpr const char* kMakerBin = "190940012345";
 
-QWidget* PageFrame(QWidget* parent, const QString& name, const QString& titleText,
-                   QVBoxLayout*& layout) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(name);
+void PageFrame(QWidget* page, const QString& titleText, QVBoxLayout*& layout) {
     layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 24);
     layout->setSpacing(16);
     auto* title = new QLabel(titleText, page);
     SetStyleName(title, QStringLiteral("PageTitleStyle"));
     layout->addWidget(title);
-    return page;
 }
 
 QFrame* Card(QWidget* parent) {
@@ -42,10 +38,9 @@ QFrame* Card(QWidget* parent) {
 
 }  // namespace
 
-QWidget* TfmMain::buildAboutPage() {
+void TfmMain::buildAboutPage(QWidget* page) {
     QVBoxLayout* layout = nullptr;
-    QWidget* page =
-        PageFrame(FtcMain, QStringLiteral("tiAbout"), QStringLiteral("О приложении"), layout);
+    PageFrame(page, QStringLiteral("О приложении"), layout);
     QFrame* card = Card(page);
     auto* grid = new QGridLayout(card);
     grid->setContentsMargins(24, 20, 24, 20);
@@ -78,13 +73,11 @@ QWidget* TfmMain::buildAboutPage() {
     grid->setColumnStretch(1, 1);
     layout->addWidget(card);
     layout->addStretch(1);
-    return page;
 }
 
-QWidget* TfmMain::buildLangPage() {
+void TfmMain::buildLangPage(QWidget* page) {
     QVBoxLayout* layout = nullptr;
-    QWidget* page =
-        PageFrame(FtcMain, QStringLiteral("tiLang"), QStringLiteral("Язык интерфейса"), layout);
+    PageFrame(page, QStringLiteral("Язык интерфейса"), layout);
     QFrame* card = Card(page);
     auto* choices = new QVBoxLayout(card);
     choices->setContentsMargins(24, 16, 24, 16);
@@ -100,10 +93,10 @@ QWidget* TfmMain::buildLangPage() {
     choices->addWidget(russian);
     layout->addWidget(card);
     layout->addStretch(1);
-    return page;
 }
 
 void TfmMain::OpenAboutPage() {
+    BuildPage(tiAbout);
     FlbTellaryConfigVer->setText(QString::fromUtf8(kConfiguratorVersion));
     GetTellaryVersionInfo();
     FtcMain->setCurrentIndex(tiAbout);

@@ -36,9 +36,7 @@ std::optional<int> ReadInteger(const QString& text) {
 
 }  // namespace
 
-QWidget* TfmMain::buildConnectionPage() {
-    auto* page = new QWidget(FtcMain);
-    page->setObjectName(QStringLiteral("tiConnection"));
+void TfmMain::buildConnectionPage(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 24);
     layout->setSpacing(16);
@@ -139,7 +137,6 @@ QWidget* TfmMain::buildConnectionPage() {
         });
     connect(FbtnCheckConnection, &QPushButton::clicked, this,
             &TfmMain::btnCheckConnectionToTellaryClick);
-    return page;
 }
 
 // Shows the settings in the fields, then starts listening: filling the fields is not an edit.

@@ -34,17 +34,15 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 
     FtcMain = new QStackedWidget(central);
     FtcMain->setObjectName(QStringLiteral("tcMain"));
-    FtcMain->addWidget(buildConnectionPage());
-    FtcMain->addWidget(buildCashBoxPage());
-    FtcMain->addWidget(buildOperatorsPage());
-    FtcMain->addWidget(
-        buildPlaceholderPage(QStringLiteral("tiReports"), QStringLiteral("Отчеты по кассе")));
-    FtcMain->addWidget(buildPlaceholderPage(QStringLiteral("tiMoneyPlacement"),
-                                            QStringLiteral("Внесение / Изъятие")));
-    FtcMain->addWidget(
-        buildPlaceholderPage(QStringLiteral("tiTicket"), QStringLiteral("Пробить чек")));
-    FtcMain->addWidget(buildLangPage());
-    FtcMain->addWidget(buildAboutPage());
+    for (const char* name : {"tiConnection", "tiCashBox", "tiOperators", "tiReports",
+                             "tiMoneyPlacement", "tiTicket", "tiLang", "tiAbout"}) {
+        auto* page = new QWidget(FtcMain);
+        page->setObjectName(QString::fromUtf8(name));
+        FtcMain->addWidget(page);
+    }
+    // Before any other listener, so that they find the page they are told about filled.
+    connect(FtcMain, &QStackedWidget::currentChanged, this, &TfmMain::BuildPage);
+    BuildPage(tiConnection);
     row->addWidget(FtcMain, 1);
     setCentralWidget(central);
 
@@ -54,10 +52,6 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 
     BuildNavBar();
     FtcMain->setCurrentIndex(tiConnection);
-    FtcCashBox->setCurrentIndex(SubEmpty);
-    tcCashBoxChange();
-    FtsOperators->setCurrentIndex(SubEmpty);
-    tsOperatorsChange();
     connect(FtcMain, &QStackedWidget::currentChanged, this, &TfmMain::updateBackButton);
     loadConnectionFields();
 
@@ -67,16 +61,70 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 
 TfmMain::~TfmMain() = default;
 
-QWidget* TfmMain::buildPlaceholderPage(const QString& name, const QString& title) {
-    auto* page = new QWidget(FtcMain);
-    page->setObjectName(name);
+void TfmMain::buildPlaceholderPage(QWidget* page, const QString& title) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 24);
     auto* label = new QLabel(title, page);
     SetStyleName(label, QStringLiteral("PageTitleStyle"));
     layout->addWidget(label);
     layout->addStretch(1);
-    return page;
+}
+
+void TfmMain::BuildPage(int index) {
+    if (index < 0 || index >= FtcMain->count() || FPageBuilt.test(index)) return;
+    FPageBuilt.set(index);
+    QWidget* page = FtcMain->widget(index);
+    switch (index) {
+        case tiConnection:
+            buildConnectionPage(page);
+            break;
+        case tiCashBox:
+            buildCashBoxPage(page);
+            FtcCashBox->setCurrentIndex(SubEmpty);
+            tcCashBoxChange();
+            break;
+        case tiOperators:
+            buildOperatorsPage(page);
+            FtsOperators->setCurrentIndex(SubEmpty);
+            tsOperatorsChange();
+            break;
+        case tiReports:
+            buildPlaceholderPage(page, QStringLiteral("Отчеты по кассе"));
+            break;
+        case tiMoneyPlacement:
+            buildPlaceholderPage(page, QStringLiteral("Внесение / Изъятие"));
+            break;
+        case tiTicket:
+            buildPlaceholderPage(page, QStringLiteral("Пробить чек"));
+            break;
+        case tiLang:
+            buildLangPage(page);
+            break;
+        case tiAbout:
+            buildAboutPage(page);
+            break;
+        default:
+            break;
+    }
+    // A page filled while it is already on screen: its new children would otherwise wait for a
+    // queued show, and whoever opened the page would look at invisible widgets.
+    if (page->isVisible()) {
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && child->isHidden() &&
+                !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        if (page->layout() != nullptr) page->layout()->activate();
+    }
+}
+
+QStackedWidget* TfmMain::tcCashBox() const {
+    const_cast<TfmMain*>(this)->BuildPage(tiCashBox);
+    return FtcCashBox;
+}
+
+QStackedWidget* TfmMain::tsOperators() const {
+    const_cast<TfmMain*>(this)->BuildPage(tiOperators);
+    return FtsOperators;
 }
 
 void TfmMain::BuildNavBar() { FNavBar->Build(FSignedInOperator); }
@@ -96,15 +144,18 @@ void TfmMain::NavEntryClick(int id) {
                 emit operatorsOpened();
                 break;
             case 4:
+                BuildPage(tiReports);  // its listeners fill it before it shows
                 emit reportsOpening();
                 FtcMain->setCurrentIndex(tiReports);
                 break;
             case 5:
+                BuildPage(tiMoneyPlacement);  // its listeners fill it before it shows
                 emit moneyPlacementOpening();
                 FtcMain->setCurrentIndex(tiMoneyPlacement);
                 break;
             case 6:
                 if (FtcMain->currentIndex() == tiTicket) break;
+                BuildPage(tiTicket);  // its listeners fill it before it shows
                 emit ticketOpening();
                 FtcMain->setCurrentIndex(tiTicket);
                 break;
@@ -125,8 +176,9 @@ void TfmMain::NavEntryClick(int id) {
 // The back button only means something on a cash-box or operator sub-page below the list.
 void TfmMain::updateBackButton() {
     const int page = FtcMain->currentIndex();
-    const bool deep = (page == tiCashBox && FtcCashBox->currentIndex() >= SubInfo) ||
-                      (page == tiOperators && FtsOperators->currentIndex() >= SubInfo);
+    const bool deep =
+        (page == tiCashBox && FtcCashBox != nullptr && FtcCashBox->currentIndex() >= SubInfo) ||
+        (page == tiOperators && FtsOperators != nullptr && FtsOperators->currentIndex() >= SubInfo);
     FNavBar->header()->setVisible(deep);
 }
 

@@ -7,8 +7,13 @@
 //
 // Pages of other areas plug in through the named containers (findChild by objectName), the
 // command caller and the signals below, which fire when the bar opens their page.
+//
+// Only the connection page is built with the window; every other page is filled the first time
+// it is opened (through tcMain or the bar), or when tcCashBox()/tsOperators() or BuildPage ask
+// for it. Building and styling hidden pages used to cost most of the start-up.
 
 #include <QMainWindow>
+#include <bitset>
 
 #include "records/kkm_operator.h"
 
@@ -59,8 +64,13 @@ public:
     const TKKMOperator& signedInOperator() const { return FSignedInOperator; }
 
     QStackedWidget* tcMain() const { return FtcMain; }
-    QStackedWidget* tcCashBox() const { return FtcCashBox; }
-    QStackedWidget* tsOperators() const { return FtsOperators; }
+    // Build their page first if it has not been opened yet.
+    QStackedWidget* tcCashBox() const;
+    QStackedWidget* tsOperators() const;
+
+    // Fills page `index` of tcMain unless it is filled already; an area that adds to a page calls
+    // this before it looks inside.
+    void BuildPage(int index);
 
     // What an entry click does (also used by tests and by pages that navigate).
     void NavEntryClick(int id);
@@ -76,18 +86,18 @@ signals:
 
 private:
     // main_window.cpp
-    QWidget* buildPlaceholderPage(const QString& name, const QString& title);
+    void buildPlaceholderPage(QWidget* page, const QString& title);
     void updateBackButton();
     void btnNavBarBackClick();
 
     // sub_page_shells.cpp
-    QWidget* buildCashBoxPage();
-    QWidget* buildOperatorsPage();
+    void buildCashBoxPage(QWidget* page);
+    void buildOperatorsPage(QWidget* page);
     void tcCashBoxChange();
     void tsOperatorsChange();
 
     // connection_page.cpp
-    QWidget* buildConnectionPage();
+    void buildConnectionPage(QWidget* page);
     void loadConnectionFields();
     void updateConnectButton();
     void cbHTTPSchemeChange();
@@ -97,8 +107,8 @@ private:
     void btnCheckConnectionToTellaryClick();
 
     // about_page.cpp
-    QWidget* buildAboutPage();
-    QWidget* buildLangPage();
+    void buildAboutPage(QWidget* page);
+    void buildLangPage(QWidget* page);
     void OpenAboutPage();
     void GetTellaryVersionInfo();
 
@@ -110,6 +120,7 @@ private:
     QStackedWidget* FtcMain = nullptr;
     QStackedWidget* FtcCashBox = nullptr;
     QStackedWidget* FtsOperators = nullptr;
+    std::bitset<8> FPageBuilt;
 
     QComboBox* FcbHTTPScheme = nullptr;
     QLineEdit* FedTellaryHost = nullptr;

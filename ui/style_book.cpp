@@ -28,7 +28,7 @@ QString StyleBookText() {
 }
 
 void ApplyStyleBook(QApplication& app) {
-    LoadBundledFonts();
+    LoadInterfaceFonts();
     QFont font(QStringLiteral("IBM Plex Sans"));
     font.setPixelSize(14);
     font.setStyleHint(QFont::SansSerif);

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace tellary {
 
-// Loads the bundled fonts, makes IBM Plex Sans the application font and installs the style
+// Loads the interface's fonts, makes IBM Plex Sans the application font and installs the style
 // sheet. Safe to call more than once.
 void ApplyStyleBook(QApplication& app);
 

@@ -75,11 +75,9 @@ QPushButton* Crumb(const QString& name, const QString& text, QWidget* parent) {
     return button;
 }
 
-// The shell without its add button; returns the page and puts the header row into `headerRow`.
-QWidget* BuildShell(QWidget* parent, const TShellNames& names, const QString& listCrumb,
-                    QHBoxLayout*& headerRow, QStackedWidget*& container) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(Name(names.page));
+// Fills `page` with the shell without its add button; puts the header row into `headerRow`.
+void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrumb,
+                QHBoxLayout*& headerRow, QStackedWidget*& container) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 20, 32, 0);
     layout->setSpacing(8);
@@ -132,7 +130,6 @@ QWidget* BuildShell(QWidget* parent, const TShellNames& names, const QString& li
     }
     scroll->setWidget(container);
     layout->addWidget(scroll, 1);
-    return page;
 }
 
 // Fills the empty sub-page with its hint and, for cash boxes, its own add menu.
@@ -180,9 +177,9 @@ void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QStr
 
 }  // namespace
 
-QWidget* TfmMain::buildCashBoxPage() {
+void TfmMain::buildCashBoxPage(QWidget* page) {
     QHBoxLayout* headerRow = nullptr;
-    QWidget* page = BuildShell(FtcMain, kCashBox, QStringLiteral("Кассы"), headerRow, FtcCashBox);
+    BuildShell(page, kCashBox, QStringLiteral("Кассы"), headerRow, FtcCashBox);
 
     auto* menu = new QMenu(page);
     auto* addNew = menu->addAction(QStringLiteral("Создать новую кассу"));
@@ -203,13 +200,11 @@ QWidget* TfmMain::buildCashBoxPage() {
             this, [this] { FtcCashBox->setCurrentIndex(SubList); });
     connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxInfo")), &QPushButton::clicked,
             this, [this] { FtcCashBox->setCurrentIndex(SubInfo); });
-    return page;
 }
 
-QWidget* TfmMain::buildOperatorsPage() {
+void TfmMain::buildOperatorsPage(QWidget* page) {
     QHBoxLayout* headerRow = nullptr;
-    QWidget* page =
-        BuildShell(FtcMain, kOperators, QStringLiteral("Операторы ККМ"), headerRow, FtsOperators);
+    BuildShell(page, kOperators, QStringLiteral("Операторы ККМ"), headerRow, FtsOperators);
 
     auto* addOperator = new QAction(QStringLiteral("Добавить"), page);
     addOperator->setObjectName(QStringLiteral("actAddNewOperator"));
@@ -233,18 +228,17 @@ QWidget* TfmMain::buildOperatorsPage() {
             this, [this] { FtsOperators->setCurrentIndex(SubList); });
     connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorInfo")), &QPushButton::clicked,
             this, [this] { FtsOperators->setCurrentIndex(SubInfo); });
-    return page;
 }
 
 void TfmMain::tcCashBoxChange() {
-    if (FtcMain->widget(tiCashBox) == nullptr) return;  // still being built
+    if (!FPageBuilt.test(tiCashBox)) return;
     ApplySubPage(FtcMain->widget(tiCashBox), kCashBox, FtcCashBox->currentIndex(),
                  QStringLiteral("cbCashBoxAddPageHeader"));
     updateBackButton();
 }
 
 void TfmMain::tsOperatorsChange() {
-    if (FtcMain->widget(tiOperators) == nullptr) return;  // still being built
+    if (!FPageBuilt.test(tiOperators)) return;
     ApplySubPage(FtcMain->widget(tiOperators), kOperators, FtsOperators->currentIndex(),
                  QStringLiteral("cbOperatorAddPageHeader"));
     updateBackButton();
