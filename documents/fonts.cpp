@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QStringList>
+#include <QtEndian>
 #include <mutex>
+#include <vector>
 
 namespace tellary {
 namespace {
@@ -24,6 +27,31 @@ QStringList FontFolders() {
     return folders;
 }
 
+quint32 U32(const QByteArray& data, qsizetype at) {
+    return qFromBigEndian<quint32>(data.constData() + at);
+}
+
+void PutU16(QByteArray& out, quint16 value) {
+    const quint16 big = qToBigEndian(value);
+    out.append(reinterpret_cast<const char*>(&big), 2);
+}
+
+void PutU32(QByteArray& out, quint32 value) {
+    const quint32 big = qToBigEndian(value);
+    out.append(reinterpret_cast<const char*>(&big), 4);
+}
+
+// Registers one face. A WOFF file goes in unpacked: given the file, FreeType would inflate it
+// once to list the face and again every time a size of it is opened for drawing.
+bool AddFace(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray sfnt = SfntFromWoff(file.readAll());
+        if (!sfnt.isEmpty() && QFontDatabase::addApplicationFontFromData(sfnt) >= 0) return true;
+    }
+    return QFontDatabase::addApplicationFont(path) >= 0;
+}
+
 // Registers the files not registered yet, from the first folder that holds each; returns how
 // many were added.
 int LoadFiles(const QStringList& files) {
@@ -36,7 +64,7 @@ int LoadFiles(const QStringList& files) {
             if (loaded.contains(file)) continue;
             const QString path = QDir(folder).filePath(file);
             if (!QFileInfo::exists(path)) continue;
-            if (QFontDatabase::addApplicationFont(path) >= 0) {
+            if (AddFace(path)) {
                 loaded << file;
                 ++added;
             }
@@ -58,6 +86,54 @@ const QStringList& MonoFiles() {
 }
 
 }  // namespace
+
+QByteArray SfntFromWoff(const QByteArray& woff) {
+    constexpr qsizetype kHeader = 44, kEntry = 20, kRecord = 16;
+    if (woff.size() < kHeader || U32(woff, 0) != 0x774F4646u) return {};  // "wOFF"
+    const quint32 flavor = U32(woff, 4);
+    const quint16 count = qFromBigEndian<quint16>(woff.constData() + 12);
+    if (count == 0 || kHeader + qsizetype(count) * kEntry > woff.size()) return {};
+
+    quint16 power = 1, log2 = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray directory;
+    PutU32(directory, flavor);
+    PutU16(directory, count);
+    PutU16(directory, quint16(power * kRecord));
+    PutU16(directory, log2);
+    PutU16(directory, quint16(count * kRecord - power * kRecord));
+
+    QByteArray tables;
+    const qsizetype dataStart = 12 + qsizetype(count) * kRecord;
+    for (quint16 i = 0; i < count; ++i) {
+        const qsizetype entry = kHeader + qsizetype(i) * kEntry;
+        const quint32 tag = U32(woff, entry), offset = U32(woff, entry + 4);
+        const quint32 packed = U32(woff, entry + 8), length = U32(woff, entry + 12);
+        if (qsizetype(offset) + qsizetype(packed) > woff.size() || packed > length) return {};
+        QByteArray table;
+        if (packed == length) {
+            table = woff.mid(offset, packed);
+        } else {
+            // qUncompress wants the unpacked size in front of the zlib stream.
+            QByteArray stream;
+            stream.reserve(4 + packed);
+            PutU32(stream, length);
+            stream.append(woff.constData() + offset, packed);
+            table = qUncompress(stream);
+            if (table.size() != qsizetype(length)) return {};
+        }
+        PutU32(directory, tag);
+        PutU32(directory, U32(woff, entry + 16));  // the checksum of the unpacked table
+        PutU32(directory, quint32(dataStart + tables.size()));
+        PutU32(directory, length);
+        tables.append(table);
+        tables.append((4 - table.size() % 4) % 4, '\0');
+    }
+    return directory + tables;
+}
 
 int LoadInterfaceFonts() {
     static std::once_flag once;

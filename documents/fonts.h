@@ -3,6 +3,7 @@
 // scripts/bootstrap installs. When they are missing the system's fallback face is used; it must
 // still have the Kazakh letters and the tenge sign (DejaVu Sans has both).
 
+#include <QByteArray>
 #include <QFont>
 #include <QString>
 
@@ -20,5 +21,9 @@ int LoadInterfaceFonts();
 // "IBM Plex Mono", "IBM Plex Mono SemiBold"; the "SemiBold" suffix becomes a weight. Loads the
 // bundled faces first if nobody has yet.
 QFont DocumentFont(const QString& family, double pointSize);
+
+// The plain TrueType/OpenType file inside a WOFF 1.0 file; empty when `woff` is not one or is
+// damaged.
+QByteArray SfntFromWoff(const QByteArray& woff);
 
 }  // namespace tellary

@@ -67,7 +67,9 @@ void TNavList::clear() {
 void TNavList::add(QWidget* item) {
     item->setParent(this);
     FLayout->addWidget(item);
-    item->show();
+    // A list not on screen yet shows its items with itself; showing each one now would style
+    // and lay it out twice at start-up.
+    if (isVisible()) item->show();
     FItems.append(item);
 }
 
