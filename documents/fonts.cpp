@@ -5,10 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QtEndian>
 #include <mutex>
-#include <vector>
 
 namespace tellary {
 namespace {
@@ -41,13 +42,36 @@ void PutU32(QByteArray& out, quint32 value) {
     out.append(reinterpret_cast<const char*>(&big), 4);
 }
 
+// Where the unpacked copy of a WOFF file is kept: named after the file's size and time, so a
+// changed font package never meets an old copy.
+QString UnpackedCopyPath(const QFileInfo& woff) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty()) return {};
+    return QStringLiteral("%1/tellary/fonts/%2-%3-%4.otf")
+        .arg(cache, woff.completeBaseName())
+        .arg(woff.size())
+        .arg(woff.lastModified().toSecsSinceEpoch());
+}
+
 // Registers one face. A WOFF file goes in unpacked: given the file, FreeType would inflate it
-// once to list the face and again every time a size of it is opened for drawing.
+// once to list the face and again every time a size of it is opened for drawing. The unpacked
+// copy is kept in the cache folder, so later starts inflate nothing at all.
 bool AddFace(const QString& path) {
+    const QFileInfo woff(path);
+    const QString copy = UnpackedCopyPath(woff);
+    if (!copy.isEmpty() && QFileInfo::exists(copy) && QFontDatabase::addApplicationFont(copy) >= 0)
+        return true;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray sfnt = SfntFromWoff(file.readAll());
-        if (!sfnt.isEmpty() && QFontDatabase::addApplicationFontFromData(sfnt) >= 0) return true;
+        if (!sfnt.isEmpty() && QFontDatabase::addApplicationFontFromData(sfnt) >= 0) {
+            // A copy that cannot be written only costs the next start the inflating again.
+            if (!copy.isEmpty() && QDir().mkpath(QFileInfo(copy).path())) {
+                QSaveFile out(copy);
+                if (out.open(QIODevice::WriteOnly) && out.write(sfnt) == sfnt.size()) out.commit();
+            }
+            return true;
+        }
     }
     return QFontDatabase::addApplicationFont(path) >= 0;
 }

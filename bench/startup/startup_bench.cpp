@@ -65,11 +65,17 @@ void Probe(benchmark::State& state, const char* name) {
 }
 
 void BM_StartupBareMainWindow(benchmark::State& state) { Probe(state, "startup_bare_window"); }
+void BM_StartupBareTextWindow(benchmark::State& state) { Probe(state, "startup_bare_text_window"); }
 void BM_StartupConfigurator(benchmark::State& state) { Probe(state, "startup_configurator"); }
 
 }  // namespace
 
 BENCHMARK(BM_StartupBareMainWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->Repetitions(2);
+BENCHMARK(BM_StartupBareTextWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15)

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QStandardPaths>
 #include <QtEndian>
 
 namespace tellary {
@@ -59,6 +61,29 @@ TEST(SfntFromWoff, unpackedFaceDrawsLikeThePackedOne) {
         EXPECT_FALSE(glyphs.contains(0u)) << "a letter the face lacks";
         EXPECT_EQ(unpacked.advancesForGlyphIndexes(glyphs), packed.advancesForGlyphIndexes(glyphs));
     }
+}
+
+// Later starts register the kept copies instead of the WOFF files: a copy must be the whole
+// unpacked face, never a part of it.
+TEST(BundledFonts, keepAnUnpackedCopyOfEachFace) {
+    if (ReadAll(WoffPath(QStringLiteral("plex-sans"), QStringLiteral("IBMPlexSans-Regular.woff")))
+            .isEmpty())
+        GTEST_SKIP() << "the font packages are not installed";
+    ASSERT_EQ(LoadBundledFonts(), 4);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/tellary/fonts");
+    int copies = 0;
+    for (QDirIterator it(folder, {QStringLiteral("*.otf")}, QDir::Files); it.hasNext();) {
+        const QString copy = it.next();
+        const QString name = QFileInfo(copy).completeBaseName().section(u'-', 0, 1);
+        const QString package = name.startsWith(QStringLiteral("IBMPlexMono"))
+                                    ? QStringLiteral("plex-mono")
+                                    : QStringLiteral("plex-sans");
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ReadAll(copy), SfntFromWoff(ReadAll(WoffPath(package, name + ".woff"))));
+        ++copies;
+    }
+    EXPECT_EQ(copies, 4);
 }
 
 TEST(SfntFromWoff, damagedFilesAreRefused) {
