@@ -177,7 +177,9 @@ json::Json MoneyPlacement(CommandContext& ctx) {
 
 json::Json ZXReport(CommandContext& ctx) {
     // Read the type before the record so that an unknown type gets its own code, not "bad field".
-    int reportType = kReportZ;
+    // A request that names no type is refused rather than read as Z: closing a shift cannot be
+    // undone, so it must be asked for.
+    int reportType = -1;
     json::Get(ctx.body, "report_type", reportType);
     if (reportType < kReportZ || reportType > kReportOperators)
         throw SimError(code::kInvalidReportType);

@@ -310,6 +310,10 @@ TEST_F(CoreServiceTest, ShiftRulesOfTicketsAndReports) {
     EXPECT_EQ(Report(-1), 34);
 
     ASSERT_EQ(Trade(Ticket(kCashier)), 0);
+    // Without a type nothing is reported and, above all, the shift is not closed.
+    EXPECT_EQ(Call("ZXReport", Obj({{"kkm_ofd_id", kDemoOfdId}, {"pin", kSenior}})).responseCode,
+              34);
+    EXPECT_EQ(Demo().record.shift_state, TShiftState::ssOpened);
     CashBox box = Demo();
     EXPECT_EQ(box.record.shift_state, TShiftState::ssOpened);
     // A shift left open for more than a day refuses new tickets until the Z report.
