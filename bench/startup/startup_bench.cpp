@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -64,6 +66,38 @@ void Probe(benchmark::State& state, const char* name) {
     }
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// On a shared machine the load drifts between the separate benchmarks above; here every
+// iteration starts the three probes back to back, and the ratios are medians of those triples.
+// The iteration time is the configurator's.
+void BM_StartupRatioPaired(benchmark::State& state) {
+    const std::string dir = std::string(TELLARY_STARTUP_PROBES) + "/";
+    std::vector<double> bare, text, configurator, overBare, overText;
+    for (auto _ : state) {
+        try {
+            bare.push_back(StartOnce(dir + "startup_bare_window"));
+            text.push_back(StartOnce(dir + "startup_bare_text_window"));
+            configurator.push_back(StartOnce(dir + "startup_configurator"));
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+        overBare.push_back(configurator.back() / bare.back());
+        overText.push_back(configurator.back() / text.back());
+        state.SetIterationTime(configurator.back());
+    }
+    state.counters["bare_ms"] = Median(bare) * 1e3;
+    state.counters["text_ms"] = Median(text) * 1e3;
+    state.counters["configurator_ms"] = Median(configurator) * 1e3;
+    state.counters["over_bare"] = Median(overBare);
+    state.counters["over_text"] = Median(overText);
+}
+
 void BM_StartupBareMainWindow(benchmark::State& state) { Probe(state, "startup_bare_window"); }
 void BM_StartupBareTextWindow(benchmark::State& state) { Probe(state, "startup_bare_text_window"); }
 void BM_StartupConfigurator(benchmark::State& state) { Probe(state, "startup_configurator"); }
@@ -85,6 +119,8 @@ BENCHMARK(BM_StartupConfigurator)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15)
     ->Repetitions(2);
+
+BENCHMARK(BM_StartupRatioPaired)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
