@@ -20,7 +20,6 @@ namespace tellary {
 namespace {
 
 struct TShellNames {
-    const char* page;
     const char* container;
     const char* header;
     const char* title;
@@ -34,7 +33,6 @@ struct TShellNames {
 };
 
 const TShellNames kCashBox = {
-    "tiCashBox",
     "tcCashBox",
     "layCashBoxTabHeader",
     "lbCashBoxTabHeader",
@@ -47,7 +45,6 @@ const TShellNames kCashBox = {
     {"tiCashBoxEmpty", "tiCashBoxList", "tiCashBoxInfo", "tiCashBoxSettings"}};
 
 const TShellNames kOperators = {
-    "tiOperators",
     "tsOperators",
     "layOperatorTabHeader",
     "lbOperatorTabHeader",
