@@ -20,7 +20,7 @@ int DotsPerMeter(double dpi) { return static_cast<int>(std::lround(dpi / 0.0254)
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
-QFont FontOf(const TFontSpec& spec) { return DocumentFont(Q(spec.family), spec.size); }
+QFont FontOf(const TFontSpec& face) { return DocumentFont(Q(face.family), face.size); }
 
 int Flags(const TReportObject& o) {
     int flags = 0;
@@ -73,9 +73,9 @@ int TBandPainter::PageWidthPixels() const {
 
 TTextMeasure TBandPainter::Measure() const {
     const double dpi = dpi_;
-    return [dpi](const TFontSpec& spec, const std::string& text, double width, bool wordWrap) {
+    return [dpi](const TFontSpec& face, const std::string& text, double width, bool wordWrap) {
         const double scale = dpi / kUnitsPerInch;
-        const QFontMetricsF metrics(FontOf(spec), const_cast<QImage*>(&MeasureDevice(dpi)));
+        const QFontMetricsF metrics(FontOf(face), const_cast<QImage*>(&MeasureDevice(dpi)));
         const int flags = Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0);
         const QRectF box = metrics.boundingRect(QRectF(0, 0, width * scale, 1e6), flags, Q(text));
         return box.height() / scale;

@@ -248,11 +248,12 @@ QString FormatDialogText(const QString& text, const QStringList& args) {
             out += c;
             continue;
         }
-        const QChar spec = text.at(i + 1);
-        if (spec == QLatin1Char('%')) {
+        const QChar conversion = text.at(i + 1);
+        if (conversion == QLatin1Char('%')) {
             out += QLatin1Char('%');
             ++i;
-        } else if ((spec == QLatin1Char('s') || spec == QLatin1Char('d')) && next < args.size()) {
+        } else if ((conversion == QLatin1Char('s') || conversion == QLatin1Char('d')) &&
+                   next < args.size()) {
             out += args.at(next++);
             ++i;
         } else {
