@@ -146,23 +146,6 @@ void FromJson(const json::Json& value, TKKMObject& out, std::string_view path) {
     jsonio::Read(r, "id", out.id);
 }
 
-void TKKMObject::AssignFromJSON(const json::Json& object, std::string_view path) {
-    // Read into a copy so that a reply that fails half-way leaves this record as it was.
-    TKKMObject copy = *this;
-    FromJson(object, copy, path);
-    *this = std::move(copy);
-}
-
-void TKKMObject::AssignFromJSON(std::string_view text) { AssignFromJSON(json::Parse(text)); }
-
-TKKMObject TKKMObject::FromJSON(const json::Json& object, std::string_view path) {
-    TKKMObject record;
-    FromJson(object, record, path);
-    return record;
-}
-
-TKKMObject TKKMObject::FromJSON(std::string_view text) { return FromJSON(json::Parse(text)); }
-
 const std::vector<std::string_view>& TKKMObject::DateTimeMembers() {
     static const std::vector<std::string_view> names = {"manufacture_date", "offline_start_date",
                                                         "offline_end_date", "shift_open_date",

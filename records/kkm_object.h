@@ -22,6 +22,7 @@
 #include "core/datetime.h"
 #include "core/json.h"
 #include "records/enums.h"
+#include "records/json_record.h"
 #include "records/reg_info.h"
 #include "records/tellary_types.h"
 
@@ -36,7 +37,7 @@ struct TSimpleDBClass {
 // from its sixth character on; zero when there is no integer tail (or it leaves the calendar).
 DateTime ManufactureDateFromVendorId(std::string_view vendor_id);
 
-class TKKMObject : public TSimpleDBClass {
+class TKKMObject : public JsonRecord<TKKMObject, TSimpleDBClass> {
 public:
     std::optional<TRegInfo> reg_info;
     std::uint16_t req_num = 0;
@@ -89,17 +90,9 @@ public:
     bool get_is_invalid_token() const { return is_invalid_token; }
 
     // `universalTime` writes the date-times in UTC with "Z"; the configurator never asks for it.
+    // These two hide the plain forms of JsonRecord; reading comes from JsonRecord as is.
     std::string AsJSON(bool indent = false, bool universalTime = false) const;
     json::Json AsJSONObject(bool universalTime = false) const;
-    void AssignFromJSON(std::string_view text);
-    // Text arguments would otherwise also convert to a JSON string value.
-    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
-    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
-    void AssignFromJSON(const json::Json& object, std::string_view path = {});
-    static TKKMObject FromJSON(std::string_view text);
-    static TKKMObject FromJSON(const char* text) { return FromJSON(std::string_view(text)); }
-    static TKKMObject FromJSON(const std::string& text) { return FromJSON(std::string_view(text)); }
-    static TKKMObject FromJSON(const json::Json& object, std::string_view path = {});
 
     // Names of the members that carry date-times (the command client rewrites only these).
     static const std::vector<std::string_view>& DateTimeMembers();

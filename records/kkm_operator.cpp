@@ -44,26 +44,6 @@ void FromJson(const json::Json& value, TKKMOperator& out, std::string_view path)
     }
 }
 
-std::string TKKMOperator::AsJSON(bool indent) const { return json::Write(AsJSONObject(), indent); }
-
-json::Json TKKMOperator::AsJSONObject() const { return ToJson(*this); }
-
-void TKKMOperator::AssignFromJSON(const json::Json& object, std::string_view path) {
-    TKKMOperator copy = *this;
-    FromJson(object, copy, path);
-    *this = std::move(copy);
-}
-
-void TKKMOperator::AssignFromJSON(std::string_view text) { AssignFromJSON(json::Parse(text)); }
-
-TKKMOperator TKKMOperator::FromJSON(const json::Json& object, std::string_view path) {
-    TKKMOperator record;
-    FromJson(object, record, path);
-    return record;
-}
-
-TKKMOperator TKKMOperator::FromJSON(std::string_view text) { return FromJSON(json::Parse(text)); }
-
 const std::vector<std::string_view>& TKKMOperator::DateTimeMembers() {
     static const std::vector<std::string_view> none;
     return none;

@@ -40,21 +40,6 @@ void ReadBase(const json::Reader& r, TExtendedResponse& out) {
     jsonio::Read(r, "ads_info", out.ads_info);
 }
 
-// Reads into a copy so that a reply that fails half-way leaves the record as it was.
-template <typename T>
-void AssignFrom(T& record, const json::Json& object, std::string_view path) {
-    T copy = record;
-    FromJson(object, copy, path);
-    record = std::move(copy);
-}
-
-template <typename T>
-T CreateFrom(const json::Json& object, std::string_view path) {
-    T record;
-    FromJson(object, record, path);
-    return record;
-}
-
 }  // namespace
 
 json::Json ToJson(const TExtendedResponse& v) {
@@ -102,59 +87,6 @@ void FromJson(const json::Json& value, TExtendedTicketResponse& out, std::string
     jsonio::Read(r, "qr_code", out.qr_code);
     jsonio::Read(r, "ofd_name", out.ofd_name);
     jsonio::Read(r, "ofd_url", out.ofd_url);
-}
-
-// --- member forms -------------------------------------------------------------------------
-
-std::string TExtendedResponse::AsJSON(bool indent) const {
-    return json::Write(ToJson(*this), indent);
-}
-json::Json TExtendedResponse::AsJSONObject() const { return ToJson(*this); }
-void TExtendedResponse::AssignFromJSON(std::string_view text) { AssignFromJSON(json::Parse(text)); }
-void TExtendedResponse::AssignFromJSON(const json::Json& object, std::string_view path) {
-    AssignFrom(*this, object, path);
-}
-TExtendedResponse TExtendedResponse::FromJSON(std::string_view text) {
-    return FromJSON(json::Parse(text));
-}
-TExtendedResponse TExtendedResponse::FromJSON(const json::Json& object, std::string_view path) {
-    return CreateFrom<TExtendedResponse>(object, path);
-}
-
-std::string TExtendedReportResponse::AsJSON(bool indent) const {
-    return json::Write(ToJson(*this), indent);
-}
-json::Json TExtendedReportResponse::AsJSONObject() const { return ToJson(*this); }
-void TExtendedReportResponse::AssignFromJSON(std::string_view text) {
-    AssignFromJSON(json::Parse(text));
-}
-void TExtendedReportResponse::AssignFromJSON(const json::Json& object, std::string_view path) {
-    AssignFrom(*this, object, path);
-}
-TExtendedReportResponse TExtendedReportResponse::FromJSON(std::string_view text) {
-    return FromJSON(json::Parse(text));
-}
-TExtendedReportResponse TExtendedReportResponse::FromJSON(const json::Json& object,
-                                                          std::string_view path) {
-    return CreateFrom<TExtendedReportResponse>(object, path);
-}
-
-std::string TExtendedTicketResponse::AsJSON(bool indent) const {
-    return json::Write(ToJson(*this), indent);
-}
-json::Json TExtendedTicketResponse::AsJSONObject() const { return ToJson(*this); }
-void TExtendedTicketResponse::AssignFromJSON(std::string_view text) {
-    AssignFromJSON(json::Parse(text));
-}
-void TExtendedTicketResponse::AssignFromJSON(const json::Json& object, std::string_view path) {
-    AssignFrom(*this, object, path);
-}
-TExtendedTicketResponse TExtendedTicketResponse::FromJSON(std::string_view text) {
-    return FromJSON(json::Parse(text));
-}
-TExtendedTicketResponse TExtendedTicketResponse::FromJSON(const json::Json& object,
-                                                          std::string_view path) {
-    return CreateFrom<TExtendedTicketResponse>(object, path);
 }
 
 }  // namespace tellary

@@ -4,7 +4,8 @@
 // reads it into a message (TZXReport, TMoneyPlacementRequest, TTicketRequest).
 //
 // API shape per record: AsJSON(indent) / AsJSONObject() / AssignFromJSON(text or object) /
-// static FromJSON(text or object); free ToJson / FromJson (records/json_fields.h).
+// static FromJSON(text or object) from JsonRecord (records/json_record.h), each subclass
+// reading into its own type; free ToJson / FromJson (records/json_fields.h).
 // Written member order: the TExtendedResponse members, then the members of the subclass.
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "core/json.h"
 #include "records/enums.h"
+#include "records/json_record.h"
 #include "records/reg_info.h"
 #include "records/tellary_types.h"
 #include "shift/model/proto_report.h"
@@ -21,7 +23,7 @@
 
 namespace tellary {
 
-struct TExtendedResponse {
+struct TExtendedResponse : JsonRecord<TExtendedResponse> {
     std::uint8_t command_type = 0;  // proto::message::TCommandTypeEnum ordinal
     bool is_offline = false;
     bool is_invalid_token = false;
@@ -43,71 +45,25 @@ struct TExtendedResponse {
         return message;
     }
 
-    std::string AsJSON(bool indent = false) const;
-    json::Json AsJSONObject() const;
-    void AssignFromJSON(std::string_view text);
-    // Text arguments would otherwise also convert to a JSON string value.
-    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
-    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
-    void AssignFromJSON(const json::Json& object, std::string_view path = {});
-    static TExtendedResponse FromJSON(std::string_view text);
-    static TExtendedResponse FromJSON(const char* text) { return FromJSON(std::string_view(text)); }
-    static TExtendedResponse FromJSON(const std::string& text) {
-        return FromJSON(std::string_view(text));
-    }
-    static TExtendedResponse FromJSON(const json::Json& object, std::string_view path = {});
-
     bool operator==(const TExtendedResponse&) const = default;
 };
 
-struct TExtendedReportResponse : TExtendedResponse {
+struct TExtendedReportResponse : JsonRecord<TExtendedReportResponse, TExtendedResponse> {
     std::uint8_t report_type = 0;  // proto::report::TReportTypeEnum ordinal
     std::vector<double> total_payments;
 
     proto::report::TZXReport Report() const { return BodyAs<proto::report::TZXReport>(); }
 
-    std::string AsJSON(bool indent = false) const;
-    json::Json AsJSONObject() const;
-    void AssignFromJSON(std::string_view text);
-    // Text arguments would otherwise also convert to a JSON string value.
-    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
-    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
-    void AssignFromJSON(const json::Json& object, std::string_view path = {});
-    static TExtendedReportResponse FromJSON(std::string_view text);
-    static TExtendedReportResponse FromJSON(const char* text) {
-        return FromJSON(std::string_view(text));
-    }
-    static TExtendedReportResponse FromJSON(const std::string& text) {
-        return FromJSON(std::string_view(text));
-    }
-    static TExtendedReportResponse FromJSON(const json::Json& object, std::string_view path = {});
-
     bool operator==(const TExtendedReportResponse&) const = default;
 };
 
-struct TExtendedTicketResponse : TExtendedResponse {
+struct TExtendedTicketResponse : JsonRecord<TExtendedTicketResponse, TExtendedResponse> {
     std::string fiscal_id;
     std::string qr_code;
     std::string ofd_name;
     std::string ofd_url;
 
     proto::ticket::TTicketRequest Ticket() const { return BodyAs<proto::ticket::TTicketRequest>(); }
-
-    std::string AsJSON(bool indent = false) const;
-    json::Json AsJSONObject() const;
-    void AssignFromJSON(std::string_view text);
-    // Text arguments would otherwise also convert to a JSON string value.
-    void AssignFromJSON(const char* text) { AssignFromJSON(std::string_view(text)); }
-    void AssignFromJSON(const std::string& text) { AssignFromJSON(std::string_view(text)); }
-    void AssignFromJSON(const json::Json& object, std::string_view path = {});
-    static TExtendedTicketResponse FromJSON(std::string_view text);
-    static TExtendedTicketResponse FromJSON(const char* text) {
-        return FromJSON(std::string_view(text));
-    }
-    static TExtendedTicketResponse FromJSON(const std::string& text) {
-        return FromJSON(std::string_view(text));
-    }
-    static TExtendedTicketResponse FromJSON(const json::Json& object, std::string_view path = {});
 
     bool operator==(const TExtendedTicketResponse&) const = default;
 };

@@ -42,24 +42,4 @@ void FromJson(const json::Json& value, TSimpleMoneyPlacementRequest& out, std::s
     jsonio::Read(r, "sum", out.sum);
 }
 
-std::string TSimpleReportRequest::AsJSON(bool indent) const {
-    return json::Write(ToJson(*this), indent);
-}
-
-TSimpleReportRequest TSimpleReportRequest::FromJSON(std::string_view text) {
-    TSimpleReportRequest record;
-    FromJson(json::Parse(text), record);
-    return record;
-}
-
-std::string TSimpleMoneyPlacementRequest::AsJSON(bool indent) const {
-    return json::Write(ToJson(*this), indent);
-}
-
-TSimpleMoneyPlacementRequest TSimpleMoneyPlacementRequest::FromJSON(std::string_view text) {
-    TSimpleMoneyPlacementRequest record;
-    FromJson(json::Parse(text), record);
-    return record;
-}
-
 }  // namespace tellary

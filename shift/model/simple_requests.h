@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "records/json_record.h"
 #include "shift/model/proto_report.h"
 
 namespace tellary {
@@ -13,26 +14,22 @@ namespace tellary {
 using proto::report::TMoneyPlacementEnum;
 using proto::report::TReportTypeEnum;
 
-struct TSimpleReportRequest {
+struct TSimpleReportRequest : JsonRecord<TSimpleReportRequest> {
     std::uint32_t kkm_ofd_id = 0;
     std::string pin;
     bool is_printable = true;
     std::uint32_t image_width = 0;
     TReportTypeEnum report_type = TReportTypeEnum::REPORT_Z;
 
-    std::string AsJSON(bool indent = false) const;
-    static TSimpleReportRequest FromJSON(std::string_view text);
     bool operator==(const TSimpleReportRequest&) const = default;
 };
 
-struct TSimpleMoneyPlacementRequest {
+struct TSimpleMoneyPlacementRequest : JsonRecord<TSimpleMoneyPlacementRequest> {
     std::uint32_t kkm_ofd_id = 0;
     std::string pin;
     TMoneyPlacementEnum operation = TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT;
     double sum = 0;  // tenge
 
-    std::string AsJSON(bool indent = false) const;
-    static TSimpleMoneyPlacementRequest FromJSON(std::string_view text);
     bool operator==(const TSimpleMoneyPlacementRequest&) const = default;
 };
 

@@ -187,16 +187,6 @@ void FromJson(const json::Json& value, TSimpleTicketRequest& out, std::string_vi
     jsonio::Read(r, "auxiliary", out.auxiliary);
 }
 
-std::string TSimpleTicketRequest::AsJSON(bool indent) const {
-    return json::Write(ToJson(*this), indent);
-}
-
-TSimpleTicketRequest TSimpleTicketRequest::FromJSON(std::string_view text) {
-    TSimpleTicketRequest record;
-    FromJson(json::Parse(text), record);
-    return record;
-}
-
 const std::vector<std::string_view>& TSimpleTicketRequest::DateTimeMembers() {
     static const std::vector<std::string_view> names = {"date_time"};
     return names;

@@ -5,7 +5,8 @@
 // `operator_` here and "operator" in JSON.
 //
 // API shape: ToJson / FromJson per record (records/json_fields.h);
-// TSimpleTicketRequest::AsJSON() gives the compact body text.
+// TSimpleTicketRequest has the record API of records/json_record.h; its AsJSON() gives the
+// compact body text.
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/datetime.h"
 #include "core/json.h"
+#include "records/json_record.h"
 #include "records/kkm_operator.h"
 #include "tickets/model/proto_common.h"
 #include "tickets/model/proto_ticket.h"
@@ -91,7 +93,7 @@ struct TSimpleDomain {
     bool operator==(const TSimpleDomain&) const = default;
 };
 
-struct TSimpleTicketRequest {
+struct TSimpleTicketRequest : JsonRecord<TSimpleTicketRequest> {
     std::uint32_t kkm_ofd_id = 0;
     std::string pin;
     bool is_printable = false;
@@ -107,8 +109,6 @@ struct TSimpleTicketRequest {
     std::string customer_iin_or_bin;
     std::vector<TSimplePair> auxiliary;
 
-    std::string AsJSON(bool indent = false) const;
-    static TSimpleTicketRequest FromJSON(std::string_view text);
     static const std::vector<std::string_view>& DateTimeMembers();  // {"date_time"}
 
     bool operator==(const TSimpleTicketRequest&) const = default;
