@@ -3,14 +3,6 @@
 #include "records/json_fields.h"
 
 namespace tellary::proto::report {
-namespace {
-
-const json::Json* Open(const json::Json& value, std::string_view path) {
-    return jsonio::ObjectOrNull(value, path);
-}
-
-}  // namespace
-
 double RevenueAmount(const TRevenue& revenue) {
     return common::MoneyToAmount(revenue.sum, revenue.is_negative);
 }
@@ -24,7 +16,7 @@ json::Json ToJson(const TOperation& v) {
 }
 
 void FromJson(const json::Json& value, TOperation& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "operation", out.operation, out, 1);
     jsonio::ReadTag(r, "count", out.count, out, 2);
@@ -39,7 +31,7 @@ json::Json ToJson(const TSection& v) {
 }
 
 void FromJson(const json::Json& value, TSection& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "section_code", out.section_code, out, 1);
     jsonio::ReadTag(r, "operationsList", out.operationsList, out, 2);
@@ -55,7 +47,7 @@ json::Json ToJson(const TTaxOperation& v) {
 }
 
 void FromJson(const json::Json& value, TTaxOperation& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "operation", out.operation, out, 1);
     jsonio::ReadTag(r, "turnover", out.turnover, out, 2);
@@ -72,7 +64,7 @@ json::Json ToJson(const TTax& v) {
 }
 
 void FromJson(const json::Json& value, TTax& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "percent", out.percent, out, 2);
     jsonio::ReadTag(r, "operationsList", out.operationsList, out, 3);
@@ -87,7 +79,7 @@ json::Json ToJson(const TPayment& v) {
 }
 
 void FromJson(const json::Json& value, TPayment& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "payment", out.payment, out, 1);
     jsonio::ReadTag(r, "sum", out.sum, out, 2);
@@ -99,7 +91,7 @@ json::Json ToJson(const TNonNullableSum& v) {
 }
 
 void FromJson(const json::Json& value, TNonNullableSum& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "operation", out.operation, out, 1);
     jsonio::ReadTag(r, "sum", out.sum, out, 2);
@@ -120,7 +112,7 @@ json::Json ToJson(const TTicketOperation& v) {
 }
 
 void FromJson(const json::Json& value, TTicketOperation& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "operation", out.operation, out, 1);
     jsonio::ReadTag(r, "tickets_total_count", out.tickets_total_count, out, 2);
@@ -144,7 +136,7 @@ json::Json ToJson(const TMoneyPlacement& v) {
 }
 
 void FromJson(const json::Json& value, TMoneyPlacement& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "operation", out.operation, out, 1);
     jsonio::ReadTag(r, "operations_total_count", out.operations_total_count, out, 2);
@@ -162,7 +154,7 @@ json::Json ToJson(const TAnnulledTickets& v) {
 }
 
 void FromJson(const json::Json& value, TAnnulledTickets& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "annulled_tickets_total_count", out.annulled_tickets_total_count, out, 1);
     jsonio::ReadTag(r, "annulled_tickets_count", out.annulled_tickets_count, out, 2);
@@ -174,7 +166,7 @@ json::Json ToJson(const TRevenue& v) {
 }
 
 void FromJson(const json::Json& value, TRevenue& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "sum", out.sum, out, 1);
     jsonio::ReadTag(r, "is_negative", out.is_negative, out, 2);
@@ -204,7 +196,7 @@ json::Json ToJson(const TZXReport& v) {
 }
 
 void FromJson(const json::Json& value, TZXReport& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "date_time", out.date_time, out, 1);
     jsonio::ReadTag(r, "shift_number", out.shift_number, out, 2);
@@ -240,7 +232,7 @@ json::Json ToJson(const TMoneyPlacementRequest& v) {
 }
 
 void FromJson(const json::Json& value, TMoneyPlacementRequest& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "datetime", out.datetime, out, 1);
     jsonio::ReadTag(r, "operation", out.operation, out, 2);
@@ -264,7 +256,7 @@ json::Json ToJson(const TCloseShiftRequest& v) {
 }
 
 void FromJson(const json::Json& value, TCloseShiftRequest& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "close_time", out.close_time, out, 1);
     jsonio::ReadTag(r, "is_offline", out.is_offline, out, 2);
@@ -285,7 +277,7 @@ json::Json ToJson(const TReportRequest& v) {
 }
 
 void FromJson(const json::Json& value, TReportRequest& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "report", out.report, out, 1);
     jsonio::ReadTag(r, "date_time", out.date_time, out, 2);
@@ -298,7 +290,7 @@ json::Json ToJson(const TReportResponse& v) {
 }
 
 void FromJson(const json::Json& value, TReportResponse& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "report", out.report, out, 1);
     jsonio::ReadTag(r, "zx_report", out.zx_report, out, 2);

@@ -3,14 +3,6 @@
 #include "records/json_fields.h"
 
 namespace tellary::proto::ticket {
-namespace {
-
-const json::Json* Open(const json::Json& value, std::string_view path) {
-    return jsonio::ObjectOrNull(value, path);
-}
-
-}  // namespace
-
 // tax_type and taxation_type have no JSON form.
 json::Json ToJson(const TTax& v) {
     return jsonio::Object()
@@ -21,7 +13,7 @@ json::Json ToJson(const TTax& v) {
 }
 
 void FromJson(const json::Json& value, TTax& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "percent", out.percent, out, 3);
     jsonio::ReadTag(r, "sum", out.sum, out, 4);
@@ -38,7 +30,7 @@ json::Json ToJson(const TModifier& v) {
 }
 
 void FromJson(const json::Json& value, TModifier& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "name", out.name, out, 1);
     jsonio::ReadTag(r, "sum", out.sum, out, 2);
@@ -65,7 +57,7 @@ json::Json ToJson(const TCommodity& v) {
 }
 
 void FromJson(const json::Json& value, TCommodity& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "code", out.code, out, 1);
     jsonio::ReadTag(r, "name", out.name, out, 2);
@@ -100,7 +92,7 @@ json::Json ToJson(const TStornoCommodity& v) {
 }
 
 void FromJson(const json::Json& value, TStornoCommodity& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "name", out.name, out, 1);
     jsonio::ReadTag(r, "section_code", out.section_code, out, 2);
@@ -129,7 +121,7 @@ json::Json ToJson(const TItem& v) {
 }
 
 void FromJson(const json::Json& value, TItem& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "type", out.type, out, 1);
     jsonio::ReadTag(r, "commodity", out.commodity, out, 2);
@@ -145,7 +137,7 @@ json::Json ToJson(const TServices& v) {
 }
 
 void FromJson(const json::Json& value, TServices& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "account_number", out.account_number, out, 1);
 }
@@ -159,7 +151,7 @@ json::Json ToJson(const TGasOil& v) {
 }
 
 void FromJson(const json::Json& value, TGasOil& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "correction_number", out.correction_number, out, 1);
     jsonio::ReadTag(r, "correction_sum", out.correction_sum, out, 2);
@@ -175,7 +167,7 @@ json::Json ToJson(const TTaxi& v) {
 }
 
 void FromJson(const json::Json& value, TTaxi& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "car_number", out.car_number, out, 1);
     jsonio::ReadTag(r, "is_order", out.is_order, out, 2);
@@ -187,7 +179,7 @@ json::Json ToJson(const TParking& v) {
 }
 
 void FromJson(const json::Json& value, TParking& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "begin_time", out.begin_time, out, 1);
     jsonio::ReadTag(r, "end_time", out.end_time, out, 2);
@@ -204,7 +196,7 @@ json::Json ToJson(const TDomain& v) {
 }
 
 void FromJson(const json::Json& value, TDomain& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "type", out.type, out, 1);
     jsonio::ReadTag(r, "services", out.services, out, 2);
@@ -223,7 +215,7 @@ json::Json ToJson(const TExtensionOptions& v) {
 }
 
 void FromJson(const json::Json& value, TExtensionOptions& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "customer_email", out.customer_email, out, 1);
     jsonio::ReadTag(r, "customer_phone", out.customer_phone, out, 2);
@@ -236,7 +228,7 @@ json::Json ToJson(const TPayment& v) {
 }
 
 void FromJson(const json::Json& value, TPayment& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "type", out.type, out, 1);
     jsonio::ReadTag(r, "sum", out.sum, out, 2);
@@ -253,7 +245,7 @@ json::Json ToJson(const TAmounts& v) {
 }
 
 void FromJson(const json::Json& value, TAmounts& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "total", out.total, out, 1);
     jsonio::ReadTag(r, "taken", out.taken, out, 2);
@@ -284,7 +276,7 @@ json::Json ToJson(const TTicketRequest& v) {
 }
 
 void FromJson(const json::Json& value, TTicketRequest& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "operation", out.operation, out, 1);
     jsonio::ReadTag(r, "date_time", out.date_time, out, 2);
@@ -309,7 +301,7 @@ json::Json ToJson(const TTicketResponse& v) {
 }
 
 void FromJson(const json::Json& value, TTicketResponse& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::ReadTag(r, "ticket_number", out.ticket_number, out, 1);
     jsonio::ReadTag(r, "qr_code", out.qr_code, out, 2);

@@ -3,20 +3,12 @@
 #include "records/json_fields.h"
 
 namespace tellary {
-namespace {
-
-const json::Json* Open(const json::Json& value, std::string_view path) {
-    return jsonio::ObjectOrNull(value, path);
-}
-
-}  // namespace
-
 json::Json ToJson(const TSimplePair& v) {
     return jsonio::Object().add("key", v.key).add("value", v.value).take();
 }
 
 void FromJson(const json::Json& value, TSimplePair& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "key", out.key);
     jsonio::Read(r, "value", out.value);
@@ -32,7 +24,7 @@ json::Json ToJson(const TSimpleTax& v) {
 }
 
 void FromJson(const json::Json& value, TSimpleTax& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "taxation_type", out.taxation_type);
     jsonio::Read(r, "percent", out.percent);
@@ -50,7 +42,7 @@ json::Json ToJson(const TSimpleModifier& v) {
 }
 
 void FromJson(const json::Json& value, TSimpleModifier& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "name", out.name);
     jsonio::Read(r, "sum", out.sum);
@@ -76,7 +68,7 @@ json::Json ToJson(const TSimpleCommodity& v) {
 }
 
 void FromJson(const json::Json& value, TSimpleCommodity& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "name", out.name);
     jsonio::Read(r, "section_code", out.section_code);
@@ -102,7 +94,7 @@ json::Json ToJson(const TSimpleItem& v) {
 }
 
 void FromJson(const json::Json& value, TSimpleItem& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "type", out.type);
     jsonio::Read(r, "commodity", out.commodity);
@@ -115,7 +107,7 @@ json::Json ToJson(const TSimplePayment& v) {
 }
 
 void FromJson(const json::Json& value, TSimplePayment& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "type", out.type);
     jsonio::Read(r, "sum", out.sum);
@@ -132,7 +124,7 @@ json::Json ToJson(const TSimpleAmounts& v) {
 }
 
 void FromJson(const json::Json& value, TSimpleAmounts& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "total", out.total);
     jsonio::Read(r, "taken", out.taken);
@@ -144,7 +136,7 @@ void FromJson(const json::Json& value, TSimpleAmounts& out, std::string_view pat
 json::Json ToJson(const TSimpleDomain& v) { return jsonio::Object().add("type", v.type).take(); }
 
 void FromJson(const json::Json& value, TSimpleDomain& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "type", out.type);
 }
@@ -169,7 +161,7 @@ json::Json ToJson(const TSimpleTicketRequest& v) {
 }
 
 void FromJson(const json::Json& value, TSimpleTicketRequest& out, std::string_view path) {
-    if (!Open(value, path)) return;
+    if (!jsonio::ObjectOrNull(value, path)) return;
     const json::Reader r(value, std::string(path));
     jsonio::Read(r, "kkm_ofd_id", out.kkm_ofd_id);
     jsonio::Read(r, "pin", out.pin);
