@@ -8,6 +8,7 @@
 
 #include "app/folders.h"
 #include "app/settings.h"
+#include "app/window_areas.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     tellary::ApplyStyleBook(app);
 
     tellary::TfmMain window(settings);
+    tellary::AttachAreas(window);
     window.show();
     return QApplication::exec();
 }

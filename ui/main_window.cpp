@@ -1,16 +1,13 @@
 #include "ui/main_window.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include "app/settings.h"
 #include "ui/command_call.h"
 #include "ui/field_helpers.h"
 #include "ui/nav_bar.h"
-#include "ui/style_book.h"
 #include "ui/wait_layout.h"
 
 namespace tellary {
@@ -61,15 +58,6 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 
 TfmMain::~TfmMain() = default;
 
-void TfmMain::buildPlaceholderPage(QWidget* page, const QString& title) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(32, 28, 32, 24);
-    auto* label = new QLabel(title, page);
-    SetStyleName(label, QStringLiteral("PageTitleStyle"));
-    layout->addWidget(label);
-    layout->addStretch(1);
-}
-
 void TfmMain::BuildPage(int index) {
     if (index < 0 || index >= FtcMain->count() || FPageBuilt.test(index)) return;
     FPageBuilt.set(index);
@@ -89,14 +77,9 @@ void TfmMain::BuildPage(int index) {
             tsOperatorsChange();
             break;
         case tiReports:
-            buildPlaceholderPage(page, QStringLiteral("Отчеты по кассе"));
-            break;
         case tiMoneyPlacement:
-            buildPlaceholderPage(page, QStringLiteral("Внесение / Изъятие"));
-            break;
         case tiTicket:
-            buildPlaceholderPage(page, QStringLiteral("Пробить чек"));
-            break;
+            break;  // filled entirely by their areas
         case tiLang:
             buildLangPage(page);
             break;
@@ -106,6 +89,7 @@ void TfmMain::BuildPage(int index) {
         default:
             break;
     }
+    emit pageBuilt(index);
     // A page filled while it is already on screen: its new children would otherwise wait for a
     // queued show, and whoever opened the page would look at invisible widgets.
     if (page->isVisible()) {

@@ -69,14 +69,19 @@ public:
     QStackedWidget* tsOperators() const;
 
     // Fills page `index` of tcMain unless it is filled already; an area that adds to a page calls
-    // this before it looks inside.
+    // this before it looks inside. The window fills the shells it owns, then pageBuilt lets the
+    // area of that page fill the rest.
     void BuildPage(int index);
+    bool IsPageBuilt(int index) const { return index >= 0 && index < 8 && FPageBuilt.test(index); }
 
     // What an entry click does (also used by tests and by pages that navigate).
     void NavEntryClick(int id);
     void BuildNavBar();
 
 signals:
+    // Page `index` of tcMain has just been filled by the window (the reports, money placement
+    // and ticket pages are left empty for their areas).
+    void pageBuilt(int index);
     // The bar opened a page that loads its data from the core.
     void cashBoxesOpened();
     void operatorsOpened();
@@ -86,7 +91,6 @@ signals:
 
 private:
     // main_window.cpp
-    void buildPlaceholderPage(QWidget* page, const QString& title);
     void updateBackButton();
     void btnNavBarBackClick();
 

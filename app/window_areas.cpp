@@ -1,0 +1,21 @@
+#include "app/window_areas.h"
+
+#include "cashboxes/cash_box_area.h"
+#include "operators/operators_area.h"
+#include "shift/ui/money_placement_page.h"
+#include "shift/ui/reports_page.h"
+#include "tickets/ui/ticket_page.h"
+#include "ui/main_window.h"
+
+namespace tellary {
+
+// Each area is a child of the window and lives as long as it does.
+void AttachAreas(TfmMain& window) {
+    new TCashBoxArea(window);
+    new TOperatorsArea(window);
+    new TReportsPage(window);
+    new TMoneyPlacementPage(window);
+    new TTicketPage(window);
+}
+
+}  // namespace tellary

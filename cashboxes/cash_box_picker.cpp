@@ -1,0 +1,117 @@
+#include "cashboxes/cash_box_picker.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include "cashboxes/cash_box_entry.h"
+#include "ui/command_call.h"
+
+namespace tellary {
+namespace {
+
+// The open list shows each cash box on two lines: caption above, detail below in a muted ink.
+class TPickerDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QFontMetrics metrics(option.font);
+        const bool detail = !index.data(TCashBoxPicker::DetailRole).toString().isEmpty();
+        return {QStyledItemDelegate::sizeHint(option, index).width(),
+                metrics.height() * (detail ? 2 : 1) + 14};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : nullptr;
+        if (style != nullptr) style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+
+        const QRect box = option.rect.adjusted(10, 7, -10, -7);
+        const QFontMetrics metrics(option.font);
+        const QString caption = index.data(Qt::DisplayRole).toString();
+        const QString detail = index.data(TCashBoxPicker::DetailRole).toString();
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(QRect(box.left(), box.top(), box.width(), metrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(caption, Qt::ElideRight, box.width()));
+        if (!detail.isEmpty()) {
+            painter->setPen(QColor(0x5b, 0x64, 0x70));
+            painter->drawText(
+                QRect(box.left(), box.top() + metrics.height(), box.width(), metrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                metrics.elidedText(detail, Qt::ElideRight, box.width()));
+        }
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+TCashBoxPicker::TCashBoxPicker(QWidget* parent) : QComboBox(parent) {
+    setMaxVisibleItems(6);
+    setItemDelegate(new TPickerDelegate(this));
+    setCurrentIndex(-1);
+    retranslate();
+}
+
+void TCashBoxPicker::AddEntry(const TKKMObject& box) {
+    addItem(CashBoxCaption(box));
+    const int row = count() - 1;
+    setItemData(row, QVariant::fromValue<uint>(box.ofd_id), TagRole);
+    setItemData(row, CashBoxDetail(box), DetailRole);
+    setItemData(row, CashBoxAdvertisingText(box), TagStringRole);
+}
+
+std::uint32_t TCashBoxPicker::SelectedTag() const {
+    return HasSelection() ? currentData(TagRole).toUInt() : 0;
+}
+
+QString TCashBoxPicker::SelectedTagString() const {
+    return HasSelection() ? currentData(TagStringRole).toString() : QString();
+}
+
+void TCashBoxPicker::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QComboBox::changeEvent(event);
+}
+
+void TCashBoxPicker::retranslate() { setPlaceholderText(tr("Выберите кассу")); }
+
+void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t kkmID,
+                    std::function<void()> onFilled) {
+    QPointer<TCashBoxPicker> target(list);
+    TCallOptions options;
+    options.onSuccess = [target, kkmID, onFilled](const TCommandReply& reply) {
+        // Read everything first: a reply that does not fit leaves the list as it was.
+        const std::vector<TKKMObject> boxes = CashBoxesFromReply(reply.data);
+        if (!target) return;
+        int chosen = -1;
+        {
+            const QSignalBlocker quiet(target.data());
+            target->clear();
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                target->AddEntry(boxes[i]);
+                if (kkmID != 0 && chosen < 0 && boxes[i].ofd_id == kkmID)
+                    chosen = static_cast<int>(i);
+            }
+            if (kkmID != 0 && chosen < 0 && !boxes.empty()) chosen = 0;
+            target->setCurrentIndex(chosen);
+        }
+        // The pages listen to this to re-check their buttons; the fill itself was silent.
+        emit target->currentIndexChanged(target->currentIndex());
+        if (onFilled) onFilled();
+    };
+    caller.Start(caller.Request("GetKKMList"), std::move(options));
+}
+
+}  // namespace tellary

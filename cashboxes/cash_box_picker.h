@@ -1,0 +1,49 @@
+#pragma once
+// The cash-box picker of the ticket, report and money placement pages: a drop-down of the core's
+// cash boxes. Each entry shows the cash box's caption and, while the list is open, its detail
+// line under it; it carries the cash box's `ofd_id` (the address those pages send as
+// `kkm_ofd_id`) and its advertising text. Entries keep no record.
+
+#include <QComboBox>
+#include <cstdint>
+#include <functional>
+
+namespace tellary {
+
+class TCommandCaller;
+class TKKMObject;
+
+class TCashBoxPicker : public QComboBox {
+    Q_OBJECT
+
+public:
+    enum Role {
+        TagRole = Qt::UserRole,  // ofd_id (uint)
+        DetailRole,              // "ID:… РНМ:…", empty without registration data
+        TagStringRole,           // advertising text
+    };
+
+    explicit TCashBoxPicker(QWidget* parent = nullptr);
+
+    void AddEntry(const TKKMObject& box);
+
+    bool HasSelection() const { return currentIndex() >= 0; }
+    // The chosen cash box's ofd_id, 0 when nothing is chosen.
+    std::uint32_t SelectedTag() const;
+    // The chosen cash box's advertising text, empty when nothing is chosen.
+    QString SelectedTagString() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+};
+
+// Refills `list` from the core (GetKKMList behind the caller's overlay). Afterwards nothing is
+// chosen when `kkmID` is 0, the cash box with that ofd_id when there is one, else the first
+// entry. A failed call leaves the list as it was. `onFilled` runs after a successful fill.
+void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t kkmID,
+                    std::function<void()> onFilled = {});
+
+}  // namespace tellary

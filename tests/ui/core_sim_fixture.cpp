@@ -1,0 +1,81 @@
+#include "core_sim_fixture.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "app/window_areas.h"
+#include "ui/command_call.h"
+#include "ui/main_window.h"
+
+namespace tellary::test {
+
+void CoreSimTest::StartCore(const QStringList& extraArgs) {
+    const QString program =
+        qEnvironmentVariable("TELLARY_BIN_DIR") + QStringLiteral("/tellary-core-sim");
+    // The core is built with every test run; its absence is a broken build, not a reason to skip.
+    ASSERT_TRUE(QFileInfo(program).isExecutable())
+        << "no simulated core at " << program.toStdString();
+    core.setProgram(program);
+    core.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                  QStringLiteral("--db"),
+                                  files.dir.filePath(QStringLiteral("core.db")),
+                                  QStringLiteral("--seed"), QStringLiteral("demo")} +
+                      extraArgs);
+    core.setProcessChannelMode(QProcess::SeparateChannels);
+    core.start();
+    ASSERT_TRUE(core.waitForStarted(10000));
+    // The core names its port once it listens.
+    const QRegularExpression listening(QStringLiteral("listening on http://[^:]+:(\\d+)"));
+    QString seen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            seen += QString::fromUtf8(core.readAllStandardOutput());
+            const auto match = listening.match(seen);
+            if (match.hasMatch()) port = match.captured(1).toInt();
+            return port > 0;
+        },
+        20000))
+        << seen.toStdString();
+}
+
+void CoreSimTest::TearDown() {
+    window.reset();
+    if (core.state() != QProcess::NotRunning) {
+        core.terminate();
+        if (!core.waitForFinished(10000)) core.kill();
+    }
+}
+
+TfmMain& CoreSimTest::OpenWindow(bool attach) {
+    files.Write(port);
+    settings = std::make_unique<TSettings>(files.path());
+    window = std::make_unique<TfmMain>(*settings);
+    if (attach) AttachAreas(*window);
+    QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
+                     [this] { ++finishedCalls; });
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return *window;
+}
+
+bool CoreSimTest::WaitCalls(int calls, int ms) {
+    const int target = finishedCalls + calls;
+    return WaitUntil([&] { return finishedCalls >= target; }, ms);
+}
+
+bool CoreSimTest::SignIn(const QString& pin) {
+    auto* field = window->findChild<QLineEdit*>(QStringLiteral("edAccessPin"));
+    field->clear();
+    QTest::keyClicks(field, pin);
+    const int target = finishedCalls + 1;
+    Click(window->findChild<QPushButton*>(QStringLiteral("btnCheckConnectionToTellary")));
+    if (!WaitUntil([&] { return finishedCalls >= target; }, 20000)) return false;
+    const bool signedIn = DialogOf(window.get()).title == QStringLiteral("Соединение установлено");
+    if (signedIn) PressDialogButton(window.get(), 0);
+    return signedIn;
+}
+
+}  // namespace tellary::test

@@ -1,0 +1,43 @@
+#pragma once
+// A live tellary-core-sim on a free loopback port for the end-to-end UI tests, and the window
+// signed in to it the way a user signs in (the connection page with a PIN).
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <memory>
+
+#include "app/settings.h"
+#include "ui_test_support.h"
+
+namespace tellary {
+class TfmMain;
+}
+
+namespace tellary::test {
+
+class CoreSimTest : public ::testing::Test {
+protected:
+    // Starts the core with a demo database plus `extraArgs`; fails the test when it cannot.
+    void StartCore(const QStringList& extraArgs = {});
+    void SetUp() override { StartCore(); }
+    void TearDown() override;
+
+    // A window with every area attached (attach = true) or the bare shell, shown, its settings
+    // pointed at the core.
+    TfmMain& OpenWindow(bool attach = true);
+    // Types the PIN on the connection page and checks the connection; true when signed in.
+    bool SignIn(const QString& pin);
+    // Waits for the window's caller to finish `calls` more calls.
+    bool WaitCalls(int calls, int ms = 20000);
+
+    TempSettings files;
+    QProcess core;
+    int port = 0;
+    std::unique_ptr<TSettings> settings;
+    std::unique_ptr<TfmMain> window;
+    int finishedCalls = 0;
+};
+
+}  // namespace tellary::test
