@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DTELLARY_WERROR=ON
 endif
 
-.PHONY: all bootstrap configure build test run bench fuzz clean
+.PHONY: all bootstrap configure build test run bench fuzz package clean
 
 all: build
 
@@ -24,6 +24,10 @@ test: build
 
 run: build
 	@scripts/run-demo $(BUILD)
+
+# The Debian packages of the built tree, into $(BUILD)/packages/.
+package: build
+	@cd $(BUILD) && cpack
 
 bench: build
 	@scripts/run-bench $(BUILD)

@@ -29,6 +29,14 @@ std::string XdgBase(const char* variable, const char* homeRelative) {
     return WithSlash(WithSlash(base) + homeRelative);
 }
 
+// A program beside its installed data (bin/../share/tellary, where the package puts the fonts)
+// is a system program: it keeps out of its folder even when the user may write there, as root
+// may write to /usr/bin.
+bool IsInstalledLayout(const std::string& programFolder) {
+    std::error_code ec;
+    return fs::is_directory(fs::path(programFolder) / ".." / "share" / "tellary", ec);
+}
+
 bool IsWritableFolder(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
@@ -66,13 +74,13 @@ AppPaths ResolveAppPaths(const std::string& executablePath) {
 
     AppPaths paths;
     paths.programFolder = WithSlash(parent.empty() ? std::string(".") : parent);
-    if (IsWritableFolder(paths.programFolder)) {
+    if (!IsInstalledLayout(paths.programFolder) && IsWritableFolder(paths.programFolder)) {
         paths.portable = true;
         paths.tempFolder = paths.programFolder + "tmp/";
         paths.settingsFile = paths.programFolder + "settings.config";
         return paths;
     }
-    // An installed program sits in a folder the user cannot write to.
+    // An installed program, or one in a folder the user cannot write to.
     paths.portable = false;
     const std::string config = XdgBase("XDG_CONFIG_HOME", ".config") + "tellary/";
     paths.settingsFile = config + "settings.config";

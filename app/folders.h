@@ -12,8 +12,9 @@ struct AppPaths {
     bool portable = true;       // true when the program folder itself is used
 };
 
-// The folder of the executable when it is writable; otherwise $XDG_CONFIG_HOME/tellary/ for the
-// settings and $XDG_CACHE_HOME/tellary/tmp/ for the temporary files.
+// The folder of the executable when it is writable and not an installed layout (data under
+// bin/../share/tellary); otherwise $XDG_CONFIG_HOME/tellary/ for the settings and
+// $XDG_CACHE_HOME/tellary/tmp/ for the temporary files.
 AppPaths ResolveAppPaths(const std::string& executablePath);
 
 // Creates the temporary folder if missing and empties it (files only; subfolders stay).

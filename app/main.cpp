@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QString>
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "app/folders.h"
 #include "app/settings.h"
@@ -22,17 +26,47 @@ std::string ExecutablePath(const char* argv0) {
     return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath().toStdString();
 }
 
+constexpr const char* kUsage =
+    "usage: tellary-config [--version] [--help]\n"
+    "\n"
+    "The desktop configurator of a Tellary core: cash boxes, operators, receipts and reports.\n"
+    "It keeps settings.config beside the program when that folder is writable, otherwise in\n"
+    "$XDG_CONFIG_HOME/tellary/ (~/.config/tellary/). The toolkit's own options (-platform,\n"
+    "-style, ...) are passed on to it. QT_LOGGING_RULES=tellary.fonts.info=true lists the font\n"
+    "files it loads.\n";
+
+// --version and --help answer on the terminal before the toolkit starts, so they need no
+// display.
+std::optional<int> AnswerOnTerminal(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version") {
+            std::printf("tellary-config %s\n", TELLARY_VERSION);
+            return 0;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = AnswerOnTerminal(argc, argv)) return *status;
     const tellary::AppPaths paths = tellary::ResolveAppPaths(ExecutablePath(argv[0]));
     tellary::PrepareTempFolder(paths.tempFolder);
     tellary::TSettings settings(paths.settingsFile);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tellary Config"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
+    QApplication::setApplicationVersion(QStringLiteral(TELLARY_VERSION));
+    // Ties the window to its menu entry, so the desktop shows the entry's name and icon.
+    QApplication::setDesktopFileName(QStringLiteral("kz.tellary.TellaryConfig"));
     tellary::ApplyStyleBook(app);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ui/icons/logo.svg")));
 
     tellary::TfmMain window(settings);
     tellary::AttachAreas(window);

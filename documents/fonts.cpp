@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -14,17 +15,22 @@
 namespace tellary {
 namespace {
 
+// Support staff turn it on with QT_LOGGING_RULES=tellary.fonts.info=true to see which files
+// an installed program really uses.
+Q_LOGGING_CATEGORY(lcFonts, "tellary.fonts", QtWarningMsg)
+
 QStringList FontFolders() {
     QStringList folders;
     const QString exeDir = QCoreApplication::applicationDirPath();
     folders << exeDir + QStringLiteral("/fonts");
+    // An installed program: bin/../share/tellary/fonts under whatever prefix it went to.
+    folders << QDir::cleanPath(exeDir + QStringLiteral("/../share/tellary/fonts"));
     // A build tree: build/bin -> the repository's .fonts/ (installed by scripts/bootstrap).
     for (const QString& up : {QStringLiteral("/../.."), QStringLiteral("/../../..")}) {
         const QString root = exeDir + up + QStringLiteral("/.fonts/node_modules/@ibm");
         folders << root + QStringLiteral("/plex-sans/fonts/complete/woff")
                 << root + QStringLiteral("/plex-mono/fonts/complete/woff");
     }
-    folders << QStringLiteral("/usr/share/tellary/fonts");
     return folders;
 }
 
@@ -89,6 +95,7 @@ int LoadFiles(const QStringList& files) {
             const QString path = QDir(folder).filePath(file);
             if (!QFileInfo::exists(path)) continue;
             if (AddFace(path)) {
+                qCInfo(lcFonts).noquote() << "loaded" << QFileInfo(path).canonicalFilePath();
                 loaded << file;
                 ++added;
             }

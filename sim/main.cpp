@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("tellary-core-sim %s\n", TELLARY_VERSION);
+        return 0;
+    }
 
     // Signals are taken by one waiting thread only, so a Ctrl+C never interrupts a transaction.
     sigset_t stopSignals;

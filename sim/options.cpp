@@ -4,6 +4,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "sim/config_file.h"
+
 namespace tellary::sim {
 
 bool IsValidPin(const std::string& pin) {
@@ -14,10 +16,13 @@ bool IsValidPin(const std::string& pin) {
 std::string UsageText() {
     return "usage: tellary-core-sim [--listen 127.0.0.1] [--port 8080] [--db FILE] [--token kiwa]\n"
            "                        [--admin-pin PIN] [--seed demo|empty] [--offline]\n"
-           "                        [--tls-cert FILE --tls-key FILE]\n";
+           "                        [--tls-cert FILE --tls-key FILE] [--config FILE]\n"
+           "                        [--version] [--help]\n";
 }
 
-Options ParseOptions(const std::vector<std::string>& args) {
+Options ParseOptions(const std::vector<std::string>& commandLine) {
+    // --config splices the file's options in at its place, so later options override them.
+    std::vector<std::string> args = commandLine;
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -58,6 +63,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.tlsCert = value();
         } else if (a == "--tls-key") {
             o.tlsKey = value();
+        } else if (a == "--config") {
+            const std::vector<std::string> fromFile = ConfigFileArgs(value());
+            args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, fromFile.begin(),
+                        fromFile.end());
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

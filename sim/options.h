@@ -20,10 +20,12 @@ struct Options {
     std::string tlsCert;
     std::string tlsKey;
     bool help = false;
+    bool version = false;
 };
 
-// Throws std::invalid_argument with a message fit for the user.
-Options ParseOptions(const std::vector<std::string>& args);
+// Throws std::invalid_argument with a message fit for the user. "--config FILE" reads the token
+// and the administrator PIN from FILE (sim/config_file.h).
+Options ParseOptions(const std::vector<std::string>& commandLine);
 
 std::string UsageText();
 

@@ -52,6 +52,20 @@ TEST(Folders, writableProgramFolderKeepsEverythingBesideTheProgram) {
     EXPECT_EQ(paths.tempFolder, folder / "tmp/");
 }
 
+// Root may write to /usr/bin, yet an installed program must not leave files there.
+TEST(Folders, installedLayoutUsesXdgPlacesEvenWhenItsFolderIsWritable) {
+    TempFolder folder;
+    fs::create_directories(folder / "usr/bin");
+    fs::create_directories(folder / "usr/share/tellary/fonts");
+    ::setenv("XDG_CONFIG_HOME", (folder / "cfg").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+    const AppPaths paths = ResolveAppPaths(folder / "usr/bin/tellary-config");
+    EXPECT_FALSE(paths.portable);
+    EXPECT_EQ(paths.settingsFile, folder / "cfg/tellary/settings.config");
+    EXPECT_EQ(paths.tempFolder, folder / "cache/tellary/tmp/");
+    EXPECT_TRUE(fs::is_empty(folder / "usr/bin"));
+}
+
 // An installed program cannot write beside itself; the user's XDG places take over.
 TEST(Folders, unwritableProgramFolderFallsBackToXdgPlaces) {
     TempFolder folder;
