@@ -1,5 +1,5 @@
 // End to end against the simulated core: sign in with the demo administrator's PIN and read the
-// core's version on the About page. Skipped when the simulated core has not been built.
+// core's version on the About page. Fails when the simulated core has not been built.
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,10 @@ protected:
     void SetUp() override {
         const QString program =
             qEnvironmentVariable("TELLARY_BIN_DIR") + QStringLiteral("/tellary-core-sim");
-        if (!QFileInfo(program).isExecutable())
-            GTEST_SKIP() << "no simulated core at " << program.toStdString();
+        // The build always makes the simulated core (this test depends on it): its absence is
+        // a broken build, not a reason to skip.
+        ASSERT_TRUE(QFileInfo(program).isExecutable())
+            << "no simulated core at " << program.toStdString();
         core.setProgram(program);
         core.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
                            files.dir.filePath(QStringLiteral("core.db")), QStringLiteral("--seed"),
