@@ -35,6 +35,13 @@ endfunction()
 # tellary_add_test(<name> SOURCES ... [LIBS ...] [MODEL_LIBS ...] [ENV K=V ...] [LABELS ...] [TIMEOUT s])
 # MODEL_LIBS are linked in their sanitized twins when those exist. Every test gets a private
 # HOME/XDG folder, the offscreen Qt platform and a fixed time zone unless it sets its own.
+#
+# A suite that skipped tests and failed none exits with 77 (tests/support/gtest_run.h), which
+# CTest reports as "Not Run"/skipped instead of passed. GoogleTest's own main cannot do that,
+# so GTest::gtest_main in LIBS stands for tellary_gtest_main; a suite with a main of its own
+# ends it with tellary::test::RunAllTests(). The skip is told by the exit code, not by a
+# SKIP_REGULAR_EXPRESSION, because a matching output would hide a failure in the same suite.
+set(TELLARY_TEST_SKIP_CODE 77)
 function(tellary_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;MODEL_LIBS;ENV;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -47,9 +54,11 @@ function(tellary_add_test name)
             list(APPEND model_libs ${lib})
         endif()
     endforeach()
-    target_link_libraries(${name} PRIVATE tellary_options ${model_libs} ${ARG_LIBS})
+    list(TRANSFORM ARG_LIBS REPLACE "^GTest::gtest_main$" "tellary_gtest_main")
+    target_link_libraries(${name} PRIVATE tellary_options ${model_libs} ${ARG_LIBS} tellary_gtest_run)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${TELLARY_TEST_SKIP_CODE})
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     file(MAKE_DIRECTORY ${home})
     set(env

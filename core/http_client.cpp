@@ -12,6 +12,7 @@
 
 #include "core/datetime.h"
 #include "core/json.h"
+#include "core/utf8.h"
 
 namespace tellary {
 namespace {
@@ -231,6 +232,41 @@ struct SlistFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+struct MultiFree {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+constexpr const char* kAbandonedText = "The request was abandoned";
+
+// Runs the transfer like curl_easy_perform, but wakes every poll interval to ask whether the
+// caller still wants the answer.
+CURLcode Perform(CURL* c, const std::function<bool()>& abandoned, int pollMs) {
+    if (!abandoned) return curl_easy_perform(c);
+    if (abandoned()) return CURLE_ABORTED_BY_CALLBACK;
+    std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    for (int running = 1; !abandoned();) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;  // the multi interface fails only for want of memory
+            break;
+        }
+        if (running == 0) {
+            result = CURLE_RECV_ERROR;  // replaced by the transfer's own result just below
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) result = msg->data.result;
+            break;
+        }
+        if (curl_multi_poll(multi.get(), nullptr, 0, pollMs, nullptr) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi.get(), c);
+    return result;
+}
+
 TCustomHTTPResponse Failure(std::string message) {
     TCustomHTTPResponse r;
     r.Status_Code = 0;
@@ -347,7 +383,8 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
         }
     }
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = Perform(c, Abandoned, kAbandonPollMs);
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return Failure(kAbandonedText);
     if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         return Failure("The reply is larger than " + std::to_string(MaxReplyBytes) +
                        " bytes and was refused");
@@ -356,6 +393,8 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     response.Status_Code = static_cast<std::int32_t>(status);
+    // UTF-8 whatever the reply declares; one bad byte in a name must not cost the whole page.
+    response.Response_Body = ToValidUtf8(response.Response_Body);
     return response;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,7 @@ struct TCustomHTTPResponse {
     std::int32_t Status_Code = 0;  // 0 when no reply was obtained
     std::string Status_Text;       // reason phrase, or the error message when Status_Code is 0
     std::vector<std::pair<std::string, std::string>> Headers;  // in the reply's order
-    std::string Response_Body;                                 // UTF-8; "{}" when Status_Code is 0
+    std::string Response_Body;  // well-formed UTF-8 (bad bytes become U+FFFD); "{}" for 0
 };
 
 struct THTTPProxy {  // left empty by the configurator: requests go direct
@@ -49,6 +50,11 @@ public:
     // Milliseconds; 0 or less means no limit. The whole exchange is bounded by their sum.
     std::int32_t ConnectionTimeout = 5000;
     std::int32_t ResponseTimeout = 20000;
+    // Asked from the sending thread every kAbandonPollMs while the exchange runs (so it must be
+    // safe to call there): once it answers true the exchange is dropped and Send returns
+    // status 0. A program that is ending must not wait for a core that does not answer.
+    std::function<bool()> Abandoned;
+    static constexpr int kAbandonPollMs = 50;
 
     void AddHeader(std::string name, std::string value);
     void AddParam(std::string name, std::string value);

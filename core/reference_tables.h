@@ -8,7 +8,7 @@
 
 namespace tellary {
 
-enum class TKKMOperatorRole : std::uint8_t {
+enum class TKKMOperatorRole : std::int32_t {
     lrUnknown = 0,
     lrAdministrator = 1,
     lrSeniorCashier = 2,

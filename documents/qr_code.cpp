@@ -8,11 +8,16 @@ namespace tellary::documents {
 
 std::optional<TQrMatrix> EncodeQr(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    // 8-bit mode: the checking address goes in byte for byte, whatever characters it holds.
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(static_cast<int>(text.size()),
-                          reinterpret_cast<const unsigned char*>(text.data()), 0, QR_ECLEVEL_L),
-        &QRcode_free);
+    using Code = std::unique_ptr<QRcode, decltype(&QRcode_free)>;
+    // The encoder picks the mode of each run itself (numeric, alphanumeric, 8-bit), which
+    // gives the smallest symbol for a checking address full of digits; case is kept. Its
+    // string form stops at a NUL byte, so a text holding one goes in as 8-bit data whole.
+    Code code(text.find('\0') == std::string::npos
+                  ? QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1)
+                  : QRcode_encodeData(static_cast<int>(text.size()),
+                                      reinterpret_cast<const unsigned char*>(text.data()), 0,
+                                      QR_ECLEVEL_L),
+              &QRcode_free);
     if (!code) return std::nullopt;
     TQrMatrix m;
     m.size = code->width;

@@ -1,6 +1,6 @@
 #pragma once
-// The receipt's QR code: error-correction level L, 8-bit data, no quiet zone (the receipt's
-// white paper is the quiet zone).
+// The receipt's QR code: error-correction level L, the encoding mode chosen by the encoder,
+// no quiet zone (the receipt's white paper is the quiet zone).
 
 #include <optional>
 #include <string>

@@ -3,7 +3,9 @@
 // bad-input policy of core/json.h is applied the same way everywhere:
 //   * missing or null member, or null array element        -> the field keeps its default
 //   * wrong JSON type, number out of the field's range       -> json::ReadError with the path
-//   * enumeration ordinal beyond the last known value        -> json::ReadError with the path
+//   * negative or non-integral enumeration ordinal           -> json::ReadError with the path
+//   * enumeration ordinal beyond the last known value        -> kept as read (a newer core's)
+//   * custom_data that is neither an object nor null         -> not taken, as if absent
 //   * date-time text that is not one of the reading forms    -> json::ReadError with the path
 //   * a present array replaces the field's previous elements
 //
@@ -12,6 +14,7 @@
 //   void FromJson(const json::Json& value, T& out, std::string_view path = {});
 // where FromJson leaves `out` unchanged for null and throws ReadError for a non-object.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,10 +35,14 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 json::Json DateTimeToJson(DateTime value, bool utc = false);
 DateTime DateTimeFromJson(const json::Json& value, std::string_view path);
 
+// One operator with a role a newer core added, or one payment of a new type, must not make a
+// whole list or ticket unreadable: the ordinal is kept as it came and written back unchanged.
 template <typename E>
 E EnumFromJson(const json::Json& value, std::string_view path) {
+    static_assert(sizeof(std::underlying_type_t<E>) >= sizeof(int),
+                  "an enumeration read from JSON must hold any ordinal as read");
     const int ordinal = json::As<int>(value, path);
-    if (ordinal < 0 || ordinal > EnumLimit<E>::max) json::detail::ThrowRange(path, value);
+    if (ordinal < 0) json::detail::ThrowRange(path, value);
     return static_cast<E>(ordinal);
 }
 
@@ -122,6 +129,20 @@ public:
 private:
     json::Json json_;
 };
+
+// Reads a free JSON object member (custom_data): taken only from an object; null leaves the
+// field absent; anything else is not taken and the field stays as it was, so one odd member
+// does not make the whole record unreadable.
+inline void ReadOptionalObject(const json::Reader& r, std::string_view name,
+                               std::optional<json::Json>& field) {
+    const json::Json* member = r.find(name);
+    if (member == nullptr) return;
+    if (member->is_null()) {
+        field.reset();
+    } else if (member->is_object()) {
+        field = *member;
+    }
+}
 
 // Opens `value` as an object for a record reader; nullptr for null (nothing to read).
 inline const json::Json* ObjectOrNull(const json::Json& value, std::string_view path) {

@@ -23,18 +23,6 @@ json::Json OptionalObject(const std::optional<json::Json>& value) {
     return value ? *value : json::Json(nullptr);
 }
 
-void ReadCustomData(const json::Reader& r, std::optional<json::Json>& field) {
-    const json::Json* member = r.find("custom_data");
-    if (member == nullptr) return;
-    if (member->is_null()) {
-        field.reset();
-        return;
-    }
-    if (!member->is_object())
-        json::detail::ThrowType(r.pathOf("custom_data"), "an object", *member);
-    field = *member;
-}
-
 }  // namespace
 
 DateTime ManufactureDateFromVendorId(std::string_view vendor_id) {
@@ -141,7 +129,7 @@ void FromJson(const json::Json& value, TKKMObject& out, std::string_view path) {
     jsonio::Read(r, "printer", out.printer);
     jsonio::Read(r, "auto_withdraw_money", out.auto_withdraw_money);
     jsonio::Read(r, "vat_certificate", out.vat_certificate);
-    ReadCustomData(r, out.custom_data);
+    jsonio::ReadOptionalObject(r, "custom_data", out.custom_data);
     jsonio::Read(r, "bindings", out.bindings);
     jsonio::Read(r, "id", out.id);
 }

@@ -34,14 +34,7 @@ void FromJson(const json::Json& value, TKKMOperator& out, std::string_view path)
     jsonio::Read(r, "owner_id", out.owner_id);
     jsonio::Read(r, "email", out.email);
     jsonio::Read(r, "bindings", out.bindings);
-    if (const json::Json* m = r.find("custom_data")) {
-        if (m->is_null()) {
-            out.custom_data.reset();
-        } else {
-            if (!m->is_object()) json::detail::ThrowType(r.pathOf("custom_data"), "an object", *m);
-            out.custom_data = *m;
-        }
-    }
+    jsonio::ReadOptionalObject(r, "custom_data", out.custom_data);
 }
 
 const std::vector<std::string_view>& TKKMOperator::DateTimeMembers() {

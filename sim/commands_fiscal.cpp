@@ -103,6 +103,8 @@ proto::report::TMoneyPlacementRequest Place(CommandContext& ctx, CashBox& box, i
 json::Json TradeOperation(CommandContext& ctx) {
     TSimpleTicketRequest request;
     FromJson(ctx.body, request);
+    // The readers keep ordinals this core does not know; a ticket must not register with one.
+    if (!IsKnown(request.domain.type)) throw SimError(code::kInvalidFields);
     CashBox box = LoadForFiscal(ctx, request.kkm_ofd_id, Permission::Fiscal);
     CheckShiftAge(IsOpen(box), box.shiftOpenedMs, ctx.nowMs);
     const TicketInput input = ToTicketInput(request);

@@ -54,7 +54,9 @@ json::Json GetOperatorList(CommandContext& ctx) {
 json::Json SaveOperator(CommandContext& ctx) {
     RequirePermission(ctx.actor, Permission::Administer);
     TKKMOperator op = TKKMOperator::FromJSON(ctx.body);
-    if (IsBlank(op.name) || op.role == TKKMOperatorRole::lrUnknown || !IsValidPin(op.access_pin))
+    // The readers keep a role this core does not know; it must not be stored.
+    if (IsBlank(op.name) || op.role == TKKMOperatorRole::lrUnknown || !IsKnown(op.role) ||
+        !IsValidPin(op.access_pin))
         throw SimError(code::kInvalidFields);
 
     std::optional<TKKMOperator> existing;

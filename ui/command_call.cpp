@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <QWidget>
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -24,20 +26,45 @@ struct TCommandCaller::Context {
 
 namespace {
 
-// Calls wait up to the client's time-outs; a pool as small as the machine's core count would
-// queue a second call behind a hung first one.
-QThreadPool* CallPool() {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->maxThreadCount() < 8) pool->setMaxThreadCount(8);
-    return pool;
+// The calls' own pool, a child of the application. Not the global pool: the application waits
+// for every task of that one when it ends, so a call waiting on a silent core kept a closed
+// program alive for up to the client's time-outs. This pool drops its calls instead.
+class TCallPool : public QThreadPool {
+public:
+    explicit TCallPool(QObject* parent) : QThreadPool(parent) {
+        // Calls wait up to the client's time-outs; a pool as small as the machine's core count
+        // would queue a second call behind a hung first one.
+        setMaxThreadCount(std::max(8, maxThreadCount()));
+    }
+    ~TCallPool() override { Abandon(); }
+
+    void Abandon() {
+        FAbandoned.store(true);
+        clear();  // calls not started yet are never sent
+        waitForDone();
+    }
+    bool Abandoned() const { return FAbandoned.load(); }
+
+private:
+    std::atomic<bool> FAbandoned{false};
+};
+
+TCallPool* Pool() {
+    static QPointer<TCallPool> pool;
+    if (pool.isNull()) pool = new TCallPool(QCoreApplication::instance());
+    return pool.data();
 }
 
 }  // namespace
 
+QThreadPool* CommandCallPool() { return Pool(); }
+
 TCustomHTTPResponse SendCommand(const TCommandRequest& request, const std::string& url,
-                                const std::string& token, const std::string& certificate) {
+                                const std::string& token, const std::string& certificate,
+                                const std::function<bool()>& abandoned) {
     try {
         TMyHTTPClient client(url, THTTPRequestMethod::rmPOST);
+        client.Abandoned = abandoned;
         client.RequestBody = request.body;
         if (request.pin) client.AddParam("pin", *request.pin);
         for (const auto& [name, value] : request.params) client.AddParam(name, value);
@@ -82,15 +109,15 @@ bool TCommandCaller::Start(TCommandRequest request, TCallOptions options) {
     if (FOverlay != nullptr) FOverlay->Show();
 
     QPointer<TCommandCaller> guard(this);
-    CallPool()->start([context, guard] {
-        context->reply =
-            SendCommand(context->request, context->url, context->token, context->certificate);
-        // Posted to the application object, which outlives every window: the guard is checked
-        // on the UI thread, so a window closed meanwhile simply never hears of the reply.
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr) return;
+    TCallPool* pool = Pool();
+    pool->start([context, guard, pool] {
+        context->reply = SendCommand(context->request, context->url, context->token,
+                                     context->certificate, [pool] { return pool->Abandoned(); });
+        if (pool->Abandoned()) return;  // the program is ending: nobody waits for the reply
+        // Posted to the pool, which lives in the UI thread and outlives every window: the guard
+        // is checked there, so a window closed meanwhile simply never hears of the reply.
         QMetaObject::invokeMethod(
-            app,
+            pool,
             [context, guard] {
                 if (guard) guard->finish(context);
             },

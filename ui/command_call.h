@@ -26,6 +26,7 @@
 #include "core/json.h"
 #include "ui/reply_classification.h"
 
+class QThreadPool;
 class QWidget;
 
 namespace tellary {
@@ -102,8 +103,17 @@ private:
     int FRunning = 0;
 };
 
-// Sends one request synchronously on the calling thread (what the worker runs).
+// Sends one request synchronously on the calling thread (what the worker runs); the exchange
+// is dropped (status 0) as soon as `abandoned` answers true.
 TCustomHTTPResponse SendCommand(const TCommandRequest& request, const std::string& url,
-                                const std::string& token, const std::string& certificate);
+                                const std::string& token, const std::string& certificate,
+                                const std::function<bool()>& abandoned = {});
+
+// The pool the senders run on. It belongs to the application: when the application ends, the
+// calls still on their way are abandoned (a waiting transfer ends within
+// TMyHTTPClient::kAbandonPollMs, a call not started is never sent, no continuation runs), so
+// closing the window ends the program at once however long the core would take to answer.
+// Tests wait on it to know that no call is still out.
+QThreadPool* CommandCallPool();
 
 }  // namespace tellary

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "documents/fonts.h"
 #include "ui/layer_parts.h"
 #include "ui/style_book.h"
 
@@ -44,6 +45,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QFont& font) {
 }  // namespace
 
 TDialogLayout::TDialogLayout(QWidget* owner) : QWidget(owner) {
+    // The dialogs are drawn and measured in the Mono faces, which start-up leaves unregistered
+    // to start faster; the first dialog layer registers them before its labels get their fonts.
+    LoadBundledFonts();
     setObjectName(QStringLiteral("DialogLayout"));
     hide();
 

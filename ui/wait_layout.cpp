@@ -25,6 +25,7 @@ TWaitLayout::TWaitLayout(QWidget* owner) : QWidget(owner) {
     connect(FRect, &TBackdrop::clicked, this, [this] { Hide(); });
 
     FRectAnimation = new QPropertyAnimation(FRect, "opacity", FRect);
+    FRectAnimation->setObjectName(QStringLiteral("WaitLayoutRectAnimation"));
     connect(FRectAnimation, &QPropertyAnimation::finished, this, [this] {
         if (FHiding) finishHide();
     });

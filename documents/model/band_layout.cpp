@@ -93,30 +93,33 @@ TLaidBand LayBand(const TBand& band, const TReportData& data, const RowMap& rows
         laid.objects.push_back(std::move(lo));
         growth.push_back(grown);
     }
-    // An object moves down by the growth of every object above it that shares its columns;
-    // objects are taken top-down so that growth carries through a column.
+    // An object moves down only as far as an object above it in its columns now reaches into
+    // it: a text that grows into the gap below it moves nothing until it passes the gap.
+    // Objects are taken top-down so that a move carries on down a column.
     std::vector<std::size_t> order(laid.objects.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return laid.objects[a].y < laid.objects[b].y;
     });
-    std::vector<double> shift(laid.objects.size(), 0);
-    double extra = 0;
+    double lowestBefore = 0, lowestAfter = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = order[k];
         TLaidObject& o = laid.objects[i];
-        const double top = o.y;
+        const double top = o.object->y;
+        double shift = 0;
         for (std::size_t m = 0; m < k; ++m) {
-            const std::size_t j = order[m];
-            const TLaidObject& above = laid.objects[j];
+            const TLaidObject& above = laid.objects[order[m]];
             const double aboveBottom = above.object->y + above.object->height;
-            if (growth[j] > 0 && aboveBottom <= top + 0.001 && Overlap(above, o))
-                shift[i] = std::max(shift[i], shift[j] + growth[j]);
+            if (aboveBottom <= top + 0.001 && Overlap(above, o))
+                shift = std::max(shift, above.y + above.height - top);
         }
-        o.y += shift[i];
+        lowestBefore = std::max(lowestBefore, top + o.height);
+        o.y += shift;
         o.height += growth[i];
-        extra = std::max(extra, shift[i] + growth[i]);
+        lowestAfter = std::max(lowestAfter, o.y + o.height);
     }
+    // The band keeps the gap below its lowest object.
+    const double extra = std::max(0.0, lowestAfter - lowestBefore);
     laid.height += extra;
     return laid;
 }

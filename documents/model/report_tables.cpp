@@ -83,6 +83,7 @@ std::string PadLeft(std::string text, std::size_t width) {
 void FillShiftRows(documents::TMemTable& table,
                    const std::vector<proto::report::TNonNullableSum>& sums, bool start) {
     for (const auto& entry : sums) {
+        if (!IsKnown(entry.operation)) continue;  // a newer core's total has no label to print
         table.Append();
         table.Set("Name", ShiftLabel(entry.operation, start));
         table.Set("Value", money::FormatTenge(MoneyToAmount(entry.sum)));

@@ -23,12 +23,12 @@ using common::TOperationTypeEnum;
 using common::TOperator;
 using common::TPaymentTypeEnum;
 
-enum class TMoneyPlacementEnum : std::uint8_t {
+enum class TMoneyPlacementEnum : std::int32_t {
     MONEY_PLACEMENT_DEPOSIT = 0,
     MONEY_PLACEMENT_WITHDRAWAL = 1,
 };
 
-enum class TReportTypeEnum : std::uint8_t {
+enum class TReportTypeEnum : std::int32_t {
     REPORT_Z = 0,
     REPORT_X = 1,
     REPORT_SECTIONS = 2,

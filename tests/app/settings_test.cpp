@@ -173,40 +173,50 @@ TEST(Settings, savedFieldsReadBackAndThePinStaysInMemory) {
     EXPECT_EQ(r.URL(), "https://касса.local:8443/");
 }
 
-TEST(Settings, unwritablePlaceKeepsChangesInMemoryQuietly) {
-    TempFolder folder;
-    // A folder that does not exist cannot take the file, even for root.
-    TSettings missing(folder / "absent/settings.config");
-    missing.LoadSettings();
-    missing.Host = "10.1.1.1";
-    EXPECT_NO_THROW(missing.SaveSettings());
-    EXPECT_EQ(missing.Host, "10.1.1.1");
-    EXPECT_FALSE(std::filesystem::exists(folder / "absent"));
-
-    // The file's place taken by a folder: the rename fails and leaves no temporary behind.
-    std::filesystem::create_directories(folder / "busy.config/inner");
-    TSettings busy(folder / "busy.config");
-    busy.Port = 1;
-    EXPECT_NO_THROW(busy.SaveSettings());
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "busy.config/inner"));
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path()))
-        ++entries;
-    EXPECT_EQ(entries, 1u);
-}
-
-TEST(Settings, readOnlyFolderKeepsThePreviousFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    TempFolder folder;
-    TSettings s(folder / "settings.config");
-    s.SaveSettings();
-    const std::string before = ReadFile(folder / "settings.config");
-    std::filesystem::permissions(
-        folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    s.Host = "changed";
-    s.SaveSettings();
-    EXPECT_EQ(s.Host, "changed");
-    EXPECT_EQ(ReadFile(folder / "settings.config"), before);
+// Places no process can write to, root included (so the test runs in CI, which runs as root):
+// the change stays in memory, no error escapes, whatever stands in the way is left as it was
+// and nothing is left behind.
+TEST(Settings, unwritablePlaceKeepsChangesInMemoryAndTheDiskAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> prepare;
+        const char* file;
+        std::function<bool(const TempFolder&)> untouched;
+    };
+    const Case cases[] = {
+        {"folder missing", [](const TempFolder&) {}, "absent/settings.config",
+         [](const TempFolder& f) { return !std::filesystem::exists(f / "absent"); }},
+        {"folder is a regular file",
+         [](const TempFolder& f) { WriteFile(f / "plain", "not a folder"); },
+         "plain/settings.config",
+         [](const TempFolder& f) { return ReadFile(f / "plain") == "not a folder"; }},
+        {"file's place taken by a folder",
+         [](const TempFolder& f) { std::filesystem::create_directories(f / "busy.config/inner"); },
+         "busy.config",
+         [](const TempFolder& f) {
+             return std::filesystem::is_directory(f / "busy.config/inner");
+         }},
+    };
+    const auto entries = [](const TempFolder& f) {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(f.Path())) ++n;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        c.prepare(folder);
+        const std::size_t before = entries(folder);
+        TSettings s(folder / c.file);
+        EXPECT_NO_THROW(s.LoadSettings());  // a first start also tries to write the defaults
+        s.Host = "10.1.1.1";
+        s.Port = 1;
+        EXPECT_NO_THROW(s.SaveSettings());
+        EXPECT_EQ(s.Host, "10.1.1.1");
+        EXPECT_EQ(s.Port, 1);
+        EXPECT_TRUE(c.untouched(folder));
+        EXPECT_EQ(entries(folder), before) << "no temporary file left behind";
+    }
 }
 
 }  // namespace

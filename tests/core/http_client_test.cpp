@@ -5,6 +5,8 @@
 #include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -188,6 +190,65 @@ TEST(Client, slowReplyTimesOut) {
     EXPECT_EQ(reply.Response_Body, "{}");
 }
 
+// The body is read as UTF-8 whatever the reply says it is; each ill-formed byte becomes U+FFFD
+// and the rest of the text is kept, so one bad byte does not cost the whole reply.
+TEST(Client, replyBodyIsDecodedAsUtf8) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    const struct {
+        const char* name;
+        std::string sent;
+        std::string contentType;
+        std::string expected;
+    } cases[] = {
+        {"wellFormed", "{\"name\":\"\xD0\x90\xD2\x9B \xE2\x82\xB8\"}", "application/json",
+         "{\"name\":\"\xD0\x90\xD2\x9B \xE2\x82\xB8\"}"},
+        {"replacementCharacterSent", "a" + r + "b", "application/json", "a" + r + "b"},
+        {"strayByte", "{\"name\":\"\xFF\"}", "application/json", "{\"name\":\"" + r + "\"}"},
+        {"cutSequence", "\xD0\"", "application/json", r + "\""},
+        {"overlongSlash", "\xC0\xAF", "application/json", r + r},
+        {"surrogate", "\xED\xA0\x80x", "application/json", r + r + r + "x"},
+        {"declaredLatin1", "\xD0\x90\xE9", "application/json; charset=ISO-8859-1", "\xD0\x90" + r},
+    };
+    ScriptedServer server;
+    for (const auto& c : cases) {
+        server.SetDefaultReply({200, c.sent, c.contentType});
+        const auto reply = Post(server, "");
+        EXPECT_EQ(reply.Status_Code, 200) << c.name;
+        EXPECT_EQ(reply.Response_Body, c.expected) << c.name;
+    }
+}
+
+// A program that is ending does not wait for a core that does not answer: the exchange is
+// dropped once the caller says so, long before the reply or the time-outs.
+TEST(Client, abandonedExchangeEndsAtOnce) {
+    ScriptedServer server;
+    server.SetDefaultReply({200, "{}", "application/json", std::chrono::minutes(1)});
+    std::atomic<bool> abandoned{false};
+    TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+    client.ResponseTimeout = 120000;
+    client.Abandoned = [&abandoned] { return abandoned.load(); };
+    std::thread caller([&] {
+        while (server.RequestCount() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        abandoned = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const auto reply = client.Send();
+    const auto took = std::chrono::steady_clock::now() - started;
+    caller.join();
+    EXPECT_EQ(reply.Status_Code, 0);
+    EXPECT_EQ(reply.Status_Text, "The request was abandoned");
+    EXPECT_EQ(reply.Response_Body, "{}");
+    // Far below the minute the reply would take; the poll itself is 50 ms.
+    EXPECT_LT(took, std::chrono::seconds(10));
+
+    // Abandoned before it starts: nothing is sent at all.
+    TMyHTTPClient late(server.Url() + "x", THTTPRequestMethod::rmPOST);
+    late.Abandoned = [] { return true; };
+    EXPECT_EQ(late.Send().Status_Code, 0);
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
 TEST(Client, refusesRepliesOverTheCap) {
     const struct {
         const char* name;
@@ -284,6 +345,41 @@ TEST_F(ClientTls, selfSignedIsRefusedUnlessTrusted) {
         }
     }
     EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+// The host name is checked, not only the chain: a certificate the client trusts but that was
+// made for another host is refused, whether the core is asked for by address or by name.
+TEST_F(ClientTls, trustedCertificateForAnotherHostIsRefused) {
+    const struct {
+        const char* name;
+        const char* altNames;  // all the names the certificate is for
+        const char* host;      // the host the client asks for
+        int status;
+    } cases[] = {
+        {"address", "IP:127.0.0.1", "127.0.0.1", 200},
+        {"name", "DNS:localhost", "localhost", 200},
+        {"anotherName", "DNS:core.example", "127.0.0.1", 0},
+        {"anotherNameAskedByName", "DNS:core.example", "localhost", 0},
+        {"anotherAddress", "IP:127.0.0.2", "127.0.0.1", 0},
+        {"addressAskedByName", "IP:127.0.0.1", "localhost", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cert = test::MakeSelfSignedCertificateFor("tellary-core", c.altNames);
+        ScriptedServer server(test::TlsOptions{cert.certPem, cert.keyPem});
+        TMyHTTPClient client(
+            "https://" + std::string(c.host) + ":" + std::to_string(server.Port()) + "/GetKKMList",
+            THTTPRequestMethod::rmPOST);
+        client.TrustedCertificate = WritePem(std::string(c.name) + ".pem", cert.certPem);
+        const auto reply = client.Send();
+        EXPECT_EQ(reply.Status_Code, c.status) << reply.Status_Text;
+        EXPECT_EQ(server.RequestCount(), c.status == 200 ? 1u : 0u);
+        if (c.status == 0) {
+            // Refused for the name, not for the chain (which is trusted here).
+            EXPECT_NE(reply.Status_Text.find("subject name"), std::string::npos)
+                << reply.Status_Text;
+        }
+    }
 }
 
 TEST_F(ClientTls, tls11OnlyServerIsRefused) {

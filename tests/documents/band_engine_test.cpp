@@ -112,6 +112,38 @@ TEST(BandLayout, GrowingTextPushesDownWhatIsBelowItOnly) {
     EXPECT_DOUBLE_EQ(row.height, 30 + growth);
 }
 
+// A text that grows into the gap below it moves what is below only by as much as it reaches
+// into it: 10 units into a 12-unit gap move nothing, 14 move 2. The band grows by as much as
+// its lowest object comes down.
+TEST(BandLayout, GrowthMovesWhatIsBelowOnlyByWhatReachesIntoIt) {
+    const TReportTemplate report = ParseTemplate(R"({"name": "gap", "bands": [
+      {"kind": "title", "name": "Foot", "height": 76, "objects": [
+        {"type": "text", "x": 0, "width": 150, "height": 40, "grow": true, "text": "[grower]"},
+        {"type": "text", "x": 0, "y": 52, "width": 150, "height": 18, "text": "below"},
+        {"type": "text", "x": 150, "y": 52, "width": 150, "height": 18, "text": "beside"},
+        {"type": "text", "x": 0, "y": 70, "width": 150, "height": 6, "text": "last"}]}]})");
+    const struct {
+        double growth;
+        double belowY;
+        double bandHeight;
+    } cases[] = {{0, 52, 76}, {10, 52, 76}, {12, 52, 76}, {14, 54, 78}, {40, 80, 104}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.growth);
+        TReportData data;
+        data.variables = {{"grower", "x"}};
+        const TTextMeasure measure = [&](const TFontSpec&, const std::string& text, double, bool) {
+            return text == "x" ? 40 + c.growth - 2 * kTextGapY : 0.0;
+        };
+        const TLayout layout = LayOut(report, data, measure);
+        const TLaidBand& band = layout.bands.at(0);
+        EXPECT_DOUBLE_EQ(band.objects[0].height, 40 + c.growth);
+        EXPECT_DOUBLE_EQ(band.objects[1].y, c.belowY);
+        EXPECT_DOUBLE_EQ(band.objects[2].y, 52) << "another column never moves";
+        EXPECT_DOUBLE_EQ(band.objects[3].y, c.belowY + 18) << "a move carries down the column";
+        EXPECT_DOUBLE_EQ(band.height, c.bandHeight);
+    }
+}
+
 TEST(BandLayout, ShortTextKeepsItsDeclaredHeight) {
     Fixture f;
     f.Row("ab", 0);

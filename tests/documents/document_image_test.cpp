@@ -14,12 +14,15 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "documents/band_painter.h"
 #include "documents/dm_report.h"
 #include "documents/document_export.h"
+#include "documents/qr_code.h"
 #include "shift/model/extended_response.h"
+#include "support/gtest_run.h"
 
 namespace tellary {
 namespace {
@@ -150,6 +153,57 @@ TEST_F(DocumentImage, FailedPaintingLeavesNoFileButReturnsThePath) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
+// Decodes a QR matrix drawn at four pixels a module with a quiet zone of four modules.
+std::optional<std::string> DecodeMatrix(const documents::TQrMatrix& m) {
+    constexpr int kScale = 4, kQuiet = 4;
+    const int side = (m.size + 2 * kQuiet) * kScale;
+    QImage image(side, side, QImage::Format_Grayscale8);
+    image.fill(255);
+    for (int y = 0; y < m.size; ++y)
+        for (int x = 0; x < m.size; ++x)
+            if (m.at(x, y))
+                for (int dy = 0; dy < kScale; ++dy)
+                    for (int dx = 0; dx < kScale; ++dx)
+                        image.setPixel((kQuiet + x) * kScale + dx, (kQuiet + y) * kScale + dy, 0);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::ImageView view(image.constBits(), image.width(), image.height(),
+                                ZXing::ImageFormat::Lum, static_cast<int>(image.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) return std::nullopt;
+    return std::string(result.bytes().begin(), result.bytes().end());
+}
+
+// The encoder chooses the mode of each run of the text: a long run of digits goes in numeric
+// mode and needs a smaller symbol than as 8-bit data; whatever the mode, the text read back
+// is the text given, letters' case and all.
+TEST(QrCode, ModeIsChosenByTheEncoderAndTheTextStaysTheSame) {
+    const struct {
+        const char* what;
+        std::string text;
+        int size;  // modules per side, 0 when not checked
+    } cases[] = {
+        {"41 digits fit the smallest symbol (as bytes they need version 3)",
+         "12345678901234567890123456789012345678901", 21},
+        {"checking address",
+         "https://consumer.oofd.kz?i=2024090514300012&f=010101012345&s=1500.00&t=20240905T143000",
+         0},
+        {"upper and lower case", "HTTPS://CHECK.EXAMPLE.KZ/t?I=ab12CD", 0},
+        {"Cyrillic and the tenge sign", "Чек №42 на 1500 ₸ — Қазақстан", 0},
+        {"a NUL byte inside", std::string("ab\0cd", 5), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto matrix = documents::EncodeQr(c.text);
+        ASSERT_TRUE(matrix.has_value());
+        if (c.size != 0) {
+            EXPECT_EQ(matrix->size, c.size);
+        }
+        EXPECT_EQ(DecodeMatrix(*matrix), c.text);
+    }
+    EXPECT_FALSE(documents::EncodeQr("").has_value());
+}
+
 TEST(DocumentFileName, TemporaryFolderAndMoment) {
     const DateTime moment = MakeDateTime(2024, 5, 17, 9, 3, 7, 999);
     EXPECT_EQ(documents::DocumentFileName("/tmp/app/tmp/", moment),
@@ -189,5 +243,5 @@ TEST(DocumentText, KazakhLettersAndTheTengeSignPrint) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tellary::test::RunAllTests();
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "support/gtest_run.h"
+
 namespace {
 
 struct Outcome {
@@ -136,5 +138,5 @@ TEST_F(RenderCli, BadInputIsOneLineAndStatusTwo) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tellary::test::RunAllTests();
 }

@@ -52,6 +52,7 @@ TEST(TicketTables, CommodityRowsCarryTheirOwnModifiersAndVat) {
         Modifier(TItemTypeEnum::ITEM_TYPE_MARKUP, Money(30, 5)),
         Commodity("Қант", 1000, Money(100), Money(100), "796", 12500, Money(11, 11)),
         Modifier(TItemTypeEnum::ITEM_TYPE_STORNO_DISCOUNT, Money(99)),  // adds nothing
+        Modifier(TItemTypeEnum{7}, Money(98)),  // a newer core's type: adds nothing either
     };
     TdmReportData dm;
     tk.Fill(dm);
@@ -107,7 +108,7 @@ TEST(TicketTables, AmountLines) {
         {"card only",
          [](auto& t) { t.paymentsList = {Payment(TPaymentTypeEnum::PAYMENT_CARD, Money(1500))}; },
          {{total, "1500.00 ₸", true}, {"Картамен/Картой", "1500.00 ₸", false}}},
-        {"mixed, with ticket discount, markup and VAT, credit ignored",
+        {"mixed, with ticket discount, markup and VAT, credit and a newer core's type ignored",
          [](auto& t) {
              t.amounts.discount.sum = Money(10);
              t.amounts.markup.sum = Money(5, 50);
@@ -118,6 +119,7 @@ TEST(TicketTables, AmountLines) {
              t.amounts.taken = Money(1000);
              t.paymentsList = {Payment(TPaymentTypeEnum::PAYMENT_MOBILE, Money(300)),
                                Payment(TPaymentTypeEnum::PAYMENT_CREDIT, Money(1)),
+                               Payment(TPaymentTypeEnum{5}, Money(2)),
                                Payment(TPaymentTypeEnum::PAYMENT_CASH, Money(700)),
                                Payment(TPaymentTypeEnum::PAYMENT_CARD, Money(500))};
          },
@@ -207,7 +209,8 @@ TEST(SectionTables, BlocksFollowConsecutiveCodes) {
     r.sectionsList = {
         Section("1", {{OPERATION_SELL, 30, Money(31200, 25)}}),
         Section("1", {{OPERATION_SELL_RETURN, 1, Money(1220)}, {OPERATION_BUY, 2, Money(10)}}),
-        Section("2", {{OPERATION_BUY_RETURN, 4, Money(40)}}),
+        // An operation this program does not know sets nothing.
+        Section("2", {{OPERATION_BUY_RETURN, 4, Money(40)}, {TOperationTypeEnum{9}, 8, Money(80)}}),
         Section("1", {{OPERATION_SELL, 5, Money(50)}, {OPERATION_SELL, 6, Money(60)}}),
     };
     TdmReportData dm;
@@ -292,7 +295,10 @@ TEST(ShiftTables, RunningTotals) {
     buy.sum = Money(125000);
     sell.operation = TOperationTypeEnum::OPERATION_SELL;
     sell.sum = Money(2431630, 50);
-    r.start_shift_non_nullable_sumsList = {buy, sell};
+    report::TNonNullableSum newer;  // an operation this program has no label for
+    newer.operation = TOperationTypeEnum{4};
+    newer.sum = Money(7);
+    r.start_shift_non_nullable_sumsList = {buy, newer, sell};
     r.non_nullable_sumsList = {sell};
     TdmReportData dm;
     dm.FillZXReport(r, TReportTypeEnum::REPORT_X, {});

@@ -137,6 +137,44 @@ TEST(ReceiptLayout, FooterCarriesTheTicketsNumbers) {
               texts.end());  // the QR code's text
 }
 
+// The factory and registration numbers may grow into the 12 units above the fiscal sign and
+// the VAT certificate; those move only by what passes that gap, each in its own column.
+TEST(ReceiptLayout, FooterTextsMoveOnlyByWhatGrowsIntoThem) {
+    const struct {
+        double serialGrowth, registrationGrowth;
+        double fiscalY, vatY, footerHeight;
+    } cases[] = {
+        {0, 0, 268, 268, 328},  {10, 0, 268, 268, 328},  {14, 0, 270, 268, 330},
+        {0, 14, 268, 270, 330}, {20, 13, 276, 269, 336},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.serialGrowth << "/" << c.registrationGrowth);
+        TicketFixture tk;
+        tk.t.itemsList = {Commodity("Нан", 1000, Money(1500), Money(1500), "796")};
+        TdmReportData dm;
+        tk.Fill(dm);
+        // Every text keeps its declared height except the two numbers, grown as asked.
+        const documents::TTextMeasure measure = [&](const documents::TFontSpec&,
+                                                    const std::string& text, double, bool) {
+            const double declared = 40 - 2 * documents::kTextGapY;
+            if (text.rfind("МЗН/ЗНМ", 0) == 0) return declared + c.serialGrowth;
+            if (text.rfind("МТН/РНМ", 0) == 0) return declared + c.registrationGrowth;
+            return 0.0;
+        };
+        const auto layout = documents::LayOut(Template_rptTicket(), dm.Data(), measure);
+        const auto& footer = Band(layout, "PageFooter");
+        auto at = [&](const std::string& prefix) {
+            for (const auto& o : footer.objects)
+                if (o.text.rfind(prefix, 0) == 0) return o.y;
+            throw std::out_of_range("no text " + prefix);
+        };
+        EXPECT_DOUBLE_EQ(at("ФБ/ФП"), c.fiscalY);
+        EXPECT_DOUBLE_EQ(at("ҚҚС сериясы/"), c.vatY);
+        EXPECT_DOUBLE_EQ(at("Ауысым/Смена"), 152) << "texts above never move";
+        EXPECT_DOUBLE_EQ(footer.height, c.footerHeight);
+    }
+}
+
 TEST(ReportLayout, SectionBlocksAndRunningTotals) {
     proto::report::TZXReport r;
     r.sectionsList = {Section("1", {{TOperationTypeEnum::OPERATION_SELL, 3, Money(300)}}),

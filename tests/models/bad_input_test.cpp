@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "records/kkm_object.h"
 #include "records/kkm_operator.h"
@@ -104,8 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"objectForList", R::ReportReply, R"({"body":{"sectionsList":{}}})",
                      O::ReadError, "body.sectionsList"},
         BadInputCase{"bodyNotAnObject", R::TicketReply, R"({"body":[]})", O::ReadError, "body"},
-        BadInputCase{"customDataString", R::Operator, R"({"custom_data":"x"})", O::ReadError,
-                     "custom_data"},
         BadInputCase{"numberForDateTime", R::Kkm, R"({"shift_open_date":5})", O::ReadError,
                      "shift_open_date"},
         BadInputCase{"textNotADateTime", R::Kkm, R"({"shift_open_date":"yesterday"})", O::ReadError,
@@ -124,11 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"negativeBills", R::TicketReply,
                      R"({"body":{"itemsList":[{"commodity":{"price":{"bills":-1}}}]}})",
                      O::ReadError, "body.itemsList[0].commodity.price.bills"},
-        BadInputCase{"unknownEnumOrdinal", R::Kkm, R"({"shift_state":7})", O::ReadError,
-                     "shift_state"},
         BadInputCase{"negativeEnumOrdinal", R::Operator, R"({"role":-1})", O::ReadError, "role"},
-        BadInputCase{"unknownItemType", R::TicketReply, R"({"body":{"itemsList":[{"type":7}]}})",
-                     O::ReadError, "body.itemsList[0].type"},
+        BadInputCase{"fractionalEnumOrdinal", R::TicketReply,
+                     R"({"body":{"paymentsList":[{"type":1.5}]}})", O::ReadError,
+                     "body.paymentsList[0].type"},
+        BadInputCase{"textEnumOrdinal", R::Kkm, R"({"shift_state":"1"})", O::ReadError,
+                     "shift_state"},
+        BadInputCase{"enumOrdinalBeyond32Bits", R::Operator, R"({"role":4294967296})", O::ReadError,
+                     "role"},
         BadInputCase{"reportTypeBeyond8Bits", R::ReportReply, R"({"report_type":300})",
                      O::ReadError, "report_type"},
         BadInputCase{"fifthNonNullableSum", R::Kkm, R"({"non_nullable_sums":[1,2,3,4,5]})",
@@ -146,8 +149,99 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"fewerNonNullableSums", R::Kkm, R"({"non_nullable_sums":[1]})", O::Ok, ""},
         BadInputCase{"unknownMembers", R::TicketReply,
                      R"({"zzz":{"a":[1,{"b":null}]},"body":{"future":1}})", O::Ok, ""},
-        BadInputCase{"hugeArray", R::Kkm, HugeBindings(), O::Ok, ""}),
+        BadInputCase{"hugeArray", R::Kkm, HugeBindings(), O::Ok, ""},
+        // A newer core's values: read, not refused (see the tests below for what is kept).
+        BadInputCase{"unknownEnumOrdinal", R::Kkm, R"({"shift_state":7})", O::Ok, ""},
+        BadInputCase{"unknownRole", R::Operator, R"({"role":4})", O::Ok, ""},
+        BadInputCase{"unknownItemType", R::TicketReply, R"({"body":{"itemsList":[{"type":7}]}})",
+                     O::Ok, ""},
+        BadInputCase{"unknownPaymentType", R::TicketReply,
+                     R"({"body":{"paymentsList":[{"type":5}]}})", O::Ok, ""},
+        BadInputCase{"customDataString", R::Operator, R"({"custom_data":"x"})", O::Ok, ""},
+        BadInputCase{"customDataArray", R::Kkm, R"({"custom_data":[1]})", O::Ok, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A newer core may send an ordinal this program does not know. The record keeps it as read and
+// writes it back unchanged, so a record sent back (SaveOperator, SaveKKM) does not lose it.
+struct KeptOrdinalCase {
+    const char* name;
+    std::function<json::Json(const std::string&)> readThenWrite;
+    std::string text;
+    std::vector<std::pair<std::string, int>> ordinals;  // JSON pointer into the written form
+};
+
+class KeptOrdinal : public ::testing::TestWithParam<KeptOrdinalCase> {};
+
+TEST_P(KeptOrdinal, isWrittenBackUnchanged) {
+    const KeptOrdinalCase& c = GetParam();
+    const json::Json written = c.readThenWrite(c.text);
+    for (const auto& [pointer, ordinal] : c.ordinals)
+        EXPECT_EQ(written.at(json::Json::json_pointer(pointer)), ordinal) << pointer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptOrdinal,
+    ::testing::Values(
+        KeptOrdinalCase{
+            "operatorRole",
+            [](const std::string& t) { return TKKMOperator::FromJSON(t).AsJSONObject(); },
+            R"({"id":7,"role":4})",
+            {{"/role", 4}}},
+        KeptOrdinalCase{"cashBox",
+                        [](const std::string& t) { return TKKMObject::FromJSON(t).AsJSONObject(); },
+                        R"({"shift_state":7,"local_state":9,"printer":{"type":12},)"
+                        R"("ads_info":[{"info":{"type":8},"text":"x"}]})",
+                        {{"/shift_state", 7},
+                         {"/local_state", 9},
+                         {"/printer/type", 12},
+                         {"/ads_info/0/info/type", 8}}},
+        KeptOrdinalCase{"registeredTicket",
+                        [](const std::string& t) {
+                            return proto::ticket::ToJson(
+                                TExtendedTicketResponse::FromJSON(t).Ticket());
+                        },
+                        R"({"body":{"operation":6,"domain":{"type":9},"itemsList":[{"type":7}],)"
+                        R"("paymentsList":[{"type":5}]}})",
+                        {{"/operation", 6},
+                         {"/domain/type", 9},
+                         {"/itemsList/0/type", 7},
+                         {"/paymentsList/0/type", 5}}},
+        KeptOrdinalCase{"report",
+                        [](const std::string& t) {
+                            return proto::report::ToJson(
+                                TExtendedReportResponse::FromJSON(t).Report());
+                        },
+                        R"({"shift_state":3,"body":{"sectionsList":[{"operationsList":)"
+                        R"([{"operation":9}]}],"non_nullable_sumsList":[{"operation":4}]}})",
+                        {{"/sectionsList/0/operationsList/0/operation", 9},
+                         {"/non_nullable_sumsList/0/operation", 4}}},
+        KeptOrdinalCase{
+            "ticketBody",
+            [](const std::string& t) { return ToJson(TSimpleTicketRequest::FromJSON(t)); },
+            R"({"operation":5,"items":[{"type":8}],"payments":[{"type":6}]})",
+            {{"/operation", 5}, {"/items/0/type", 8}, {"/payments/0/type", 6}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A custom_data that is not an object (nor null) is not taken: the rest of the record reads,
+// and a record that had one keeps it.
+TEST(CustomData, notAnObjectIsNotTaken) {
+    for (const char* value : {R"("x")", "5", "[1]", "true"}) {
+        SCOPED_TRACE(value);
+        const std::string member = std::string(R"("custom_data":)") + value;
+        const TKKMOperator op = TKKMOperator::FromJSON(R"({"id":3,)" + member + "}");
+        EXPECT_EQ(op.id, 3);
+        EXPECT_FALSE(op.custom_data.has_value());
+
+        TKKMObject kkm = TKKMObject::FromJSON(R"({"custom_data":{"AdvertisingText":"a"}})");
+        kkm.AssignFromJSON(R"({"ofd_id":5,)" + member + "}");
+        EXPECT_EQ(kkm.ofd_id, 5u);
+        ASSERT_TRUE(kkm.custom_data.has_value());
+        EXPECT_EQ(kkm.custom_data->at("AdvertisingText"), "a");
+    }
+    TKKMObject kkm = TKKMObject::FromJSON(R"({"custom_data":{"AdvertisingText":"a"}})");
+    kkm.AssignFromJSON(R"({"custom_data":null})");
+    EXPECT_FALSE(kkm.custom_data.has_value()) << "null still clears it";
+}
 
 TEST(BadInputDefaults, nullMembersKeepDefaults) {
     const TKKMObject kkm =

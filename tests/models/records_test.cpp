@@ -126,7 +126,8 @@ TEST(KKMObjectJson, customData_onlyFromAnObject) {
     const TKKMObject kkm = TKKMObject::FromJSON(R"({"custom_data":{"AdvertisingText":"x"}})");
     ASSERT_TRUE(kkm.custom_data.has_value());
     EXPECT_EQ(kkm.custom_data->at("AdvertisingText"), "x");
-    EXPECT_THROW(TKKMObject::FromJSON(R"({"custom_data":"x"})"), json::ReadError);
+    // Anything else is not taken: the record reads without it (see bad_input_test.cpp).
+    EXPECT_FALSE(TKKMObject::FromJSON(R"({"custom_data":"x"})").custom_data.has_value());
 }
 
 TEST(KKMObjectJson, assignFromBadReply_leavesRecordUnchanged) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "records/kkm_object.h"
@@ -253,6 +254,7 @@ TEST_F(CoreServiceTest, SaveAndDeleteOperator) {
     } cases[] = {
         {"empty name", op(0, " ", "4444", cashier), 2},
         {"no role", op(0, "Асель", "4444", TKKMOperatorRole::lrUnknown), 2},
+        {"role this core does not know", op(0, "Асель", "4444", TKKMOperatorRole{4}), 2},
         {"PIN of three digits", op(0, "Асель", "444", cashier), 2},
         {"PIN of nine digits", op(0, "Асель", "444444444", cashier), 2},
         {"PIN with a letter", op(0, "Асель", "44a4", cashier), 2},
@@ -327,6 +329,28 @@ TEST_F(CoreServiceTest, ShiftRulesOfTicketsAndReports) {
     box.record.is_blocked = true;
     store_->updateCashBox(box);
     EXPECT_EQ(Trade(Ticket(kCashier)), 62);
+}
+
+// The configurator's readers keep ordinals they do not know; the core must not register them.
+TEST_F(CoreServiceTest, TicketWithAnOrdinalTheCoreDoesNotKnowIsRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(TSimpleTicketRequest&)> change;
+        int code;
+    };
+    const Case cases[] = {
+        {"domain", [](auto& t) { t.domain.type = TDomainTypeEnum{9}; }, 2},
+        {"operation", [](auto& t) { t.operation = TOperationTypeEnum{6}; }, 2},
+        {"payment", [](auto& t) { t.payments.front().type = TPaymentTypeEnum{5}; }, 2},
+        {"item", [](auto& t) { t.items.front().type = TItemTypeEnum{7}; }, 50},
+    };
+    const std::int32_t documents = Demo().record.shift_document_number;
+    for (const Case& c : cases) {
+        TSimpleTicketRequest t = Ticket(kCashier);
+        c.change(t);
+        EXPECT_EQ(Trade(t), c.code) << c.what;
+    }
+    EXPECT_EQ(Demo().record.shift_document_number, documents) << "nothing was registered";
 }
 
 TEST_F(CoreServiceTest, ZWithAutoWithdrawalEmptiesTheDrawer) {

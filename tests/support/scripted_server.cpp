@@ -69,6 +69,13 @@ ScriptedServer::ScriptedServer(const TlsOptions& tls) : https_(true) {
 }
 
 ScriptedServer::~ScriptedServer() {
+    {
+        // A reply still waiting out its delay would hold the server's threads, and so this
+        // destructor, for the rest of the delay.
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
     server_->stop();
     if (thread_.joinable()) thread_.join();
 }
@@ -84,12 +91,13 @@ void ScriptedServer::Start() {
         for (const auto& [k, v] : req.params) r.params.emplace_back(k, v);
         ScriptedReply reply;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             requests_.push_back(std::move(r));
             const auto it = replies_.find(req.path);
             reply = it != replies_.end() ? it->second : defaultReply_;
+            if (reply.delay.count() > 0)
+                stopped_.wait_for(lock, reply.delay, [this] { return stopping_; });
         }
-        if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
         res.status = reply.status;
         if (!reply.chunked) {
             res.set_content(reply.body, reply.contentType.c_str());

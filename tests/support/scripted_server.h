@@ -11,6 +11,7 @@
 // Safe to use from several threads; the destructor stops the server and joins its thread.
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,7 +45,7 @@ struct ScriptedReply {
     int status = 200;
     std::string body = "{}";
     std::string contentType = "application/json";
-    std::chrono::milliseconds delay{0};  // waited before answering
+    std::chrono::milliseconds delay{0};  // waited before answering (cut short when it stops)
     bool chunked = false;                // sent without Content-Length
 };
 
@@ -84,6 +85,8 @@ private:
     int port_ = 0;
     bool https_ = false;
     mutable std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
     std::vector<RecordedRequest> requests_;
     std::map<std::string, ScriptedReply> replies_;
     ScriptedReply defaultReply_;

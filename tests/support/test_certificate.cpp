@@ -44,6 +44,11 @@ std::string ToPem(BIO* bio) {
 }  // namespace
 
 TestCertificate MakeSelfSignedCertificate(const std::string& commonName) {
+    return MakeSelfSignedCertificateFor(commonName, "DNS:" + commonName + ",IP:127.0.0.1");
+}
+
+TestCertificate MakeSelfSignedCertificateFor(const std::string& commonName,
+                                             const std::string& subjectAltName) {
     PKeyPtr key(EVP_EC_gen("P-256"));
     Check(key != nullptr, "key generation");
 
@@ -65,7 +70,7 @@ TestCertificate MakeSelfSignedCertificate(const std::string& commonName) {
     AddExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE");
     AddExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
     AddExtension(cert.get(), NID_subject_key_identifier, "hash");
-    AddExtension(cert.get(), NID_subject_alt_name, ("DNS:" + commonName + ",IP:127.0.0.1").c_str());
+    AddExtension(cert.get(), NID_subject_alt_name, subjectAltName.c_str());
     Check(X509_sign(cert.get(), key.get(), EVP_sha256()) > 0, "signing");
 
     TestCertificate result;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -92,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplyCase{"success", 200, R"({"response_code":0,"response_data":[]})", true, nullptr, ""},
         ReplyCase{"successWithoutCode", 200, R"({"response_data":[]})", true, nullptr, ""},
+        ReplyCase{"illFormedUtf8IsDecoded", 200,
+                  "{\"response_code\":0,\"response_data\":[\"\xC3(\"]}", true, nullptr, ""},
         ReplyCase{"wrongPinOn200", 200, R"({"response_code":5})", false, "Ошибка",
                   "Введен неправильный ПИН-код. Проверьте и введите правильный ПИН"},
         ReplyCase{"wrongPinOn403", 403, R"({"response_code":403})", false, "Ошибка",
@@ -205,8 +209,11 @@ TEST_F(CommandCallTest, windowClosedBeforeTheReplyHearsNothing) {
     options.onSuccess = [&](const TCommandReply&) { succeeded = true; };
     ASSERT_TRUE(caller->Start(caller->Request("GetKKMList"), options));
     window.reset();
-    ASSERT_TRUE(test::WaitUntil([&] { return server.RequestCount() == 1; }));
-    QTest::qWait(600);
+    // The sender has ended (and queued its continuation), the queue has been delivered: had
+    // the continuation been kept, it would have run by now.
+    ASSERT_TRUE(CommandCallPool()->waitForDone(10000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_FALSE(succeeded);
 }
 

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThreadPool>
 
 #include "app/settings.h"
 #include "core/json.h"
@@ -170,6 +171,21 @@ INSTANTIATE_TEST_SUITE_P(
         SignInCase{"administrator", kAdmin, {1, 2, 3, 4, 5, 6}, "Айгуль Сапарова", "Администратор"},
         SignInCase{"seniorCashier", kSeniorCashier, {1, 4, 5, 6}, "Дана", "Старший кассир"},
         SignInCase{"cashier", kCashier, {1, 5, 6}, "Ерлан Муканов", "Кассир"},
+        // A role a newer core added: the list still reads, the role has no name here and the
+        // bar follows the role rules (which hide entries from senior cashiers and cashiers).
+        SignInCase{"roleOfANewerCore",
+                   R"({"response_code":0,"response_data":[{"id":9,"name":"Аян","role":4},)"
+                   R"({"id":1,"name":"Айгуль","role":7}]})",
+                   {1, 2, 3, 4, 5, 6},
+                   "Аян",
+                   ""},
+        // A byte that is not UTF-8 in a name costs that letter, not the sign-in.
+        SignInCase{"illFormedUtf8InAName",
+                   "{\"response_code\":0,\"response_data\":[{\"id\":2,\"name\":"
+                   "\"\xD0\x95\xFF\xD1\x80\",\"role\":3}]}",
+                   {1, 5, 6},
+                   "Е\uFFFDр",
+                   "Кассир"},
         SignInCase{"emptyList",
                    R"({"response_code":0,"response_data":[]})",
                    {1},
@@ -248,7 +264,9 @@ TEST_F(ConnectionPageTest, laterCheckWithEmptyListKeepsTheOperator) {
 TEST_F(ConnectionPageTest, aboutPageBeforeSignInAsksNothing) {
     Open();
     test::Click(find<QPushButton>("lbiNavBar8"));
-    QTest::qWait(100);
+    // A call starts on the click itself; none did, and none is still out.
+    EXPECT_EQ(window->caller()->RunningCount(), 0);
+    ASSERT_TRUE(CommandCallPool()->waitForDone(10000));
     EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiAbout);
     EXPECT_EQ(find<QLabel>("lbTellaryConfigVer")->text(), QStringLiteral("1.0.1"));
     EXPECT_EQ(find<QLabel>("lbTellaryVer")->text(), QStringLiteral("Отсутствует подключение"));
@@ -287,7 +305,9 @@ TEST_F(ConnectionPageTest, overlayCoversTheWindowWhileTheCheckRuns) {
     ASSERT_TRUE(test::WaitUntil([&] { return !window->waitLayout()->IsVisible(); }, 2000));
     test::Click(find<QPushButton>("btnCheckConnectionToTellary"));
     ASSERT_TRUE(test::WaitUntil([&] { return finished.count() == 1; }));
-    QTest::qWait(50);
+    // The caller is idle and no sender is left: the second press sent nothing.
+    EXPECT_EQ(window->caller()->RunningCount(), 0);
+    ASSERT_TRUE(CommandCallPool()->waitForDone(10000));
     EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(window->signedInOperator().id, 1);
 }

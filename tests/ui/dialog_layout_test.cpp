@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -140,7 +141,8 @@ TEST_F(DialogLayoutTest, callbackMayOpenTheNextDialog) {
         [&](int) { ShowInfoDialog(&window, QStringLiteral("Готово"), QStringLiteral("y")); },
         TDialogKind::dkCancelDelete);
     PressDialogButton(&window, 1);
-    QTest::qWait(10);  // the replaced buttons are deleted on the event loop
+    // The replaced buttons are deleted on the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto shown = DialogOf(&window);
     EXPECT_TRUE(shown.visible);
     EXPECT_EQ(shown.title, QStringLiteral("Готово"));

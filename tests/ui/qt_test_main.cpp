@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "support/gtest_run.h"
 #include "ui/style_book.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tellary::ApplyStyleBook(app);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return tellary::test::RunAllTests();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPropertyAnimation>
 #include <QTest>
 #include <QWidget>
 
@@ -61,7 +62,10 @@ TEST_F(WaitLayoutTest, showDuringFadeOutKeepsItVisible) {
     overlay->Show();
     overlay->Hide();
     overlay->Show();
-    QTest::qWait(TWaitLayout::kFadeMs + 100);
+    // Once the fade has run to its end, whatever it was going to do has been done.
+    auto* fade = overlay->findChild<QPropertyAnimation*>(QStringLiteral("WaitLayoutRectAnimation"));
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return fade->state() == QAbstractAnimation::Stopped; }));
     EXPECT_TRUE(overlay->IsVisible());
     EXPECT_TRUE(overlay->isVisible());
 }

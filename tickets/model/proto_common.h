@@ -29,14 +29,14 @@ public:
 
 namespace tellary::proto::common {
 
-enum class TOperationTypeEnum : std::uint8_t {
+enum class TOperationTypeEnum : std::int32_t {
     OPERATION_BUY = 0,
     OPERATION_BUY_RETURN = 1,
     OPERATION_SELL = 2,
     OPERATION_SELL_RETURN = 3,
 };
 
-enum class TPaymentTypeEnum : std::uint8_t {
+enum class TPaymentTypeEnum : std::int32_t {
     PAYMENT_CASH = 0,
     PAYMENT_CARD = 1,
     PAYMENT_CREDIT = 2,
@@ -44,7 +44,7 @@ enum class TPaymentTypeEnum : std::uint8_t {
     PAYMENT_MOBILE = 4,
 };
 
-enum class TDomainTypeEnum : std::uint8_t {
+enum class TDomainTypeEnum : std::int32_t {
     DOMAIN_TRADING = 0,
     DOMAIN_SERVICES = 1,
     DOMAIN_GASOIL = 2,

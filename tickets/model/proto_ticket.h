@@ -25,7 +25,7 @@ using common::TOperator;
 using common::TPaymentTypeEnum;
 using common::TTicketAdInfo;
 
-enum class TItemTypeEnum : std::uint8_t {
+enum class TItemTypeEnum : std::int32_t {
     item_type_unset = 0,
     ITEM_TYPE_COMMODITY = 1,
     ITEM_TYPE_STORNO_COMMODITY = 2,
