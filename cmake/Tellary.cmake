@@ -32,11 +32,14 @@ function(tellary_model_library name)
     endif()
 endfunction()
 
-# tellary_add_test(<name> SOURCES ... [LIBS ...] [MODEL_LIBS ...] [ENV K=V ...] [LABELS ...] [TIMEOUT s])
+# tellary_add_test(<name> SOURCES ... [LIBS ...] [MODEL_LIBS ...] [ENV K=V ...] [LABELS ...] [TIMEOUT s]
+#                  [LAUNCHER program args...])
 # MODEL_LIBS are linked in their sanitized twins when those exist. Every test gets a private
 # HOME/XDG folder, the offscreen Qt platform and a fixed time zone unless it sets its own.
+# LAUNCHER runs the test program through another one (which gets the program's path last), for
+# tests that need a peer set up around the whole run.
 function(tellary_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;MODEL_LIBS;ENV;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;MODEL_LIBS;ENV;LABELS;LAUNCHER" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(model_libs)
@@ -49,7 +52,11 @@ function(tellary_add_test name)
     endforeach()
     target_link_libraries(${name} PRIVATE tellary_options ${model_libs} ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_LAUNCHER)
+        add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     file(MAKE_DIRECTORY ${home})
     set(env
