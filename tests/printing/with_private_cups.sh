@@ -39,8 +39,10 @@ cleanup() {
     fi
     if [ -n "${TELLARY_KEEP_CUPS_DIR:-}" ]; then echo "private CUPS folder kept: $dir"; else rm -rf "$dir"; fi
 }
+child=
 trap cleanup EXIT
-trap 'exit 143' TERM INT
+# Bash would only act on a signal once the command ended: hand it on, then clean up.
+trap '[ -n "$child" ] && kill -TERM "$child" 2>/dev/null; exit 143' TERM INT
 
 run_as=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -133,8 +135,11 @@ for queue in "${queues[@]}"; do
 done
 
 export TELLARY_CUPS_DIR=$dir
-"$@"
+"$@" &
+child=$!
+wait "$child"
 status=$?
+child=
 if [ $status -ne 0 ]; then
     echo "---- private CUPS error log (last lines) ----"
     tail -n 40 "$dir/log/error_log" 2>/dev/null
