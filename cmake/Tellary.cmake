@@ -32,7 +32,8 @@ function(tellary_model_library name)
     endif()
 endfunction()
 
-# tellary_add_test(<name> SOURCES ... [LIBS ...] [MODEL_LIBS ...] [ENV K=V ...] [LABELS ...] [TIMEOUT s])
+# tellary_add_test(<name> SOURCES ... [LIBS ...] [MODEL_LIBS ...] [ENV K=V ...] [LABELS ...] [TIMEOUT s]
+#                  [LAUNCHER program args...])
 # MODEL_LIBS are linked in their sanitized twins when those exist. Every test gets a private
 # HOME/XDG folder, the offscreen Qt platform and a fixed time zone unless it sets its own.
 #
@@ -42,8 +43,10 @@ endfunction()
 # ends it with tellary::test::RunAllTests(). The skip is told by the exit code, not by a
 # SKIP_REGULAR_EXPRESSION, because a matching output would hide a failure in the same suite.
 set(TELLARY_TEST_SKIP_CODE 77)
+# LAUNCHER runs the test program through another one (which gets the program's path last), for
+# tests that need a peer set up around the whole run; it reports a skip with the same code.
 function(tellary_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;MODEL_LIBS;ENV;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;MODEL_LIBS;ENV;LABELS;LAUNCHER" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(model_libs)
@@ -57,7 +60,11 @@ function(tellary_add_test name)
     list(TRANSFORM ARG_LIBS REPLACE "^GTest::gtest_main$" "tellary_gtest_main")
     target_link_libraries(${name} PRIVATE tellary_options ${model_libs} ${ARG_LIBS} tellary_gtest_run)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_LAUNCHER)
+        add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${TELLARY_TEST_SKIP_CODE})
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     file(MAKE_DIRECTORY ${home})

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -13,32 +12,69 @@
 #include <algorithm>
 
 #include "app/settings.h"
+#include "documents/viewer/document_printing.h"
+#include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
 #include "ui/style_book.h"
 
 namespace tellary {
 namespace {
 
-// Documents are painted at 150 dots per inch; printed, a pixel keeps that physical size.
-constexpr double kDocumentDpi = 150.0;
-constexpr int kPrintDpi = 1200;
+constexpr int kClientWidth = 360;
+constexpr int kClientHeight = 600;
+constexpr int kScrollBarWidth = 10;
+
+// The scroll bar floats over the document's right margin instead of taking a strip of the
+// width: the image keeps the whole client width however long the document is.
+class TDocumentScrollBox : public QScrollArea {
+public:
+    explicit TDocumentScrollBox(QWidget* parent, std::function<void()> onResize)
+        : QScrollArea(parent), FOnResize(std::move(onResize)), FBar(new QScrollBar(this)) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FBar->setObjectName(QStringLiteral("VertScrollBox1Bar"));
+        FBar->hide();
+        QScrollBar* inner = verticalScrollBar();
+        connect(inner, &QScrollBar::rangeChanged, FBar, [this](int min, int max) {
+            FBar->setRange(min, max);
+            FBar->setPageStep(verticalScrollBar()->pageStep());
+            FBar->setVisible(max > min);
+            FBar->raise();
+        });
+        connect(inner, &QScrollBar::valueChanged, FBar, &QScrollBar::setValue);
+        connect(FBar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        FBar->setGeometry(width() - kScrollBarWidth, 0, kScrollBarWidth, height());
+        if (FOnResize) FOnResize();
+    }
+
+private:
+    std::function<void()> FOnResize;
+    QScrollBar* FBar;
+};
 
 }  // namespace
 
 TfmDocumentImage::TfmDocumentImage(TSettings& settings, QWidget* parent)
     : QDialog(parent), FSettings(settings) {
     setObjectName(QStringLiteral("fmDocumentImage"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setFixedSize(360, 600);
-    setWindowModality(Qt::WindowModal);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    // The printer list must not answer the wheel even when no main window installed the guard.
+    InstallComboWheelGuard();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    FVertScrollBox1 = new QScrollArea(this);
+    FVertScrollBox1 = new TDocumentScrollBox(this, [this] { VertScrollBox1Resize(); });
     FVertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
     FVertScrollBox1->setFrameShape(QFrame::NoFrame);
-    FVertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FVertScrollBox1->setWidgetResizable(false);
     FImage = new QLabel;
     FImage->setObjectName(QStringLiteral("Image"));
@@ -63,7 +99,7 @@ TfmDocumentImage::TfmDocumentImage(TSettings& settings, QWidget* parent)
 
     connect(FcbPrinterId, &QComboBox::currentIndexChanged, this,
             &TfmDocumentImage::cbPrinterIdChange);
-    connect(FbtnPrintDocument, &QPushButton::clicked, this, &TfmDocumentImage::PrintDocument);
+    connect(FbtnPrintDocument, &QPushButton::clicked, this, [this] { PrintDocument(); });
     retranslate();
 }
 
@@ -77,6 +113,7 @@ bool TfmDocumentImage::LoadDocument(const QString& path) {
 }
 
 void TfmDocumentImage::VertScrollBox1Resize() {
+    if (FImage == nullptr) return;  // a resize while the window is still being built
     const int width = std::max(1, FVertScrollBox1->viewport()->width() - 1);
     int height = FImage->height();
     if (!FDocument.isNull() && FDocument.width() > 0)
@@ -88,11 +125,6 @@ void TfmDocumentImage::VertScrollBox1Resize() {
 void TfmDocumentImage::showEvent(QShowEvent* event) {
     if (!FPrintersLoaded) FormShow();
     QDialog::showEvent(event);
-    VertScrollBox1Resize();
-}
-
-void TfmDocumentImage::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
     VertScrollBox1Resize();
 }
 
@@ -119,32 +151,31 @@ void TfmDocumentImage::cbPrinterIdChange() {
     FbtnPrintDocument->setEnabled(FcbPrinterId->currentIndex() >= 0);
 }
 
-bool TfmDocumentImage::PaintDocument(const QImage& document, QPrinter& printer) {
-    if (document.isNull()) return false;
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double natural = printer.resolution() / kDocumentDpi;  // device pixels per pixel
-    const double scale = std::min(natural, static_cast<double>(page.width()) / document.width());
-    // Whole bitmap rows per page, so that no row is cut in two, lost or printed twice.
-    const int rowsPerPage = std::max(1, static_cast<int>(page.height() / scale));
-    bool ok = true;
-    for (int top = 0; top < document.height() && ok; top += rowsPerPage) {
-        if (top > 0) ok = printer.newPage();
-        const int rows = std::min(rowsPerPage, document.height() - top);
-        const QRectF target(0, 0, document.width() * scale, rows * scale);
-        painter.drawImage(target, document, QRectF(0, top, document.width(), rows));
-    }
-    return painter.end() && ok;
+void TfmDocumentImage::ShowPrintError(const QString& text) {
+    ShowMessageDialog(this, tr("Ошибка"), text, nullptr, TDialogKind::dkOk);
 }
 
 bool TfmDocumentImage::PrintDocument() {
+    if (FcbPrinterId->currentIndex() < 0) return false;
     const QString name = FcbPrinterId->currentText();
-    if (FcbPrinterId->currentIndex() < 0 || name.isEmpty()) return false;
-    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    // A printer removed while the viewer was open: printing on whatever printer happens to be
+    // the default instead, and remembering that one, is not what the user chose.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull()) {
+        ShowPrintError(tr("Принтер «%1» больше не установлен. Выберите другой принтер.").arg(name));
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    // Qt keeps the page size it started with (A4 or Letter) when the printer lacks it, and the
+    // spooler then shrinks that page onto the roll: ask for the printer's own paper instead.
+    if (info.defaultPageSize().isValid()) printer.setPageSize(info.defaultPageSize());
     printer.setResolution(kPrintDpi);
+    printer.setFullPage(false);
     printer.setDocName(windowTitle().isEmpty() ? QStringLiteral("Tellary") : windowTitle());
-    if (!PaintDocument(FDocument, printer)) return false;
+    if (!PaintDocument(FDocument, printer)) {
+        ShowPrintError(tr("Не удалось отправить документ на принтер «%1».").arg(name));
+        return false;
+    }
     FSettings.PrinterName = printer.printerName().toStdString();
     FSettings.SaveSettings();
     return true;
@@ -155,6 +186,11 @@ bool ShowDocumentImage(QWidget* owner, TSettings& settings, const QString& capti
     auto* viewer = new TfmDocumentImage(settings, owner);
     if (!viewer->LoadDocument(path)) {
         delete viewer;
+        if (owner != nullptr)
+            ShowMessageDialog(owner, TfmDocumentImage::tr("Ошибка"),
+                              TfmDocumentImage::tr("Не удалось сформировать документ для "
+                                                   "просмотра и печати."),
+                              nullptr, TDialogKind::dkOk);
         return false;
     }
     viewer->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,7 +1,8 @@
 #pragma once
 // The document viewer: one rendered document (receipt, report, slip) in a scrolling image, a
 // choice of the system's printers and "Распечатать". The printer last used is remembered in the
-// settings and chosen again next time.
+// settings and chosen again next time. Every page opens its documents through
+// ShowDocumentImage.
 
 #include <QDialog>
 #include <QImage>
@@ -9,7 +10,6 @@
 
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QScrollArea;
 
@@ -21,7 +21,7 @@ class TfmDocumentImage : public QDialog {
     Q_OBJECT
 
 public:
-    TfmDocumentImage(TSettings& settings, QWidget* parent = nullptr);
+    explicit TfmDocumentImage(TSettings& settings, QWidget* parent = nullptr);
 
     // Loads the bitmap file; false when it cannot be read.
     bool LoadDocument(const QString& path);
@@ -30,36 +30,32 @@ public:
     // Lets the image follow the scroll box's width with the bitmap's proportions.
     void VertScrollBox1Resize();
 
-    // Prints the document on the chosen printer, then remembers that printer. False when
-    // nothing is chosen or the printer refused the job.
+    // Prints the document on the chosen printer, then remembers that printer. False (after an
+    // "Ошибка" dialog when the printer is gone or refused the job) when nothing was printed.
     bool PrintDocument();
-
-    // The document printed on `printer` (already set up) at its designed size, on as many pages
-    // as it needs; exposed so the paging can be tested without a spooler.
-    static bool PaintDocument(const QImage& document, QPrinter& printer);
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void FormShow();
     void cbPrinterIdChange();
     void retranslate();
+    void ShowPrintError(const QString& text);
 
     TSettings& FSettings;
     QImage FDocument;
-    QScrollArea* FVertScrollBox1;
-    QLabel* FImage;
-    QComboBox* FcbPrinterId;
-    QPushButton* FbtnPrintDocument;
+    QScrollArea* FVertScrollBox1 = nullptr;
+    QLabel* FImage = nullptr;
+    QComboBox* FcbPrinterId = nullptr;
+    QPushButton* FbtnPrintDocument = nullptr;
     bool FPrintersLoaded = false;
 };
 
-// Opens the bitmap at `path` in a new viewer over `owner` with `caption`, window-modal, and
-// frees it when it closes, then runs `onClosed`. False (and no viewer) when the bitmap cannot
-// be read.
+// Opens the bitmap at `path` in a new viewer over `owner` with `caption`, modal to the owner,
+// frees it when it closes and then runs `onClosed`. When the bitmap cannot be read, shows
+// "Ошибка" on the owner instead, opens nothing and returns false.
 bool ShowDocumentImage(QWidget* owner, TSettings& settings, const QString& caption,
                        const QString& path, std::function<void()> onClosed = {});
 

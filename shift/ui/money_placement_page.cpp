@@ -1,14 +1,32 @@
 #include "shift/ui/money_placement_page.h"
 
-#include <QLabel>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/settings.h"
 #include "cashboxes/cash_box_picker.h"
+#include "core/money.h"
+#include "documents/dm_report.h"
+#include "documents/viewer/document_folder.h"
+#include "documents/viewer/document_image.h"
+#include "shift/model/extended_response.h"
+#include "shift/ui/page_parts.h"
+#include "ui/command_call.h"
+#include "ui/field_helpers.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 
 namespace tellary {
+
+double MoneyPlacementSum(std::string_view text) {
+    return money::TengeFromUnits(money::ParseUnits(text).value_or(0));
+}
 
 TMoneyPlacementPage::TMoneyPlacementPage(TfmMain& window) : QObject(&window), FWindow(window) {
     connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
@@ -21,15 +39,105 @@ TMoneyPlacementPage::TMoneyPlacementPage(TfmMain& window) : QObject(&window), FW
 }
 
 void TMoneyPlacementPage::build(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(32, 28, 32, 24);
-    auto* title = new QLabel(tr("Внесение/Изъятие"), page);
-    SetStyleName(title, QStringLiteral("PageTitleStyle"));
-    layout->addWidget(title);
-    FcbMoneyPlacementCashBoxList = new TCashBoxPicker(page);
+    QVBoxLayout* layout =
+        MakePageFrame(page, tr("Внесение/Изъятие"), QStringLiteral("lbMoneyPlacementTitle"));
+    QFrame* card = MakeCard(page, QStringLiteral("MoneyPlacementCard"));
+    auto* fields = new QVBoxLayout(card);
+    fields->setContentsMargins(24, 20, 24, 24);
+    fields->setSpacing(6);
+
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementCashBoxList"),
+                                     tr("Касса"), /*required=*/true));
+    FcbMoneyPlacementCashBoxList = new TCashBoxPicker(card);
     FcbMoneyPlacementCashBoxList->setObjectName(QStringLiteral("cbMoneyPlacementCashBoxList"));
-    layout->addWidget(FcbMoneyPlacementCashBoxList);
+    FcbMoneyPlacementCashBoxList->setMaximumWidth(400);
+    fields->addWidget(FcbMoneyPlacementCashBoxList);
+    fields->addSpacing(14);
+
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementType"),
+                                     tr("Тип операции"), /*required=*/true));
+    FOperations = new QButtonGroup(card);
+    FrbMoneyPlacementDeposit = new QRadioButton(tr("Внесение наличных"), card);
+    FrbMoneyPlacementDeposit->setObjectName(QStringLiteral("rbMoneyPlacementDeposit"));
+    FrbMoneyPlacementWithDrawal = new QRadioButton(tr("Изъятие наличных"), card);
+    FrbMoneyPlacementWithDrawal->setObjectName(QStringLiteral("rbMoneyPlacementWithDrawal"));
+    FOperations->addButton(FrbMoneyPlacementDeposit,
+                           static_cast<int>(TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT));
+    FOperations->addButton(FrbMoneyPlacementWithDrawal,
+                           static_cast<int>(TMoneyPlacementEnum::MONEY_PLACEMENT_WITHDRAWAL));
+    fields->addWidget(FrbMoneyPlacementDeposit);
+    fields->addWidget(FrbMoneyPlacementWithDrawal);
+    fields->addSpacing(14);
+
+    QWidget* help =
+        MakeHelpButton(card, &FWindow, QStringLiteral("btnHelpMoneyPlacementSum"), tr("Сумма"),
+                       tr("Укажите сумму операции или позиции. Введите точное значение"));
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementSum"), tr("Сумма"),
+                                     /*required=*/true, help));
+    FedMoneyPlacementSum = new QLineEdit(card);
+    FedMoneyPlacementSum->setObjectName(QStringLiteral("edMoneyPlacementSum"));
+    FedMoneyPlacementSum->setPlaceholderText(QStringLiteral("0"));
+    FedMoneyPlacementSum->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9.]*")), FedMoneyPlacementSum));
+    FedMoneyPlacementSum->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    FedMoneyPlacementSum->setMaximumWidth(400);
+    AddClearButton(FedMoneyPlacementSum, QStringLiteral("btnMoneyPlacementSumClear"));
+    fields->addWidget(FedMoneyPlacementSum);
+    fields->addSpacing(18);
+
+    FbtnMoneyPlacement = new QPushButton(tr("Подтвердить"), card);
+    FbtnMoneyPlacement->setObjectName(QStringLiteral("btnMoneyPlacement"));
+    SetStyleName(FbtnMoneyPlacement, QStringLiteral("ButtonstylePrimary"));
+    FbtnMoneyPlacement->setMinimumWidth(200);
+    FbtnMoneyPlacement->setEnabled(false);
+    fields->addWidget(FbtnMoneyPlacement, 0, Qt::AlignLeft);
+
+    layout->addWidget(card);
     layout->addStretch(1);
+
+    connect(FcbMoneyPlacementCashBoxList, &QComboBox::currentIndexChanged, this,
+            &TMoneyPlacementPage::UpdateConfirmButton);
+    connect(FOperations, &QButtonGroup::buttonToggled, this,
+            &TMoneyPlacementPage::UpdateConfirmButton);
+    connect(FedMoneyPlacementSum, &QLineEdit::textChanged, this,
+            &TMoneyPlacementPage::UpdateConfirmButton);
+    connect(FbtnMoneyPlacement, &QPushButton::clicked, this,
+            &TMoneyPlacementPage::btnMoneyPlacementClick);
+}
+
+void TMoneyPlacementPage::UpdateConfirmButton() {
+    FbtnMoneyPlacement->setEnabled(FcbMoneyPlacementCashBoxList->HasSelection() &&
+                                   FOperations->checkedButton() != nullptr &&
+                                   !FedMoneyPlacementSum->text().isEmpty());
+}
+
+void TMoneyPlacementPage::btnMoneyPlacementClick() {
+    if (!FbtnMoneyPlacement->isEnabled() || FOperations->checkedButton() == nullptr) return;
+    TSimpleMoneyPlacementRequest placement;
+    placement.kkm_ofd_id = FcbMoneyPlacementCashBoxList->SelectedTag();
+    placement.pin = FWindow.settings().PinCode;
+    placement.operation = static_cast<TMoneyPlacementEnum>(FOperations->checkedId());
+    placement.sum = MoneyPlacementSum(FedMoneyPlacementSum->text().toStdString());
+
+    TCommandCaller& caller = *FWindow.caller();
+    TCommandRequest request = caller.Request("MoneyPlacement");
+    request.body = placement.AsJSON();
+    TCallOptions options;
+    // A double click, or a click after the overlay was dismissed, must not move the cash twice.
+    options.exclusive = kCallKey;
+    options.onSuccess = [this, requested = placement.operation](const TCommandReply& reply) {
+        ShowSlip(reply, requested);
+    };
+    caller.Start(std::move(request), std::move(options));
+}
+
+void TMoneyPlacementPage::ShowSlip(const TCommandReply& reply, TMoneyPlacementEnum requested) {
+    const auto response = TExtendedResponse::FromJSON(reply.data, "response_data");
+    const auto message = response.BodyAs<proto::report::TMoneyPlacementRequest>();
+    TdmReport dm(DocumentFolder());
+    // The slip names the operation that was asked for, whatever the reply's body says.
+    const std::string path = dm.BuildMoneyPlacementReport(message, response.reg_info, requested);
+    ShowDocumentImage(&FWindow, FWindow.settings(), QString(), QString::fromStdString(path));
 }
 
 }  // namespace tellary

@@ -3,11 +3,25 @@
 // drawer of a chosen cash box, with its slip shown in the document viewer.
 
 #include <QObject>
+#include <QString>
+#include <string_view>
+
+#include "shift/model/simple_requests.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace tellary {
 
 class TfmMain;
 class TCashBoxPicker;
+struct TCommandReply;
+
+// The typed sum as the request carries it: read with "." to four decimals (half to even), and 0
+// for text that is not a number, such as a lone ".". The page leaves judging the sum to the core.
+double MoneyPlacementSum(std::string_view text);
 
 class TMoneyPlacementPage : public QObject {
     Q_OBJECT
@@ -15,11 +29,22 @@ class TMoneyPlacementPage : public QObject {
 public:
     explicit TMoneyPlacementPage(TfmMain& window);
 
+    // One cash operation at a time, whichever way the user clicks.
+    static inline const QString kCallKey = QStringLiteral("MoneyPlacement");
+
 private:
     void build(QWidget* page);
+    void UpdateConfirmButton();
+    void btnMoneyPlacementClick();
+    void ShowSlip(const TCommandReply& reply, TMoneyPlacementEnum requested);
 
     TfmMain& FWindow;
     TCashBoxPicker* FcbMoneyPlacementCashBoxList = nullptr;
+    QButtonGroup* FOperations = nullptr;
+    QRadioButton* FrbMoneyPlacementDeposit = nullptr;
+    QRadioButton* FrbMoneyPlacementWithDrawal = nullptr;
+    QLineEdit* FedMoneyPlacementSum = nullptr;
+    QPushButton* FbtnMoneyPlacement = nullptr;
 };
 
 }  // namespace tellary

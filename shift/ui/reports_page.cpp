@@ -1,10 +1,22 @@
 #include "shift/ui/reports_page.h"
 
+#include <QButtonGroup>
+#include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/settings.h"
 #include "cashboxes/cash_box_picker.h"
+#include "documents/dm_report.h"
+#include "documents/viewer/document_folder.h"
+#include "documents/viewer/document_image.h"
+#include "shift/model/extended_response.h"
+#include "shift/ui/page_parts.h"
+#include "ui/command_call.h"
+#include "ui/dialog_layout.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 
@@ -20,15 +32,124 @@ TReportsPage::TReportsPage(TfmMain& window) : QObject(&window), FWindow(window) 
 }
 
 void TReportsPage::build(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(32, 28, 32, 24);
-    auto* title = new QLabel(tr("Отчеты по кассе"), page);
-    SetStyleName(title, QStringLiteral("PageTitleStyle"));
-    layout->addWidget(title);
-    FcbReportCashBoxList = new TCashBoxPicker(page);
+    QVBoxLayout* layout =
+        MakePageFrame(page, tr("Отчеты по кассе"), QStringLiteral("lbReportsTitle"));
+    QFrame* card = MakeCard(page, QStringLiteral("ReportsCard"));
+    auto* fields = new QVBoxLayout(card);
+    fields->setContentsMargins(24, 20, 24, 24);
+    fields->setSpacing(6);
+
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbReportCashBoxList"), tr("Касса"),
+                                     /*required=*/false));
+    FcbReportCashBoxList = new TCashBoxPicker(card);
     FcbReportCashBoxList->setObjectName(QStringLiteral("cbReportCashBoxList"));
-    layout->addWidget(FcbReportCashBoxList);
+    FcbReportCashBoxList->setMaximumWidth(400);
+    fields->addWidget(FcbReportCashBoxList);
+    fields->addSpacing(14);
+
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbReportType"), tr("Тип отчета"),
+                                     /*required=*/false));
+    FReportTypes = new QButtonGroup(card);
+    FReportTypes->setExclusive(true);
+    const struct {
+        const char* name;
+        QString text;
+        TReportTypeEnum type;
+    } types[] = {
+        {"rbReportTypeOperators", tr("Отчет по кассирам"), TReportTypeEnum::REPORT_OPERATORS},
+        {"rbReportTypeSections", tr("Отчет по секциям"), TReportTypeEnum::REPORT_SECTIONS},
+        {"rbReportTypeX", tr("X-отчет (промежуточный отчет)"), TReportTypeEnum::REPORT_X},
+        {"rbReportTypeZ", tr("Z-отчет (закрытие смены)"), TReportTypeEnum::REPORT_Z},
+    };
+    for (const auto& type : types) {
+        auto* button = new QRadioButton(type.text, card);
+        button->setObjectName(QString::fromLatin1(type.name));
+        FReportTypes->addButton(button, static_cast<int>(type.type));
+        fields->addWidget(button);
+        if (type.type == TReportTypeEnum::REPORT_Z) FrbReportTypeZ = button;
+    }
+    fields->addSpacing(18);
+
+    FbtnBuildReport = new QPushButton(tr("Сформировать отчет"), card);
+    FbtnBuildReport->setObjectName(QStringLiteral("btnBuildReport"));
+    SetStyleName(FbtnBuildReport, QStringLiteral("ButtonstylePrimary"));
+    FbtnBuildReport->setMinimumWidth(200);
+    FbtnBuildReport->setEnabled(false);
+    fields->addWidget(FbtnBuildReport, 0, Qt::AlignLeft);
+
+    layout->addWidget(card);
     layout->addStretch(1);
+
+    connect(FcbReportCashBoxList, &QComboBox::currentIndexChanged, this,
+            &TReportsPage::UpdateBuildButton);
+    connect(FReportTypes, &QButtonGroup::buttonToggled, this, &TReportsPage::UpdateBuildButton);
+    connect(FbtnBuildReport, &QPushButton::clicked, this, &TReportsPage::btnBuildReportClick);
+}
+
+QRadioButton* TReportsPage::CheckedButton() const {
+    return qobject_cast<QRadioButton*>(FReportTypes->checkedButton());
+}
+
+void TReportsPage::UpdateBuildButton() {
+    FbtnBuildReport->setEnabled(FcbReportCashBoxList->HasSelection() && CheckedButton() != nullptr);
+}
+
+void TReportsPage::btnBuildReportClick() {
+    // The overlay of a report still on its way may have been dismissed: a second click must not
+    // ask again, let alone close a shift twice.
+    if (FWindow.caller()->IsRunning(kCallKey) || CheckedButton() == nullptr) return;
+    if (CheckedButton() != FrbReportTypeZ) {
+        SendReport();
+        return;
+    }
+    // "Отмена" and a click beside the question send nothing and leave nothing covering the page.
+    ShowMessageDialog(
+        &FWindow, tr("Закрыть смену"), tr("Вы действительно хотите закрыть смену?"),
+        [this](int button) {
+            if (button == 1) SendReport();
+        },
+        TDialogKind::dkCancelClose);
+}
+
+void TReportsPage::SendReport() {
+    QRadioButton* checked = CheckedButton();
+    if (checked == nullptr || !FcbReportCashBoxList->HasSelection()) return;
+    TSimpleReportRequest report;
+    report.kkm_ofd_id = FcbReportCashBoxList->SelectedTag();
+    report.pin = FWindow.settings().PinCode;
+    report.is_printable = true;
+    report.image_width = 0;
+    report.report_type = static_cast<TReportTypeEnum>(FReportTypes->id(checked));
+
+    TCommandCaller& caller = *FWindow.caller();
+    TCommandRequest request = caller.Request("ZXReport");
+    request.body = report.AsJSON();
+    TCallOptions options;
+    options.exclusive = kCallKey;
+    options.onSuccess = [this, caption = checked->text()](const TCommandReply& reply) {
+        ShowReport(reply, caption);
+    };
+    caller.Start(std::move(request), std::move(options));
+}
+
+void TReportsPage::ShowReport(const TCommandReply& reply, const QString& caption) {
+    const auto response = TExtendedReportResponse::FromJSON(reply.data, "response_data");
+    const auto type = static_cast<TReportTypeEnum>(response.report_type);
+    TdmReport dm(DocumentFolder());
+    std::string path;
+    switch (type) {
+        case TReportTypeEnum::REPORT_Z:
+        case TReportTypeEnum::REPORT_X:
+            path = dm.BuildZXReport(response.Report(), type, response.reg_info);
+            break;
+        case TReportTypeEnum::REPORT_SECTIONS:
+        case TReportTypeEnum::REPORT_OPERATORS:
+            path = dm.BuildCustomReport(response.Report(), response.reg_info, type);
+            break;
+        default:
+            return;  // a report this program cannot lay out: nothing to show
+    }
+    ShowDocumentImage(&FWindow, FWindow.settings(), caption, QString::fromStdString(path));
 }
 
 }  // namespace tellary

@@ -3,11 +3,19 @@
 // rendered and shown in the document viewer.
 
 #include <QObject>
+#include <QString>
+
+#include "shift/model/simple_requests.h"
+
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
 
 namespace tellary {
 
 class TfmMain;
 class TCashBoxPicker;
+struct TCommandReply;
 
 class TReportsPage : public QObject {
     Q_OBJECT
@@ -15,11 +23,23 @@ class TReportsPage : public QObject {
 public:
     explicit TReportsPage(TfmMain& window);
 
+    // At most one report request runs at a time, whichever way the user clicks.
+    static inline const QString kCallKey = QStringLiteral("ZXReport");
+
 private:
     void build(QWidget* page);
+    void UpdateBuildButton();
+    void btnBuildReportClick();
+    void SendReport();
+    void ShowReport(const TCommandReply& reply, const QString& caption);
+    // The checked report type's button; nullptr while none is checked.
+    QRadioButton* CheckedButton() const;
 
     TfmMain& FWindow;
     TCashBoxPicker* FcbReportCashBoxList = nullptr;
+    QButtonGroup* FReportTypes = nullptr;
+    QRadioButton* FrbReportTypeZ = nullptr;
+    QPushButton* FbtnBuildReport = nullptr;
 };
 
 }  // namespace tellary

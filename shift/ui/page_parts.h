@@ -1,0 +1,24 @@
+#pragma once
+// What the reports and money placement pages are made of, in the look of the window's other
+// pages: a title over a card that holds captioned fields.
+
+#include <QString>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+namespace tellary {
+
+// The page's outer layout with its title; the card goes under it.
+QVBoxLayout* MakePageFrame(QWidget* page, const QString& title, const QString& titleName);
+QFrame* MakeCard(QWidget* page, const QString& name);
+
+// A field caption named `name`, followed by a red "*" when the field is required and by `help`
+// (a help button) when there is one.
+QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const QString& text,
+                            bool required, QWidget* help = nullptr);
+
+}  // namespace tellary
