@@ -5,6 +5,7 @@
 //
 // Reported per benchmark: median_ms and p90_ms over the iterations (the budget is one frame,
 // 16 ms, at the median, for 200 positions). N = 20 and 200 show what grows with the ticket.
+// Closing the editor without adding is measured too: it is part of every add and change.
 
 #include <benchmark/benchmark.h>
 
@@ -13,11 +14,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -123,9 +124,11 @@ private:
     }
 };
 
+// Made in main() after the application and gone before it.
+std::unique_ptr<TicketBench> gBench;
 TicketBench& Bench() {
-    static TicketBench bench;
-    return bench;
+    if (!gBench) gBench = std::make_unique<TicketBench>();
+    return *gBench;
 }
 
 // Times `measured` once per iteration with `prepare` and `restore` outside the clock, and
@@ -157,6 +160,19 @@ void Run(benchmark::State& state, Prepare prepare, Measured measured, Restore re
 void BM_FrameFloor(benchmark::State& state) {
     Run(
         state, [](TicketBench&) {}, [](TicketBench&) {}, [](TicketBench&) {});
+}
+
+// Closing the editor with nothing added: the part of adding and changing that is the window
+// going away rather than the page.
+void BM_EditorCancel(benchmark::State& state) {
+    TfmAddTicketPosition* editor = nullptr;
+    Run(
+        state,
+        [&](TicketBench& b) {
+            editor = b.OpenAdd();
+            TicketBench::Fill(editor, 7);
+        },
+        [&](TicketBench&) { editor->reject(); }, [](TicketBench&) {});
 }
 
 void BM_AddOnePosition(benchmark::State& state) {
@@ -206,10 +222,10 @@ void BM_TicketModifierKeystroke(benchmark::State& state) {
         state, [](TicketBench&) {},
         [&](TicketBench& b) {
             QLineEdit* field = Named<QLineEdit>(b.window.get(), "edTicketModifier");
-            if (++round % 2 != 0)
-                QTest::keyClick(field, Qt::Key_5);
-            else
-                QTest::keyClick(field, Qt::Key_Backspace);
+            const bool type = ++round % 2 != 0;
+            QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_5 : Qt::Key_Backspace, Qt::NoModifier,
+                            type ? QStringLiteral("5") : QString());
+            QCoreApplication::sendEvent(field, &press);
         },
         [](TicketBench&) {});
 }
@@ -218,6 +234,12 @@ BENCHMARK(BM_FrameFloor)
     ->Arg(20)
     ->Arg(200)
     ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorCancel)
+    ->Arg(20)
+    ->Arg(200)
+    ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddOnePosition)
@@ -254,5 +276,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gBench.reset();
     return 0;
 }

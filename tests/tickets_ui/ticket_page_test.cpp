@@ -27,8 +27,8 @@ protected:
         return W<QWidget>("layAddTicketPosition")->layout()->contentsMargins().top();
     }
     bool CanSend() const { return W<QPushButton>("btnBuildTicket")->isEnabled(); }
-    QString EntryText(int index, const char* name) const {
-        return test::Named<QLabel>(List()->Entries().at(index), name)->text();
+    const TTicketPositionEntry::TShown& Entry(int index) const {
+        return List()->Entries().at(index)->Shown();
     }
 };
 
@@ -137,13 +137,13 @@ TEST_F(TicketPage, entryShowsItsRecordAndFollowsAChange) {
     ASSERT_TRUE(AddPosition(PositionSpec{
         .unit = 1, .section = 4, .tax = 2, .modifier = 1, .modifierText = QStringLiteral("5")}));
     EXPECT_EQ(settings->DefaultTicketFieldsValue.SectionCode, "Секция 5");
-    EXPECT_EQ(EntryText(0, "lbEntryName"), QStringLiteral("Хлеб"));
-    EXPECT_EQ(EntryText(0, "lbEntryUnit"), QStringLiteral("кг"));
-    EXPECT_EQ(EntryText(0, "lbEntryQuantityPrice"), QStringLiteral("2.00 x 150.00 ₸"));
-    EXPECT_EQ(EntryText(0, "lbEntryAmount"), QStringLiteral("300.00 ₸"));
-    EXPECT_EQ(EntryText(0, "lbEntryMarkup"), QStringLiteral("5.00 ₸"));
-    EXPECT_EQ(EntryText(0, "lbEntryVATTitle"), QStringLiteral("НДС на позицию 12%"));
-    EXPECT_EQ(EntryText(0, "lbEntryVAT"), QStringLiteral("32.14 ₸"));
+    EXPECT_EQ(Entry(0).name, QStringLiteral("Хлеб"));
+    EXPECT_EQ(Entry(0).unit, QStringLiteral("кг"));
+    EXPECT_EQ(Entry(0).quantityPrice, QStringLiteral("2.00 x 150.00 ₸"));
+    EXPECT_EQ(Entry(0).amount, QStringLiteral("300.00 ₸"));
+    EXPECT_EQ(Entry(0).markup, QStringLiteral("5.00 ₸"));
+    EXPECT_EQ(Entry(0).vatTitle, QStringLiteral("НДС на позицию 12%"));
+    EXPECT_EQ(Entry(0).vat, QStringLiteral("32.14 ₸"));
     EXPECT_EQ(LabelText("lbTicketTotal"), QStringLiteral("305.00 ₸"));
 
     test::Click(test::Named<QPushButton>(List()->Entries().at(0), "btnEditPosition"));
@@ -158,9 +158,9 @@ TEST_F(TicketPage, entryShowsItsRecordAndFollowsAChange) {
     ASSERT_TRUE(test::WaitUntil([&] { return OpenEditor() == nullptr; }, 2000));
 
     ASSERT_EQ(List()->Count(), 1);
-    EXPECT_EQ(EntryText(0, "lbEntryVATTitle"), QStringLiteral("Без НДС"));
-    EXPECT_EQ(EntryText(0, "lbEntryVAT"), QStringLiteral("0.00 ₸"));
-    EXPECT_EQ(EntryText(0, "lbEntryAmount"), QStringLiteral("450.00 ₸"));
+    EXPECT_EQ(Entry(0).vatTitle, QStringLiteral("Без НДС"));
+    EXPECT_EQ(Entry(0).vat, QStringLiteral("0.00 ₸"));
+    EXPECT_EQ(Entry(0).amount, QStringLiteral("450.00 ₸"));
     EXPECT_EQ(LabelText("lbTicketTotal"), QStringLiteral("455.00 ₸"));
     EXPECT_EQ(List()->Entries().at(0)->Position().commodity.section_code, "Секция 10");
     EXPECT_EQ(settings->DefaultTicketFieldsValue.SectionCode, "Секция 5")
@@ -199,11 +199,11 @@ TEST_F(TicketPage, removingPositionsShrinksTheListAndItsGap) {
     ASSERT_TRUE(AddPosition(PositionSpec{.name = QStringLiteral("Первый")}));
     EXPECT_EQ(List()->height(), 200);
     EXPECT_EQ(AddButtonGap(), 0);
-    EXPECT_TRUE(test::Named<QWidget>(List()->Entries().at(0), "PositionSeparator")->isHidden());
+    EXPECT_FALSE(List()->Entries().at(0)->HasSeparator());
     ASSERT_TRUE(AddPosition(PositionSpec{.name = QStringLiteral("Второй")}));
     EXPECT_EQ(List()->height(), 400);
     EXPECT_EQ(AddButtonGap(), 24);
-    EXPECT_FALSE(test::Named<QWidget>(List()->Entries().at(1), "PositionSeparator")->isHidden());
+    EXPECT_TRUE(List()->Entries().at(1)->HasSeparator());
     EXPECT_EQ(LabelText("lbTicketTotal"), QStringLiteral("600.00 ₸"));
 
     // "Отмена" keeps the position.
@@ -218,7 +218,7 @@ TEST_F(TicketPage, removingPositionsShrinksTheListAndItsGap) {
     test::Click(test::Named<QPushButton>(List()->Entries().at(0), "btnDeletePosition"));
     test::PressDialogButton(window.get(), 1);
     ASSERT_EQ(List()->Count(), 1);
-    EXPECT_EQ(EntryText(0, "lbEntryName"), QStringLiteral("Второй"));
+    EXPECT_EQ(Entry(0).name, QStringLiteral("Второй"));
     EXPECT_EQ(AddButtonGap(), 0);
     EXPECT_EQ(LabelText("lbTicketTotal"), QStringLiteral("300.00 ₸"));
     EXPECT_TRUE(CanSend());

@@ -1,8 +1,7 @@
 #include "tickets/ui/position_list.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,43 +15,21 @@ namespace tellary {
 
 using namespace tickets;
 
-TTicketPositionEntry::TTicketPositionEntry(bool separator, QWidget* parent) : QFrame(parent) {
+namespace {
+
+constexpr int kTopMargin = 14;
+constexpr int kNameHeight = 22;
+constexpr int kUnitHeight = 20;
+constexpr int kFirstRow = 76;  // below the name, the unit and the buttons
+constexpr int kRowHeight = 28;
+
+}  // namespace
+
+TTicketPositionEntry::TTicketPositionEntry(bool separator, QWidget* parent)
+    : QFrame(parent), FSeparator(separator) {
     setObjectName(QStringLiteral("lbiTicketPosition"));
     setFixedHeight(kHeight);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("PositionSeparator"));
-    line->setFixedHeight(1);
-    SetStyleName(line, QStringLiteral("SeparatorStyle"));
-    line->setVisible(separator);
-    layout->addWidget(line);
-
-    auto* body = new QGridLayout;
-    body->setContentsMargins(0, 14, 0, 14);
-    body->setHorizontalSpacing(12);
-    body->setVerticalSpacing(6);
-    layout->addLayout(body, 1);
-
-    const auto value = [this](const char* name) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        SetStyleName(label, QStringLiteral("ValueStyle"));
-        return label;
-    };
-    FlbName = new QLabel(this);
-    FlbName->setObjectName(QStringLiteral("lbEntryName"));
-    SetStyleName(FlbName, QStringLiteral("GroupLabelStyle"));
-    FlbName->setTextFormat(Qt::PlainText);
-    FlbUnit = Caption(QString(), this);
-    FlbUnit->setObjectName(QStringLiteral("lbEntryUnit"));
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    names->addWidget(FlbName);
-    names->addWidget(FlbUnit);
+    setFocusPolicy(Qt::NoFocus);
 
     auto* remove = new QPushButton(tr("Удалить"), this);
     remove->setObjectName(QStringLiteral("btnDeletePosition"));
@@ -64,30 +41,16 @@ TTicketPositionEntry::TTicketPositionEntry(bool separator, QWidget* parent) : QF
     SetStyleName(edit, QStringLiteral("ButtonstyleSecondary"));
     connect(remove, &QPushButton::clicked, this, [this] { emit deleteRequested(this); });
     connect(edit, &QPushButton::clicked, this, [this] { emit editRequested(this); });
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addLayout(names, 1);
-    header->addWidget(remove, 0, Qt::AlignTop);
-    header->addWidget(edit, 0, Qt::AlignTop);
-    body->addLayout(header, 0, 0, 1, 2);
 
-    FlbQuantityPrice = Caption(QString(), this);
-    FlbQuantityPrice->setObjectName(QStringLiteral("lbEntryQuantityPrice"));
-    FlbAmount = value("lbEntryAmount");
-    FlbDiscount = value("lbEntryDiscount");
-    FlbMarkup = value("lbEntryMarkup");
-    FlbVATTitle = Caption(QString(), this);
-    FlbVATTitle->setObjectName(QStringLiteral("lbEntryVATTitle"));
-    FlbVAT = value("lbEntryVAT");
-    body->addWidget(FlbQuantityPrice, 1, 0);
-    body->addWidget(FlbAmount, 1, 1);
-    body->addWidget(Caption(tr("Скидка"), this), 2, 0);
-    body->addWidget(FlbDiscount, 2, 1);
-    body->addWidget(Caption(tr("Наценка"), this), 3, 0);
-    body->addWidget(FlbMarkup, 3, 1);
-    body->addWidget(FlbVATTitle, 4, 0);
-    body->addWidget(FlbVAT, 4, 1);
-    body->setColumnStretch(0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, kTopMargin, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(remove);
+    buttons->addWidget(edit);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
 }
 
 void TTicketPositionEntry::SetPosition(const TSimpleItem& item) {
@@ -97,15 +60,72 @@ void TTicketPositionEntry::SetPosition(const TSimpleItem& item) {
     const TSimpleItem stored = Position();
     FAmounts = AmountsOf(stored);
     const TPositionTexts texts = PositionTexts(stored);
-    FlbName->setText(QString::fromStdString(stored.commodity.name));
-    FlbUnit->setText(
-        QString::fromStdString(GetMeasureShortNameByCode(stored.commodity.measure_unit_code)));
-    FlbQuantityPrice->setText(QString::fromStdString(texts.quantityPrice));
-    FlbAmount->setText(QString::fromStdString(texts.amount));
-    FlbDiscount->setText(QString::fromStdString(texts.discount));
-    FlbMarkup->setText(QString::fromStdString(texts.markup));
-    FlbVATTitle->setText(VatTitle(texts.hasVat, texts.vatPercent));
-    FlbVAT->setText(QString::fromStdString(texts.vatAmount));
+    FShown.name = QString::fromStdString(stored.commodity.name);
+    FShown.unit =
+        QString::fromStdString(GetMeasureShortNameByCode(stored.commodity.measure_unit_code));
+    FShown.quantityPrice = QString::fromStdString(texts.quantityPrice);
+    FShown.amount = QString::fromStdString(texts.amount);
+    FShown.discount = QString::fromStdString(texts.discount);
+    FShown.markup = QString::fromStdString(texts.markup);
+    FShown.vatTitle = VatTitle(texts.hasVat, texts.vatPercent);
+    FShown.vat = QString::fromStdString(texts.vatAmount);
+    setAccessibleName(FShown.name);
+    setAccessibleDescription(
+        QStringList{FShown.quantityPrice, FShown.amount, FShown.vatTitle, FShown.vat}.join(
+            QStringLiteral(", ")));
+    update();
+}
+
+void TTicketPositionEntry::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QColor ink = palette().color(QPalette::WindowText);
+    QColor muted = ink;
+    muted.setAlphaF(0.7);
+    if (FSeparator) {
+        QColor line = ink;
+        line.setAlphaF(0.15);
+        painter.fillRect(QRect(0, 0, width(), 1), line);
+    }
+    // Room to the right of the name for the two buttons.
+    int buttonsLeft = width();
+    for (const QObject* child : children())
+        if (const auto* button = qobject_cast<const QPushButton*>(child))
+            buttonsLeft = std::min(buttonsLeft, button->geometry().left());
+
+    QFont nameFont = font();
+    nameFont.setPixelSize(15);
+    nameFont.setWeight(QFont::DemiBold);
+    painter.setFont(nameFont);
+    painter.setPen(ink);
+    const QRect nameBox(0, kTopMargin, std::max(0, buttonsLeft - 12), kNameHeight);
+    painter.drawText(
+        nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(nameFont).elidedText(FShown.name, Qt::ElideRight, nameBox.width()));
+    painter.setFont(font());
+    painter.setPen(muted);
+    painter.drawText(QRect(0, kTopMargin + kNameHeight + 2, nameBox.width(), kUnitHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, FShown.unit);
+
+    QFont valueFont = font();
+    valueFont.setWeight(QFont::Medium);
+    const std::pair<QString, const QString*> rows[] = {
+        {FShown.quantityPrice, &FShown.amount},
+        {tr("Скидка"), &FShown.discount},
+        {tr("Наценка"), &FShown.markup},
+        {FShown.vatTitle, &FShown.vat},
+    };
+    int top = kFirstRow;
+    for (const auto& [caption, value] : rows) {
+        const QRect row(0, top, width(), kRowHeight);
+        painter.setFont(font());
+        painter.setPen(muted);
+        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, caption);
+        painter.setFont(valueFont);
+        painter.setPen(ink);
+        painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, *value);
+        top += kRowHeight;
+    }
 }
 
 TSimpleItem TTicketPositionEntry::Position() const {

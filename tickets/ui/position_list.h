@@ -10,19 +10,36 @@
 
 #include "tickets/ui/ticket_amounts.h"
 
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace tellary {
 
+// An entry paints its texts itself and holds no widgets but its two buttons: a ticket of 200
+// positions then stays a few hundred widgets, which is what keeps adding, removing and every
+// modal window over the page within a frame.
 class TTicketPositionEntry : public QFrame {
     Q_OBJECT
 
 public:
     static constexpr int kHeight = 200;
 
+    // The texts the entry shows, in its rows.
+    struct TShown {
+        QString name;
+        QString unit;           // the measure unit's short name
+        QString quantityPrice;  // "2.00 x 150.00 ₸"
+        QString amount;
+        QString discount;
+        QString markup;
+        QString vatTitle;
+        QString vat;
+    };
+
     TTicketPositionEntry(bool separator, QWidget* parent = nullptr);
+
+    const TShown& Shown() const { return FShown; }
+    bool HasSeparator() const { return FSeparator; }
 
     // Stores the record as its JSON text, replacing any earlier one, and shows it.
     void SetPosition(const TSimpleItem& item);
@@ -36,17 +53,14 @@ signals:
     void editRequested(TTicketPositionEntry* entry);
     void deleteRequested(TTicketPositionEntry* entry);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     std::string FText;
     tickets::TPositionAmounts FAmounts;
-    QLabel* FlbName;
-    QLabel* FlbUnit;
-    QLabel* FlbQuantityPrice;
-    QLabel* FlbAmount;
-    QLabel* FlbDiscount;
-    QLabel* FlbMarkup;
-    QLabel* FlbVATTitle;
-    QLabel* FlbVAT;
+    TShown FShown;
+    bool FSeparator;
 };
 
 // As high as all its entries together: the page scrolls, the list never does.
