@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/settings.h"
 #include "ticket_test_support.h"
@@ -73,6 +76,37 @@ TEST_F(PositionEditor, amountFollowsPriceAndQuantityAndEnablesConfirm) {
     W<QDoubleSpinBox>("sbPositionQuantity")->setValue(0);
     EXPECT_FALSE(CanConfirm());
     EXPECT_EQ(Label("lbPositionAmount"), QStringLiteral("0.00 ₸"));
+}
+
+TEST_F(PositionEditor, quantityStepsByOneAndIgnoresTheWheelUnlessFocused) {
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    auto* quantity = W<QDoubleSpinBox>("sbPositionQuantity");
+    test::Click(W<QPushButton>("btnPositionQuantityPlus"));
+    test::Click(W<QPushButton>("btnPositionQuantityPlus"));
+    test::Click(W<QPushButton>("btnPositionQuantityMinus"));
+    EXPECT_EQ(quantity->value(), 1);
+    EXPECT_EQ(quantity->text(), QStringLiteral("1.0"));
+    W<QLineEdit>("edPositionName")->setFocus();
+    const QPoint centre = quantity->rect().center();
+    QWheelEvent wheel(centre, quantity->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(quantity, &wheel);
+    EXPECT_EQ(quantity->value(), 1) << "scrolling the window leaves the quantity alone";
+}
+
+TEST_F(PositionEditor, enterConfirmsACompletePositionOnly) {
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    QSignalSpy finished(editor.get(), &QDialog::finished);
+    W<QLineEdit>("edPositionName")->setFocus();
+    QTest::keyClick(W<QLineEdit>("edPositionName"), Qt::Key_Return);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_FALSE(test::DialogOf(editor.get()).visible) << "no help opens on Enter";
+    test::FillEditor(editor.get(), PositionSpec{});
+    QTest::keyClick(W<QLineEdit>("edPositionPrice"), Qt::Key_Return);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Accepted);
 }
 
 TEST_F(PositionEditor, zeroPriceIsAPrice) {

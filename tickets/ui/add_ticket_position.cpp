@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,7 +90,9 @@ void TfmAddTicketPosition::buildFields(QWidget* content) {
     layout->addSpacing(8);
 
     const auto help = [this, content](const char* name, const QString& title, const QString& text) {
-        return MakeHelpButton(content, this, QString::fromLatin1(name), title, text);
+        QPushButton* button = MakeHelpButton(content, this, QString::fromLatin1(name), title, text);
+        button->setAutoDefault(false);
+        return button;
     };
     const auto field = [layout, content](const QString& caption, QWidget* input, bool required,
                                          QPushButton* helpButton = nullptr) {
@@ -141,8 +144,31 @@ void TfmAddTicketPosition::buildFields(QWidget* content) {
     FsbQuantity->setRange(0, 999999999);
     FsbQuantity->setSingleStep(1);
     FsbQuantity->setValue(0);
-    FsbQuantity->setButtonSymbols(QAbstractSpinBox::PlusMinus);
-    field(tr("Количество"), FsbQuantity, true);
+    FsbQuantity->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Scrolling the window over the field must not change the quantity unnoticed.
+    FsbQuantity->setFocusPolicy(Qt::StrongFocus);
+    FsbQuantity->installEventFilter(this);
+    auto* minus = new QPushButton(QStringLiteral("−"), content);
+    minus->setObjectName(QStringLiteral("btnPositionQuantityMinus"));
+    minus->setAccessibleName(tr("Уменьшить количество"));
+    auto* plus = new QPushButton(QStringLiteral("+"), content);
+    plus->setObjectName(QStringLiteral("btnPositionQuantityPlus"));
+    plus->setAccessibleName(tr("Увеличить количество"));
+    for (QPushButton* step : {minus, plus}) {
+        step->setFixedWidth(44);
+        step->setFocusPolicy(Qt::TabFocus);
+        step->setAutoDefault(false);
+    }
+    connect(minus, &QPushButton::clicked, FsbQuantity, &QDoubleSpinBox::stepDown);
+    connect(plus, &QPushButton::clicked, FsbQuantity, &QDoubleSpinBox::stepUp);
+    layout->addWidget(CaptionRow(tr("Количество"), FsbQuantity, true, content));
+    auto* quantityRow = new QHBoxLayout;
+    quantityRow->setSpacing(8);
+    quantityRow->addWidget(minus);
+    quantityRow->addWidget(FsbQuantity, 1);
+    quantityRow->addWidget(plus);
+    layout->addLayout(quantityRow);
+    layout->addSpacing(6);
 
     FcbUnit = Choice(content, QStringLiteral("cbPositionUnit"), {});
     for (const TMeasureUnit& unit : MeasureUnits()) {
@@ -214,9 +240,20 @@ void TfmAddTicketPosition::buildAmounts(QWidget* content) {
     FbtnConfirm->setObjectName(QStringLiteral("btnPositionConfirm"));
     FbtnConfirm->setMinimumHeight(40);
     FbtnConfirm->setEnabled(false);
+    // Enter confirms (once the position is complete) wherever the cursor is.
+    FbtnConfirm->setDefault(true);
     SetStyleName(FbtnConfirm, QStringLiteral("ButtonstylePrimary"));
     layout->addWidget(FbtnConfirm);
     layout->addStretch(1);
+}
+
+bool TfmAddTicketPosition::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FsbQuantity && event->type() == QEvent::Wheel && !FsbQuantity->hasFocus()) {
+        // Handed on to the scroll box, which scrolls the window instead.
+        event->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfmAddTicketPosition::LoadPosition(const TSimpleItem& item) {

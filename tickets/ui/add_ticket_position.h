@@ -38,6 +38,9 @@ public:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 568;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildFields(QWidget* content);
     void buildAmounts(QWidget* content);

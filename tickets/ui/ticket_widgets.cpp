@@ -77,6 +77,7 @@ QComboBox* Choice(QWidget* parent, const QString& name, const QStringList& items
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->addItems(items);
+    box->setMaxVisibleItems(10);
     InstallComboWheelGuard();
     return box;
 }
