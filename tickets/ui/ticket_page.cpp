@@ -1,17 +1,51 @@
 #include "tickets/ui/ticket_page.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "app/folders.h"
 #include "app/settings.h"
 #include "cashboxes/cash_box_picker.h"
+#include "tickets/ui/add_ticket_position.h"
+#include "tickets/ui/position_list.h"
+#include "tickets/ui/ticket_widgets.h"
+#include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 
 namespace tellary {
 
-TTicketPage::TTicketPage(TfmMain& window) : QObject(&window), FWindow(window) {
+using namespace tickets;
+
+namespace {
+
+constexpr int kListGapWithSeveral = 24;  // above "Добавить позицию" once two entries stand
+
+QLabel* ValueLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(TengeText(0), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetStyleName(label, QStringLiteral("ValueStyle"));
+    return label;
+}
+
+}  // namespace
+
+TTicketPage::TTicketPage(TfmMain& window)
+    : QObject(&window),
+      FWindow(window),
+      FTempFolder(
+          ResolveAppPaths(QCoreApplication::applicationFilePath().toStdString()).tempFolder) {
     connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
         if (index == TfmMain::tiTicket) build(FWindow.tcMain()->widget(index));
     });
@@ -20,22 +54,310 @@ TTicketPage::TTicketPage(TfmMain& window) : QObject(&window), FWindow(window) {
 }
 
 void TTicketPage::build(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("TicketScrollBox"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("TicketContent"));
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(32, 28, 32, 24);
-    auto* title = new QLabel(tr("Пробить чек"), page);
+    layout->setSpacing(16);
+    auto* title = new QLabel(tr("Пробить чек"), content);
     SetStyleName(title, QStringLiteral("PageTitleStyle"));
     layout->addWidget(title);
-    FcbTicketCashBoxList = new TCashBoxPicker(page);
-    FcbTicketCashBoxList->setObjectName(QStringLiteral("cbTicketCashBoxList"));
-    layout->addWidget(FcbTicketCashBoxList);
+
+    auto* card = new QFrame(content);
+    card->setObjectName(QStringLiteral("TicketCard"));
+    SetStyleName(card, QStringLiteral("CardStyle"));
+    card->setMaximumWidth(640);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(24, 20, 24, 24);
+    form->setSpacing(6);
+    form->addWidget(buildChoices(card));
+    buildPositions(card, form);
+    buildPayments(card, form);
+    buildTotals(card, form);
+
+    FedTicketBuyerIIN =
+        TextField(card, QStringLiteral("edTicketBuyerIIN"), QStringLiteral("000000000000"));
+    FedTicketBuyerIIN->setMaxLength(12);
+    FedTicketBuyerIIN->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,12}")), FedTicketBuyerIIN));
+    FedTicketBuyerIIN->setInputMethodHints(Qt::ImhDigitsOnly);
+    form->addWidget(CaptionRow(tr("ИИН/БИН покупателя"), FedTicketBuyerIIN, false, card));
+    form->addWidget(FedTicketBuyerIIN);
+    form->addSpacing(16);
+
+    FbtnBuildTicket = new QPushButton(tr("Сформировать чек"), card);
+    FbtnBuildTicket->setObjectName(QStringLiteral("btnBuildTicket"));
+    FbtnBuildTicket->setMinimumHeight(40);
+    FbtnBuildTicket->setEnabled(false);
+    SetStyleName(FbtnBuildTicket, QStringLiteral("ButtonstylePrimary"));
+    form->addWidget(FbtnBuildTicket);
+
+    layout->addWidget(card);
     layout->addStretch(1);
+    scroll->setWidget(content);
+
+    // The starting state of the window: no positions, no operation, the first modifier and
+    // taxation.
+    FcbOperationType->setCurrentIndex(-1);
+    FcbModifier->setCurrentIndex(0);
+    FcbTaxationType->setCurrentIndex(0);
+
+    connect(FcbTicketCashBoxList, &QComboBox::currentIndexChanged, this, &TTicketPage::Check);
+    connect(FcbOperationType, &QComboBox::currentIndexChanged, this, &TTicketPage::Check);
+    for (QLineEdit* payment : {FedTicketCash, FedTicketCard, FedTicketMobile})
+        connect(payment, &QLineEdit::textChanged, this, &TTicketPage::Check);
+    connect(FedTicketModifier, &QLineEdit::textChanged, this, &TTicketPage::Recalculate);
+    connect(FcbModifier, &QComboBox::currentIndexChanged, this, &TTicketPage::Recalculate);
+    connect(FcbTaxationType, &QComboBox::currentIndexChanged, this, &TTicketPage::Recalculate);
+    connect(FbtnClearTicket, &QPushButton::clicked, this, &TTicketPage::btnClearTicketClick);
+    connect(FbtnAddTicketPosition, &QPushButton::clicked, this,
+            &TTicketPage::btnAddTicketPositionClick);
+    connect(FlbxTicketsList, &TTicketPositionList::editRequested, this, &TTicketPage::editPosition);
+    connect(FlbxTicketsList, &TTicketPositionList::deleteRequested, this,
+            &TTicketPage::deletePosition);
+    connect(FbtnBuildTicket, &QPushButton::clicked, this, &TTicketPage::btnBuildTicketClick);
+    Recalculate();
 }
 
-// The cash boxes are loaded once; later visits keep the ticket being composed.
+QWidget* TTicketPage::buildChoices(QWidget* card) {
+    auto* box = new QWidget(card);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 8);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+
+    FcbTicketCashBoxList = new TCashBoxPicker(box);
+    FcbTicketCashBoxList->setObjectName(QStringLiteral("cbTicketCashBoxList"));
+    InstallComboWheelGuard();
+    grid->addWidget(CaptionRow(tr("Касса"), FcbTicketCashBoxList, true, box), 0, 0, 1, 2);
+    grid->addWidget(FcbTicketCashBoxList, 1, 0, 1, 2);
+
+    FcbOperationType =
+        Choice(box, QStringLiteral("cbOperationType"),
+               {tr("Покупка"), tr("Возврат покупки"), tr("Продажа"), tr("Возврат продажи")});
+    FcbOperationType->setPlaceholderText(tr("Выберите тип операции"));
+    grid->addWidget(CaptionRow(tr("Тип операции"), FcbOperationType, true, box), 2, 0, 1, 2);
+    grid->addWidget(FcbOperationType, 3, 0, 1, 2);
+
+    FcbModifier =
+        Choice(box, QStringLiteral("cbModifier"), {tr("Скидка в тенге"), tr("Наценка в тенге")});
+    FedTicketModifier = AmountField(box, QStringLiteral("edTicketModifier"));
+    grid->addWidget(CaptionRow(tr("Скидка/Наценка на чек"), FcbModifier, false, box), 4, 0);
+    grid->addWidget(CaptionRow(tr("Скидка"), FedTicketModifier, false, box), 4, 1);
+    grid->addWidget(FcbModifier, 5, 0);
+    grid->addWidget(FedTicketModifier, 5, 1);
+
+    FcbTaxationType =
+        Choice(box, QStringLiteral("cbTaxationType"), {tr("Без НДС"), tr("НДС 0%"), tr("НДС 12%")});
+    grid->addWidget(CaptionRow(tr("НДС на чек"), FcbTaxationType, false, box), 6, 0, 1, 2);
+    grid->addWidget(FcbTaxationType, 7, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+void TTicketPage::buildPositions(QWidget* card, QVBoxLayout* layout) {
+    FbtnClearTicket = new QPushButton(tr("Очистить чек"), card);
+    FbtnClearTicket->setObjectName(QStringLiteral("btnClearTicket"));
+    SetStyleName(FbtnClearTicket, QStringLiteral("ButtonstyleSecondary"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(CaptionRow(tr("Позиции в чеке"), nullptr, true, card), 1);
+    header->addWidget(FbtnClearTicket);
+    layout->addSpacing(8);
+    layout->addLayout(header);
+
+    FlbxTicketsList = new TTicketPositionList(card);
+    FlbxTicketsList->setAccessibleName(tr("Позиции в чеке"));
+    layout->addWidget(FlbxTicketsList);
+
+    FlayAddTicketPosition = new QWidget(card);
+    FlayAddTicketPosition->setObjectName(QStringLiteral("layAddTicketPosition"));
+    auto* addRow = new QHBoxLayout(FlayAddTicketPosition);
+    addRow->setContentsMargins(0, 0, 0, 0);
+    FbtnAddTicketPosition = new QPushButton(tr("Добавить позицию"), FlayAddTicketPosition);
+    FbtnAddTicketPosition->setObjectName(QStringLiteral("btnAddTicketPosition"));
+    FbtnAddTicketPosition->setMinimumHeight(36);
+    addRow->addWidget(FbtnAddTicketPosition);
+    layout->addWidget(FlayAddTicketPosition);
+    layout->addSpacing(12);
+}
+
+void TTicketPage::buildPayments(QWidget* card, QVBoxLayout* layout) {
+    layout->addWidget(CaptionRow(tr("Способ оплаты"), nullptr, true, card));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    FedTicketCash = AmountField(card, QStringLiteral("edTicketCash"));
+    FedTicketCard = AmountField(card, QStringLiteral("edTicketCard"));
+    FedTicketMobile = AmountField(card, QStringLiteral("edTicketMobile"));
+    const std::pair<QString, QLineEdit*> fields[] = {{tr("Наличными"), FedTicketCash},
+                                                     {tr("Картой"), FedTicketCard},
+                                                     {tr("Мобильный (QR)"), FedTicketMobile}};
+    int column = 0;
+    for (const auto& [caption, field] : fields) {
+        grid->addWidget(CaptionRow(caption, field, false, card), 0, column);
+        grid->addWidget(field, 1, column);
+        grid->setColumnStretch(column++, 1);
+    }
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+}
+
+void TTicketPage::buildTotals(QWidget* card, QVBoxLayout* layout) {
+    layout->addWidget(Heading(tr("Итого"), card));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    FlbTicketDiscount = ValueLabel(card, "lbTicketDiscount");
+    FlbTicketMarkup = ValueLabel(card, "lbTicketMarkup");
+    FlbTicketTotal = ValueLabel(card, "lbTicketTotal");
+    SetStyleName(FlbTicketTotal, QStringLiteral("GroupLabelStyle"));
+    FlbTicketVATTitle = Caption(VatTitle(false, 0), card);
+    FlbTicketVATTitle->setObjectName(QStringLiteral("lbTicketVATTitle"));
+    FlbTicketVAT = ValueLabel(card, "lbTicketVAT");
+    FlbTicketChange = ValueLabel(card, "lbTicketChange");
+    grid->addWidget(Caption(tr("Скидка"), card), 0, 0);
+    grid->addWidget(FlbTicketDiscount, 0, 1);
+    grid->addWidget(Caption(tr("Наценка"), card), 1, 0);
+    grid->addWidget(FlbTicketMarkup, 1, 1);
+    grid->addWidget(Caption(tr("Итого к оплате"), card), 2, 0);
+    grid->addWidget(FlbTicketTotal, 2, 1);
+    grid->addWidget(FlbTicketVATTitle, 3, 0);
+    grid->addWidget(FlbTicketVAT, 3, 1);
+    grid->addWidget(Caption(tr("Сдача"), card), 4, 0);
+    grid->addWidget(FlbTicketChange, 4, 1);
+    grid->setColumnStretch(0, 1);
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+}
+
+// The cash boxes load whenever the picker is still empty (a first load may have failed); the
+// ticket is reset only on the first visit, so a composed ticket survives a failed load.
 void TTicketPage::opening() {
     if (FcbTicketCashBoxList->count() > 0) return;
     RefreshKKMList(*FWindow.caller(), FcbTicketCashBoxList,
                    FWindow.settings().DefaultTicketFieldsValue.KKMId);
+    if (FStarted) return;
+    FStarted = true;
+    Reset();
+}
+
+void TTicketPage::btnAddTicketPositionClick() {
+    auto* editor = new TfmAddTicketPosition(FWindow.settings(), &FWindow);
+    const QPointer<TTicketPage> self(this);
+    connect(editor, &QDialog::finished, editor, [self, editor](int result) {
+        editor->deleteLater();
+        if (!self || result != QDialog::Accepted) return;
+        const TPositionInput input = editor->Result();
+        self->FlbxTicketsList->Append(BuildPosition(input));
+        // Remembered now, written with the settings after the next registered ticket.
+        self->FWindow.settings().DefaultTicketFieldsValue.SectionCode = input.sectionCode;
+        self->positionsResized();
+        self->Recalculate();
+        self->Check();
+    });
+    editor->open();
+}
+
+void TTicketPage::editPosition(TTicketPositionEntry* entry) {
+    auto* editor = new TfmAddTicketPosition(FWindow.settings(), &FWindow);
+    editor->LoadPosition(entry->Position());
+    const QPointer<TTicketPage> self(this);
+    const QPointer<TTicketPositionEntry> target(entry);
+    connect(editor, &QDialog::finished, editor, [self, target, editor](int result) {
+        editor->deleteLater();
+        if (!self || !target || result != QDialog::Accepted) return;
+        target->SetPosition(BuildPosition(editor->Result()));
+        self->Recalculate();
+    });
+    editor->open();
+}
+
+void TTicketPage::deletePosition(TTicketPositionEntry* entry) {
+    const QPointer<TTicketPage> self(this);
+    const QPointer<TTicketPositionEntry> target(entry);
+    ShowMessageDialog(
+        &FWindow, tr("Удалить позицию"),
+        tr("Вы действительно хотите удалить данную позицию из чека?"),
+        [self, target](int button) {
+            if (button != 1 || !self || !target) return;
+            self->FlbxTicketsList->Remove(target);
+            self->positionsResized();
+            self->Recalculate();
+            self->Check();
+        },
+        TDialogKind::dkCancelDelete);
+}
+
+void TTicketPage::btnClearTicketClick() {
+    const QPointer<TTicketPage> self(this);
+    ShowMessageDialog(
+        &FWindow, tr("Очистка чека"), tr("Вы действительно хотите очистить чек?"),
+        [self](int button) {
+            if (button == 1 && self) self->Reset();
+        },
+        TDialogKind::dkCancelClear);
+}
+
+void TTicketPage::positionsResized() {
+    const int gap = FlbxTicketsList->Count() >= 2 ? kListGapWithSeveral : 0;
+    FlayAddTicketPosition->layout()->setContentsMargins(0, gap, 0, 0);
+}
+
+void TTicketPage::Reset() {
+    const TTicketFields& defaults = FWindow.settings().DefaultTicketFieldsValue;
+    // An index the choice does not have (a damaged settings file) leaves nothing chosen.
+    const auto index = [](const QComboBox* box, int wanted) {
+        return wanted >= 0 && wanted < box->count() ? wanted : -1;
+    };
+    FcbOperationType->setCurrentIndex(index(FcbOperationType, defaults.OperationType));
+    FcbTaxationType->setCurrentIndex(index(FcbTaxationType, defaults.TaxationType));
+    Check();
+    FcbModifier->setCurrentIndex(static_cast<int>(TModifierChoice::Discount));
+    FedTicketModifier->clear();
+    FlbxTicketsList->Clear();
+    positionsResized();
+    for (QLineEdit* field : {FedTicketCash, FedTicketCard, FedTicketMobile, FedTicketBuyerIIN})
+        field->clear();
+    Check();
+    Recalculate();
+}
+
+void TTicketPage::Recalculate() {
+    std::vector<TPositionAmounts> amounts;
+    amounts.reserve(FlbxTicketsList->Entries().size());
+    for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
+        amounts.push_back(entry->Amounts());
+    const int taxation = FcbTaxationType->currentIndex();
+    FTotals =
+        tickets::Recalculate(amounts, static_cast<TModifierChoice>(FcbModifier->currentIndex()),
+                             FedTicketModifier->text().toStdString(), taxation);
+    FlbTicketDiscount->setText(TengeText(FTotals.shownDiscount));
+    FlbTicketMarkup->setText(TengeText(FTotals.shownMarkup));
+    FlbTicketTotal->setText(TengeText(FTotals.total));
+    FlbTicketChange->setText(TengeText(0));
+    FlbTicketVATTitle->setText(taxation < 0    ? VatTitle(false, 0)
+                               : taxation == 0 ? FcbTaxationType->currentText()
+                                               : VatTitle(true, taxation == 2 ? 12 : 0));
+    FlbTicketVAT->setText(TengeText(FTotals.vat));
+    // A total beyond what the page can compute cannot be sent either.
+    Check();
+}
+
+void TTicketPage::Check() {
+    const bool anyPayment = !FedTicketCash->text().isEmpty() || !FedTicketCard->text().isEmpty() ||
+                            !FedTicketMobile->text().isEmpty();
+    FbtnBuildTicket->setEnabled(FcbTicketCashBoxList->HasSelection() &&
+                                FcbOperationType->currentIndex() >= 0 &&
+                                FlbxTicketsList->Count() > 0 && anyPayment && !FTotals.overflow);
 }
 
 }  // namespace tellary

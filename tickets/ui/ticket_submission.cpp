@@ -1,0 +1,138 @@
+// Sending the composed ticket (TradeOperation) and what follows a registered ticket: the page's
+// choices become the defaults, a copy of the reply is kept, the receipt is rendered and shown,
+// and the page is reset once the viewer closes. Every failure keeps the ticket on the page.
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+#include <filesystem>
+
+#include "app/folders.h"
+#include "app/settings.h"
+#include "cashboxes/cash_box_picker.h"
+#include "documents/dm_report.h"
+#include "documents/viewer/document_image.h"
+#include "shift/model/extended_response.h"
+#include "shift/model/proto_message.h"
+#include "tickets/ui/position_list.h"
+#include "tickets/ui/ticket_page.h"
+#include "ui/command_call.h"
+#include "ui/dialog_layout.h"
+#include "ui/main_window.h"
+
+namespace tellary {
+
+using namespace tickets;
+
+namespace {
+
+// One receipt at a time: a second click, even after the overlay was dismissed, sends nothing.
+const QString kTradeOperationKey = QStringLiteral("TradeOperation");
+
+std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
+
+}  // namespace
+
+TTicketDraft TTicketPage::Draft() const {
+    TTicketDraft d;
+    d.kkmOfdId = FcbTicketCashBoxList->SelectedTag();
+    d.pin = FWindow.settings().PinCode;
+    d.operation = FcbOperationType->currentIndex();
+    d.taxation = FcbTaxationType->currentIndex();
+    for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
+        d.positions.push_back(entry->PositionText());
+    d.total = FTotals.total;
+    d.modifier = static_cast<TModifierChoice>(FcbModifier->currentIndex());
+    d.modifierText = Text(FedTicketModifier);
+    d.cash = Text(FedTicketCash);
+    d.card = Text(FedTicketCard);
+    d.mobile = Text(FedTicketMobile);
+    d.buyer = Text(FedTicketBuyerIIN);
+    return d;
+}
+
+void TTicketPage::btnBuildTicketClick() {
+    Recalculate();
+    if (!FbtnBuildTicket->isEnabled()) return;
+    TCommandCaller& caller = *FWindow.caller();
+    if (caller.IsRunning(kTradeOperationKey)) return;
+
+    TSentTicket sent;
+    sent.kkmId = FcbTicketCashBoxList->SelectedTag();
+    sent.operation = FcbOperationType->currentIndex();
+    sent.taxation = FcbTaxationType->currentIndex();
+    sent.buyer = FedTicketBuyerIIN->text();
+    sent.advertisingText = FcbTicketCashBoxList->SelectedTagString();
+
+    TCommandRequest request = caller.Request("TradeOperation");
+    request.body = BuildTicketRequest(Draft()).AsJSON();
+    for (std::string_view member : TSimpleTicketRequest::DateTimeMembers())
+        request.dateTimeMembers.emplace_back(member);
+
+    TCallOptions options;
+    options.policy = TReplyPolicy::AnyStatusIsError;
+    options.exclusive = kTradeOperationKey;
+    const QPointer<TTicketPage> self(this);
+    options.onSuccess = [self, sent](const TCommandReply& reply) {
+        if (self) self->ticketRegistered(reply, sent);
+    };
+    caller.Start(std::move(request), std::move(options));
+}
+
+void TTicketPage::ticketRegistered(const TCommandReply& reply, const TSentTicket& sent) {
+    TSettings& settings = FWindow.settings();
+    TTicketFields& defaults = settings.DefaultTicketFieldsValue;
+    defaults.KKMId = sent.kkmId;
+    defaults.OperationType = sent.operation;
+    defaults.TaxationType = sent.taxation;
+    settings.SaveSettings();
+    WriteReplyCopy(json::Write(reply.envelope, /*indent=*/true));
+
+    // A reply that does not fit its records throws here; the caller then says the reply could
+    // not be read and the ticket stays on the page.
+    const auto response = TExtendedTicketResponse::FromJSON(reply.data);
+    proto::message::TRequest registered;
+    registered.set_command(proto::message::TCommandTypeEnum::COMMAND_TICKET);
+    registered.set_ticket(response.Ticket());
+
+    FlbTicketChange->setText(QString::fromStdString(
+        FormatUnits2(UnitsOf(proto::common::MoneyToAmount(registered.ticket.amounts.change)))));
+
+    bool shown = false;
+    try {
+        CreateFolderIfMissing(FTempFolder);
+        TdmReport report(FTempFolder);
+        const std::string path = report.BuildTicket(
+            response, registered, response.reg_info, response.vat_certificate,
+            sent.buyer.trimmed().toStdString(), sent.advertisingText.toStdString());
+        const QPointer<TTicketPage> self(this);
+        shown =
+            report.LastExportSucceeded() &&
+            ShowDocumentImage(&FWindow, settings, tr("Чек"), QString::fromStdString(path), [self] {
+                if (self) self->Reset();
+            });
+    } catch (const std::exception&) {
+        shown = false;
+    }
+    if (!shown)
+        ShowMessageDialog(&FWindow, tr("Ошибка"),
+                          tr("Чек зарегистрирован, но его изображение не удалось построить. "
+                             "Не отправляйте этот чек повторно."),
+                          nullptr, TDialogKind::dkOk);
+}
+
+// Written atomically, so an interrupted write never leaves half a reply behind; a folder that
+// cannot be written never stands between the user and the receipt.
+bool TTicketPage::WriteReplyCopy(const std::string& text) const {
+    const std::string here =
+        QDir::current().filePath(QString::fromLatin1(kReplyCopyName)).toStdString();
+    if (WriteFileAtomically(here, text)) return true;
+    const std::filesystem::path settingsFolder =
+        std::filesystem::path(FWindow.settings().FileName()).parent_path();
+    return WriteFileAtomically((settingsFolder / kReplyCopyName).string(), text);
+}
+
+}  // namespace tellary

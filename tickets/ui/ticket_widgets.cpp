@@ -1,0 +1,93 @@
+#include "tickets/ui/ticket_widgets.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <cmath>
+
+#include "ui/field_helpers.h"
+#include "ui/style_book.h"
+
+namespace tellary::tickets {
+
+QWidget* CaptionRow(const QString& caption, QWidget* field, bool required, QWidget* parent,
+                    QPushButton* help) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    QLabel* label = Caption(caption, row);
+    layout->addWidget(label);
+    if (required) {
+        auto* mark = new QLabel(QStringLiteral("*"), row);
+        SetStyleName(mark, QStringLiteral("RequiredMarkStyle"));
+        layout->addWidget(mark);
+    }
+    if (help != nullptr) {
+        layout->addSpacing(4);
+        help->setParent(row);
+        layout->addWidget(help);
+    }
+    layout->addStretch(1);
+    if (field != nullptr) {
+        label->setBuddy(field);
+        field->setAccessibleName(caption);
+    }
+    return row;
+}
+
+QLabel* Heading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    SetStyleName(label, QStringLiteral("GroupLabelStyle"));
+    return label;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    SetStyleName(label, QStringLiteral("CaptionStyle"));
+    return label;
+}
+
+QLineEdit* TextField(QWidget* parent, const QString& name, const QString& prompt) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setPlaceholderText(prompt);
+    AddClearButton(field, name + QStringLiteral("Clear"));
+    return field;
+}
+
+QLineEdit* AmountField(QWidget* parent, const QString& name) {
+    QLineEdit* field = TextField(parent, name, QStringLiteral("0"));
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
+    field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    return field;
+}
+
+void MarkInvalid(QLineEdit* field, bool invalid) {
+    const QString wanted = invalid ? QStringLiteral("FieldErrorStyle") : QString();
+    if (StyleNameOf(field) != wanted) SetStyleName(field, wanted);
+}
+
+QComboBox* Choice(QWidget* parent, const QString& name, const QStringList& items) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setMaxVisibleItems(10);
+    InstallComboWheelGuard();
+    return box;
+}
+
+QString TengeText(Units units) { return QString::fromStdString(FormatTengeUnits(units)); }
+
+QString VatTitle(bool hasVat, double percent) {
+    if (!hasVat) return QCoreApplication::translate("TTicketPage", "Без НДС");
+    return QCoreApplication::translate("TTicketPage", "НДС на позицию %1%")
+        .arg(QString::number(std::round(percent), 'f', 0));
+}
+
+}  // namespace tellary::tickets
