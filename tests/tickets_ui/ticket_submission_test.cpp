@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/json.h"
+#include "documents/viewer/document_folder.h"
 #include "documents/viewer/document_image.h"
 #include "ticket_test_support.h"
 #include "tickets/ui/position_list.h"
@@ -312,7 +313,7 @@ TEST_F(TicketSubmission, noConnectionKeepsTheTicket) {
 // Registered, but the receipt cannot be drawn: the user is told the ticket is registered.
 TEST_F(TicketSubmission, receiptThatCannotBeRenderedIsReported) {
     server.Script("/TradeOperation", ScriptedReply{200, RegisteredReply(0)});
-    page->SetTempFolder("/proc/no-such-folder/tmp/");
+    SetDocumentFolder("/proc/no-such-folder/tmp/");
     ComposeReadyTicket();
     ASSERT_TRUE(SendTicket());
     const auto shown = test::DialogOf(window.get());

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "documents/viewer/document_folder.h"
 #include "tickets/ui/add_ticket_position.h"
 #include "tickets/ui/ticket_page.h"
 #include "ui/command_call.h"
@@ -73,7 +74,7 @@ void TicketPageTest::SetUp() {
     window = std::make_unique<TfmMain>(*settings);
     settings->PinCode = "1234";
     page = new TTicketPage(*window);
-    page->SetTempFolder(workDir.filePath(QStringLiteral("tmp")).toStdString() + "/");
+    SetDocumentFolder(workDir.filePath(QStringLiteral("tmp")).toStdString() + "/");
     QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
                      [this] { ++finishedCalls; });
     window->resize(1100, 860);

@@ -1,7 +1,6 @@
 #include "tickets/ui/ticket_page.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/folders.h"
 #include "app/settings.h"
 #include "cashboxes/cash_box_picker.h"
 #include "tickets/ui/add_ticket_position.h"
@@ -41,11 +39,7 @@ QLabel* ValueLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TTicketPage::TTicketPage(TfmMain& window)
-    : QObject(&window),
-      FWindow(window),
-      FTempFolder(
-          ResolveAppPaths(QCoreApplication::applicationFilePath().toStdString()).tempFolder) {
+TTicketPage::TTicketPage(TfmMain& window) : QObject(&window), FWindow(window) {
     connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
         if (index == TfmMain::tiTicket) build(FWindow.tcMain()->widget(index));
     });

@@ -41,7 +41,6 @@ public:
     const tickets::TTotals& Totals() const { return FTotals; }
 
     // Rendered receipts go to the program's temporary folder; tests move them elsewhere.
-    void SetTempFolder(std::string folder) { FTempFolder = std::move(folder); }
 
     // The copy of the last registered ticket's reply, in the current folder (or beside the
     // settings file when the current folder cannot be written).
@@ -78,7 +77,6 @@ private:
     bool WriteReplyCopy(const std::string& text) const;
 
     TfmMain& FWindow;
-    std::string FTempFolder;
     bool FStarted = false;
     tickets::TTotals FTotals;
 

@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "cashboxes/cash_box_picker.h"
 #include "documents/dm_report.h"
+#include "documents/viewer/document_folder.h"
 #include "documents/viewer/document_image.h"
 #include "shift/model/extended_response.h"
 #include "shift/model/proto_message.h"
@@ -103,8 +104,9 @@ void TTicketPage::ticketRegistered(const TCommandReply& reply, const TSentTicket
 
     bool shown = false;
     try {
-        CreateFolderIfMissing(FTempFolder);
-        TdmReport report(FTempFolder);
+        const std::string folder = DocumentFolder();
+        CreateFolderIfMissing(folder);
+        TdmReport report(folder);
         const std::string path = report.BuildTicket(
             response, registered, response.reg_info, response.vat_certificate,
             sent.buyer.trimmed().toStdString(), sent.advertisingText.toStdString());
