@@ -1,6 +1,5 @@
 #include "operators/cash_box_check_list.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -43,15 +42,10 @@ public:
         PaintTwoLineEntry(painter, styled, index, content, index.data(Qt::DisplayRole).toString(),
                           index.data(TCashBoxCheckModel::DetailRole).toString());
 
-        QStyleOptionViewItem check = styled;
-        check.rect = QRect(card.left() + kPaddingX, card.center().y() - kIndicator / 2 + 1,
-                           kIndicator, kIndicator);
-        check.state &= ~(QStyle::State_On | QStyle::State_Off);
-        check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On
-                                                                             : QStyle::State_Off;
-        const QWidget* widget = option.widget;
-        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+        PaintCheckBox(painter,
+                      QRect(card.left() + kPaddingX, card.center().y() - kIndicator / 2 + 1,
+                            kIndicator, kIndicator),
+                      index.data(Qt::CheckStateRole).toInt() == Qt::Checked);
     }
 };
 

@@ -18,6 +18,10 @@ void PaintTwoLineEntry(QPainter* painter, const QStyleOptionViewItem& option,
                        const QModelIndex& index, const QRect& content, const QString& caption,
                        const QString& detail);
 
+// A check box in the book's colours: an accent box with a white tick when checked, an outlined
+// white box otherwise. Item views have no style sheet rule for it that matches the fields.
+void PaintCheckBox(QPainter* painter, const QRect& box, bool checked);
+
 // The height of the two lines in the option's font.
 int TwoLineHeight(const QStyleOptionViewItem& option);
 

@@ -149,7 +149,7 @@ TOperatorForm BuildOperatorForm(TOperatorFormKind kind, QWidget* parent, QVBoxLa
         parent);
     layout->addWidget(form.cashBoxes);
 
-    layout->addSpacing(20);
+    layout->addSpacing(12);
     form.btnSaveOperator =
         new QPushButton(adding ? Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Добавить"))
                                : Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Сохранить")),

@@ -38,6 +38,7 @@ TOperatorSettingsPage::TOperatorSettingsPage(TfmMain& window, QWidget* page,
 void TOperatorSettingsPage::Open(const TKKMOperator& opened) {
     FOpened = opened;
     FForm.edOperatorName->setText(QString::fromStdString(opened.name));
+    FForm.edOperatorName->setCursorPosition(0);  // a long name shows its beginning
     FForm.cbOperatorRole->setCurrentIndex(static_cast<int>(opened.role));
     FForm.edOperatorCode->setText(QString::number(opened.id));
     FForm.edOperatorPin->setText(QString::fromStdString(opened.access_pin));

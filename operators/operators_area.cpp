@@ -203,6 +203,9 @@ void TOperatorsArea::lbxOperatorListItemClick(const QModelIndex& index) {
         crumb->setText(name);
     FWindow.SetInfoTitle(TfmMain::tiOperators, name);
     FWindow.tsOperators()->setCurrentIndex(TfmMain::SubInfo);
+    // The hidden list hands the focus on to the next button, which would be "Удалить".
+    if (auto* settings = FWindow.findChild<QPushButton*>(QStringLiteral("btnOperatorSettings")))
+        settings->setFocus(Qt::OtherFocusReason);
 }
 
 void TOperatorsArea::btnDeleteOperatorClick() {

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -86,8 +88,34 @@ protected:
     }
 };
 
+// The info crumb carries a name of any length: it gives way to the window and shows what fits,
+// ending in "…", rather than pushing the page wider or cutting the name at both ends.
+class TElidingCrumb : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize minimumSizeHint() const override {
+        const QSize full = QPushButton::minimumSizeHint();
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        return {std::max(0, full.width() - textWidth) + fontMetrics().horizontalAdvance(u'…') * 3,
+                full.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int room =
+            style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+template <typename Button = QPushButton>
 QPushButton* Crumb(const QString& name, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new Button(text, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     SetStyleName(button, QStringLiteral("BreadcrumbButtonStyle"));
@@ -108,7 +136,7 @@ void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrum
     crumbs->setSpacing(4);
     crumbs->addWidget(Crumb(Name(names.listButton), listCrumb, breadcrumb));
     crumbs->addWidget(Chevron(breadcrumb));
-    crumbs->addWidget(Crumb(Name(names.infoButton), QString(), breadcrumb));
+    crumbs->addWidget(Crumb<TElidingCrumb>(Name(names.infoButton), QString(), breadcrumb));
     auto* settingsCrumb = new QWidget(breadcrumb);
     settingsCrumb->setObjectName(Name(names.settingsLayout));
     auto* settingsRow = new QHBoxLayout(settingsCrumb);

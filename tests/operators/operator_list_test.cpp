@@ -96,6 +96,9 @@ TEST_F(OperatorsTest, longNameWrapsInTheTitleWithoutWideningThePage) {
     EXPECT_EQ(window->tcMain()->width(), pageWidth);
     EXPECT_LE(title->geometry().right(), find("layOperatorTabHeader")->width());
     EXPECT_EQ(title->height(), MeasureLabelTextHeight(title, title->width()));
+    // The name crumb gives way too: the breadcrumb row needs no more than the page has.
+    auto* breadcrumb = find("BreadcrumbOperator");
+    EXPECT_LE(breadcrumb->minimumSizeHint().width(), breadcrumb->width());
 
     // A wider window needs fewer lines: the header follows the width, not only the switches.
     const int narrowHeight = title->height();
