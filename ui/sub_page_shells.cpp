@@ -92,7 +92,10 @@ protected:
 // ending in "…", rather than pushing the page wider or cutting the name at both ends.
 class TElidingCrumb : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    TElidingCrumb(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+        // A push button never shrinks below its text on its own.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
 
     QSize minimumSizeHint() const override {
         const QSize full = QPushButton::minimumSizeHint();
