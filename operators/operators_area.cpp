@@ -110,12 +110,16 @@ void TOperatorsArea::buildListPage(QWidget* page) {
     FList->setMouseTracking(true);
     layout->addWidget(FList, 1);
 
-    FNotFound = new QLabel(tr("Ничего не найдено"), page);
-    FNotFound->setObjectName(QStringLiteral("NotFoundLayout"));
-    static_cast<QLabel*>(FNotFound)->setAlignment(Qt::AlignCenter);
-    SetStyleName(FNotFound, QStringLiteral("CaptionStyle"));
-    FNotFound->hide();
-    layout->addWidget(FNotFound);
+    // Inside the list, where the entries would be.
+    auto* notFound = new QLabel(tr("Ничего не найдено"), FList->viewport());
+    notFound->setObjectName(QStringLiteral("NotFoundLayout"));
+    notFound->setAlignment(Qt::AlignCenter);
+    SetStyleName(notFound, QStringLiteral("CaptionStyle"));
+    notFound->hide();
+    auto* inside = new QVBoxLayout(FList->viewport());
+    inside->setContentsMargins(16, 32, 16, 32);
+    inside->addWidget(notFound, 0, Qt::AlignHCenter | Qt::AlignTop);
+    FNotFound = notFound;
 
     connect(search, &QLineEdit::textChanged, FFilter, &QSortFilterProxyModel::setFilterFixedString);
     connect(FFilter, &QAbstractItemModel::modelReset, this, &TOperatorsArea::updateNotFound);
