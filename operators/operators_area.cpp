@@ -1,8 +1,60 @@
 #include "operators/operators_area.h"
 
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "operators/add_user_window.h"
+#include "operators/operator_list_model.h"
+#include "operators/operator_roles.h"
+#include "operators/operator_settings_page.h"
+#include "ui/command_call.h"
+#include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
 #include "ui/main_window.h"
+#include "ui/style_book.h"
 
 namespace tellary {
+namespace {
+
+// The `response_data` of GetOperatorList: an array of operator records (null: none). Anything
+// else throws json::ReadError, so a reply that does not fit leaves the list as it was.
+std::vector<TKKMOperator> OperatorsFromReply(const json::Json& data) {
+    std::vector<TKKMOperator> operators;
+    if (data.is_null()) return operators;
+    if (!data.is_array()) throw json::ReadError("response_data", "expected an array of operators");
+    operators.reserve(data.size());
+    std::size_t index = 0;
+    for (const json::Json& element : data)
+        operators.push_back(
+            TKKMOperator::FromJSON(element, json::JoinIndex("response_data", index++)));
+    return operators;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    SetStyleName(label, QStringLiteral("CaptionStyle"));
+    return label;
+}
+
+QLabel* Value(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetStyleName(label, QStringLiteral("ValueStyle"));
+    return label;
+}
+
+}  // namespace
 
 TOperatorsArea::TOperatorsArea(TfmMain& window) : QObject(&window), FWindow(window) {
     connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
@@ -12,8 +64,183 @@ TOperatorsArea::TOperatorsArea(TfmMain& window) : QObject(&window), FWindow(wind
     connect(&window, &TfmMain::operatorsOpened, this, &TOperatorsArea::RefreshOperatorList);
 }
 
-void TOperatorsArea::build() {}
+void TOperatorsArea::build() {
+    if (FBuilt) return;
+    FBuilt = true;
+    QStackedWidget* pages = FWindow.tsOperators();
+    buildListPage(pages->widget(TfmMain::SubList));
+    buildInfoPage(pages->widget(TfmMain::SubInfo));
+    FSettingsPage = new TOperatorSettingsPage(FWindow, pages->widget(TfmMain::SubSettings),
+                                              [this] { RefreshOperatorList(); });
 
-void TOperatorsArea::RefreshOperatorList() {}
+    QWidget* page = FWindow.tcMain()->widget(TfmMain::tiOperators);
+    if (auto* add = page->findChild<QAction*>(QStringLiteral("actAddNewOperator")))
+        connect(add, &QAction::triggered, this, &TOperatorsArea::actAddNewOperatorExecute);
+    if (auto* settings = page->findChild<QPushButton*>(QStringLiteral("btnOperatorSettings")))
+        connect(settings, &QPushButton::clicked, this, &TOperatorsArea::btnOperatorSettingsClick);
+
+    connect(pages, &QStackedWidget::currentChanged, this, &TOperatorsArea::followSubPage);
+    followSubPage(pages->currentIndex());
+}
+
+void TOperatorsArea::buildListPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 16);
+    layout->setSpacing(10);
+
+    auto* search = new QLineEdit(page);
+    search->setObjectName(QStringLiteral("sbOperatorList"));
+    search->setPlaceholderText(tr("Поиск по наименованию или ID кассы"));
+    AddClearButton(search, QStringLiteral("sbOperatorListClear"));
+    layout->addWidget(search);
+
+    FModel = new TOperatorListModel(this);
+    FFilter = new QSortFilterProxyModel(this);
+    FFilter->setSourceModel(FModel);
+    FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    FFilter->setFilterRole(Qt::DisplayRole);
+
+    FList = new QListView(page);
+    FList->setObjectName(QStringLiteral("lbxOperatorList"));
+    SetStyleName(FList, QStringLiteral("OperatorListStyle"));
+    FList->setModel(FFilter);
+    FList->setItemDelegate(new TOperatorListDelegate(FList));
+    FList->setUniformItemSizes(true);
+    FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FList->setMouseTracking(true);
+    layout->addWidget(FList, 1);
+
+    // Inside the list, where the entries would be.
+    auto* notFound = new QLabel(tr("Ничего не найдено"), FList->viewport());
+    notFound->setObjectName(QStringLiteral("NotFoundLayout"));
+    notFound->setAlignment(Qt::AlignCenter);
+    SetStyleName(notFound, QStringLiteral("CaptionStyle"));
+    notFound->hide();
+    auto* inside = new QVBoxLayout(FList->viewport());
+    inside->setContentsMargins(16, 32, 16, 32);
+    inside->addWidget(notFound, 0, Qt::AlignHCenter | Qt::AlignTop);
+    FNotFound = notFound;
+
+    connect(search, &QLineEdit::textChanged, FFilter, &QSortFilterProxyModel::setFilterFixedString);
+    connect(FFilter, &QAbstractItemModel::modelReset, this, &TOperatorsArea::updateNotFound);
+    connect(FFilter, &QAbstractItemModel::layoutChanged, this, &TOperatorsArea::updateNotFound);
+    connect(FFilter, &QAbstractItemModel::rowsInserted, this, &TOperatorsArea::updateNotFound);
+    connect(FFilter, &QAbstractItemModel::rowsRemoved, this, &TOperatorsArea::updateNotFound);
+
+    connect(FList, &QListView::clicked, this, &TOperatorsArea::lbxOperatorListItemClick);
+    // Enter opens an entry too, unless the style already turns every click into an activation.
+    connect(FList, &QListView::activated, this, [this](const QModelIndex& index) {
+        if (!FList->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr,
+                                       FList))
+            lbxOperatorListItemClick(index);
+    });
+}
+
+void TOperatorsArea::buildInfoPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 4, 0, 16);
+
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("OperatorInfoCard"));
+    SetStyleName(card, QStringLiteral("CardStyle"));
+    card->setMaximumWidth(620);
+    auto* grid = new QGridLayout(card);
+    grid->setContentsMargins(24, 20, 24, 20);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(12);
+    grid->addWidget(Caption(tr("Роль оператора"), card), 0, 0);
+    FRole = Value(QStringLiteral("lbOperatorRole"), card);
+    grid->addWidget(FRole, 0, 1);
+    grid->addWidget(Caption(tr("Код оператора"), card), 1, 0);
+    FCode = Value(QStringLiteral("lbOperatorCode"), card);
+    grid->addWidget(FCode, 1, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* separator = new QFrame(card);
+    separator->setObjectName(QStringLiteral("OperatorInfoSeparator"));
+    separator->setFixedHeight(1);
+    SetStyleName(separator, QStringLiteral("SeparatorStyle"));
+    grid->addWidget(separator, 2, 0, 1, 2);
+
+    auto* remove = new QPushButton(tr("Удалить оператора ККМ"), card);
+    remove->setObjectName(QStringLiteral("btnDeleteOperator"));
+    SetStyleName(remove, QStringLiteral("ButtonstyleDestructive"));
+    grid->addWidget(remove, 3, 0, 1, 2, Qt::AlignLeft);
+    connect(remove, &QPushButton::clicked, this, &TOperatorsArea::btnDeleteOperatorClick);
+
+    layout->addWidget(card);
+    layout->addStretch(1);
+}
+
+// Only the sub-page on show counts for the container's size: the settings form must not stretch
+// the list, and the list must not leave room below the form.
+void TOperatorsArea::followSubPage(int index) {
+    QStackedWidget* pages = FWindow.tsOperators();
+    for (int i = 0; i < pages->count(); ++i)
+        pages->widget(i)->setSizePolicy(i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                        i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+}
+
+void TOperatorsArea::updateNotFound() { FNotFound->setVisible(FFilter->rowCount() == 0); }
+
+void TOperatorsArea::RefreshOperatorList() {
+    TCallOptions options;
+    options.onSuccess = [this](const TCommandReply& reply) {
+        const std::vector<TKKMOperator> operators = OperatorsFromReply(reply.data);
+        FSelectedTag.clear();
+        FModel->SetOperators(operators);
+        FWindow.tsOperators()->setCurrentIndex(operators.empty() ? TfmMain::SubEmpty
+                                                                 : TfmMain::SubList);
+    };
+    FWindow.caller()->Start(FWindow.caller()->Request("GetOperatorList"), std::move(options));
+}
+
+void TOperatorsArea::lbxOperatorListItemClick(const QModelIndex& index) {
+    const QString tag = index.data(TOperatorListModel::TagStringRole).toString();
+    if (tag.isEmpty()) return;
+    const TKKMOperator op = TKKMOperator::FromJSON(tag.toStdString());
+    FSelectedTag = tag;
+    const QString name = QString::fromStdString(op.name);
+    FCode->setText(QString::number(op.id));
+    FRole->setText(OperatorRoleName(op.role));
+    if (auto* crumb = FWindow.findChild<QPushButton*>(QStringLiteral("btnOperatorInfo")))
+        crumb->setText(name);
+    FWindow.SetInfoTitle(TfmMain::tiOperators, name);
+    FWindow.tsOperators()->setCurrentIndex(TfmMain::SubInfo);
+    // The hidden list hands the focus on to the next button, which would be "Удалить".
+    if (auto* settings = FWindow.findChild<QPushButton*>(QStringLiteral("btnOperatorSettings")))
+        settings->setFocus(Qt::OtherFocusReason);
+}
+
+void TOperatorsArea::btnDeleteOperatorClick() {
+    if (FSelectedTag.isEmpty()) return;
+    const std::string body = FSelectedTag.toStdString();
+    ShowMessageDialog(
+        &FWindow, tr("Удалить оператора ККМ"),
+        tr("Вы действительно хотите удалить данного оператора ККМ?"),
+        [this, body](int button) {
+            if (button != 1) return;  // "Удалить"
+            TCommandRequest request = FWindow.caller()->Request("DeleteOperator");
+            request.body = body;
+            TCallOptions options;
+            options.onSuccess = [this](const TCommandReply&) { RefreshOperatorList(); };
+            FWindow.caller()->Start(std::move(request), std::move(options));
+        },
+        TDialogKind::dkCancelDelete);
+}
+
+void TOperatorsArea::btnOperatorSettingsClick() {
+    if (FSelectedTag.isEmpty()) return;
+    FSettingsPage->Open(TKKMOperator::FromJSON(FSelectedTag.toStdString()));
+}
+
+void TOperatorsArea::actAddNewOperatorExecute() {
+    auto* window = new TfmAddUser(FWindow.settings(), &FWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::finished, this, [this](int result) {
+        if (result == QDialog::Accepted) RefreshOperatorList();
+    });
+    window->open();
+}
 
 }  // namespace tellary

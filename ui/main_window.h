@@ -74,6 +74,11 @@ public:
     void BuildPage(int index);
     bool IsPageBuilt(int index) const { return index >= 0 && index < 8 && FPageBuilt.test(index); }
 
+    // The title of the info sub-page of the cash-box (tiCashBox) or operator (tiOperators)
+    // container: the area's name until its area sets another. The operator area shows the
+    // chosen operator's name there; the title survives a visit to the settings sub-page.
+    void SetInfoTitle(int page, const QString& title);
+
     // What an entry click does (also used by tests and by pages that navigate).
     void NavEntryClick(int id);
     void BuildNavBar();
@@ -125,6 +130,8 @@ private:
     QStackedWidget* FtcCashBox = nullptr;
     QStackedWidget* FtsOperators = nullptr;
     std::bitset<8> FPageBuilt;
+    QString FCashBoxInfoTitle;
+    QString FOperatorInfoTitle;
 
     QComboBox* FcbHTTPScheme = nullptr;
     QLineEdit* FedTellaryHost = nullptr;

@@ -2,6 +2,7 @@
 // scrolling container of four sub-pages (empty, list, info, settings) that their own areas fill.
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -9,8 +10,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
@@ -64,8 +68,57 @@ QLabel* Chevron(QWidget* parent) {
     return label;
 }
 
+// The title is as tall as its text wrapped to the width the header gives it: a long name takes
+// more lines instead of widening the page. The width changes with the window, so the height
+// follows every resize, not only the sub-page switches.
+void FitTitleHeight(QLabel* title) {
+    title->ensurePolished();  // the style book's title font, not the default one
+    const int lines = MeasureLabelTextHeight(title, std::max(1, title->width()));
+    title->setFixedHeight(std::max(lines, title->fontMetrics().height()));
+}
+
+class TTitleHeightKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) FitTitleHeight(static_cast<QLabel*>(watched));
+        return false;
+    }
+};
+
+// The info crumb carries a name of any length: it gives way to the window and shows what fits,
+// ending in "…", rather than pushing the page wider or cutting the name at both ends.
+class TElidingCrumb : public QPushButton {
+public:
+    TElidingCrumb(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+        // A push button never shrinks below its text on its own.
+        setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    }
+
+    QSize minimumSizeHint() const override {
+        const QSize full = QPushButton::minimumSizeHint();
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        return {std::max(0, full.width() - textWidth) + fontMetrics().horizontalAdvance(u'…') * 3,
+                full.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int room =
+            style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+template <typename Button = QPushButton>
 QPushButton* Crumb(const QString& name, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new Button(text, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     SetStyleName(button, QStringLiteral("BreadcrumbButtonStyle"));
@@ -86,7 +139,7 @@ void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrum
     crumbs->setSpacing(4);
     crumbs->addWidget(Crumb(Name(names.listButton), listCrumb, breadcrumb));
     crumbs->addWidget(Chevron(breadcrumb));
-    crumbs->addWidget(Crumb(Name(names.infoButton), QString(), breadcrumb));
+    crumbs->addWidget(Crumb<TElidingCrumb>(Name(names.infoButton), QString(), breadcrumb));
     auto* settingsCrumb = new QWidget(breadcrumb);
     settingsCrumb->setObjectName(Name(names.settingsLayout));
     auto* settingsRow = new QHBoxLayout(settingsCrumb);
@@ -108,6 +161,10 @@ void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrum
     auto* title = new QLabel(Name(names.titleText), header);
     title->setObjectName(Name(names.title));
     SetStyleName(title, QStringLiteral("PageTitleStyle"));
+    title->setWordWrap(true);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    title->setMinimumWidth(1);
+    title->installEventFilter(new TTitleHeightKeeper(title));
     headerRow->addWidget(title, 1);
     auto* settingsButton = new QPushButton(QStringLiteral("Настройки"), header);
     settingsButton->setObjectName(Name(names.settingsButton));
@@ -157,8 +214,10 @@ QToolButton* AddMenuButton(const QString& name, QMenu* menu, QWidget* parent) {
     return button;
 }
 
-// Shared by both containers: header, breadcrumb and title follow the sub-page.
-void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QString& addName) {
+// Shared by both containers: header, breadcrumb and title follow the sub-page. `infoTitle` is
+// what the area set for its info sub-page (empty: the area's name).
+void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QString& addName,
+                  const QString& infoTitle) {
     auto* title = page->findChild<QLabel*>(Name(names.title));
     page->findChild<QWidget*>(addName)->setVisible(index == TfmMain::SubList);
     page->findChild<QWidget*>(Name(names.settingsButton))->setVisible(index == TfmMain::SubInfo);
@@ -166,10 +225,13 @@ void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QStr
     page->findChild<QWidget*>(Name(names.infoButton))->setEnabled(index == TfmMain::SubSettings);
     page->findChild<QWidget*>(Name(names.settingsLayout))
         ->setVisible(index == TfmMain::SubSettings);
-    // The info sub-page names the area again, also when it is reached back from the settings.
-    title->setText(index == TfmMain::SubSettings ? QStringLiteral("Настройки")
-                                                 : Name(names.titleText));
-    title->setMinimumHeight(MeasureLabelTextHeight(title, std::max(1, title->width())));
+    if (index == TfmMain::SubSettings)
+        title->setText(QStringLiteral("Настройки"));
+    else if (index == TfmMain::SubInfo && !infoTitle.isEmpty())
+        title->setText(infoTitle);
+    else
+        title->setText(Name(names.titleText));
+    FitTitleHeight(title);
 }
 
 }  // namespace
@@ -230,15 +292,25 @@ void TfmMain::buildOperatorsPage(QWidget* page) {
 void TfmMain::tcCashBoxChange() {
     if (!FPageBuilt.test(tiCashBox)) return;
     ApplySubPage(FtcMain->widget(tiCashBox), kCashBox, FtcCashBox->currentIndex(),
-                 QStringLiteral("cbCashBoxAddPageHeader"));
+                 QStringLiteral("cbCashBoxAddPageHeader"), FCashBoxInfoTitle);
     updateBackButton();
 }
 
 void TfmMain::tsOperatorsChange() {
     if (!FPageBuilt.test(tiOperators)) return;
     ApplySubPage(FtcMain->widget(tiOperators), kOperators, FtsOperators->currentIndex(),
-                 QStringLiteral("cbOperatorAddPageHeader"));
+                 QStringLiteral("cbOperatorAddPageHeader"), FOperatorInfoTitle);
     updateBackButton();
+}
+
+void TfmMain::SetInfoTitle(int page, const QString& title) {
+    if (page == tiCashBox) {
+        FCashBoxInfoTitle = title;
+        tcCashBoxChange();
+    } else if (page == tiOperators) {
+        FOperatorInfoTitle = title;
+        tsOperatorsChange();
+    }
 }
 
 }  // namespace tellary

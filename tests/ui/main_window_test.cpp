@@ -114,17 +114,22 @@ TEST_F(MainWindowTest, subPagesDriveHeaderBreadcrumbAndBackButton) {
         const char* settingsButton;
         const char* breadcrumb;
         const char* areaTitle;
+        const char* infoTitle;  // what the area sets for its info sub-page; null: nothing
     };
     const Case cases[] = {
         {TfmMain::tiCashBox, &TfmMain::tcCashBox, "lbCashBoxTabHeader", "cbCashBoxAddPageHeader",
-         "btnCashBoxSettings", "BreadcrumbCashBox", "Кассы"},
+         "btnCashBoxSettings", "BreadcrumbCashBox", "Кассы", nullptr},
         {TfmMain::tiOperators, &TfmMain::tsOperators, "lbOperatorTabHeader",
-         "cbOperatorAddPageHeader", "btnOperatorSettings", "BreadcrumbOperator", "Операторы ККМ"},
+         "cbOperatorAddPageHeader", "btnOperatorSettings", "BreadcrumbOperator", "Операторы ККМ",
+         "Дмитрий Ким"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         window->tcMain()->setCurrentIndex(c.page);
         QStackedWidget* container = (window.get()->*c.container)();
+        if (c.infoTitle != nullptr) window->SetInfoTitle(c.page, QString::fromUtf8(c.infoTitle));
+        const QString infoTitle =
+            QString::fromUtf8(c.infoTitle != nullptr ? c.infoTitle : c.areaTitle);
         auto* back = find<QPushButton>("btnNavBarBack");
 
         container->setCurrentIndex(TfmMain::SubList);
@@ -137,11 +142,12 @@ TEST_F(MainWindowTest, subPagesDriveHeaderBreadcrumbAndBackButton) {
         EXPECT_TRUE(find(c.breadcrumb)->isVisible());
         test::Click(back);
         EXPECT_EQ(container->currentIndex(), TfmMain::SubInfo);
-        EXPECT_EQ(find<QLabel>(c.title)->text(), QString::fromUtf8(c.areaTitle));
+        EXPECT_EQ(find<QLabel>(c.title)->text(), infoTitle) << "the info title survives settings";
         EXPECT_TRUE(find(c.settingsButton)->isVisible());
         EXPECT_FALSE(find(c.add)->isVisible());
         test::Click(back);
         EXPECT_EQ(container->currentIndex(), TfmMain::SubList);
+        EXPECT_EQ(find<QLabel>(c.title)->text(), QString::fromUtf8(c.areaTitle));
         EXPECT_FALSE(back->isVisible());
     }
     // The back button belongs to those pages: elsewhere it is hidden and does nothing.

@@ -1,0 +1,104 @@
+#include "operators/add_user_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "cashboxes/cash_box_entry.h"
+#include "operators/cash_box_check_list.h"
+#include "ui/command_call.h"
+#include "ui/style_book.h"
+#include "ui/wait_layout.h"
+
+namespace tellary {
+
+TfmAddUser::TfmAddUser(TSettings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("fmAddUser"));
+    setWindowTitle(tr("Добавить оператора ККМ"));
+    setFixedSize(480, 600);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("VertScrollBox"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("AddUserContent"));
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(56, 48, 56, 56);
+    layout->setSpacing(6);
+
+    auto* title = new QLabel(tr("Добавить оператора ККМ"), content);
+    title->setObjectName(QStringLiteral("lbAddUserTitle"));
+    title->setWordWrap(true);
+    SetStyleName(title, QStringLiteral("DialogTitleStyle"));
+    layout->addWidget(title);
+
+    FForm = BuildOperatorForm(TOperatorFormKind::Add, content, layout, this);
+    layout->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    // After the contents, so that it starts above them.
+    FWaitLayout = new TWaitLayout(this);
+    FCaller = new TCommandCaller(this, FWaitLayout, settings);
+
+    connect(FForm.edOperatorName, &QLineEdit::textChanged, this, &TfmAddUser::UpdateSaveButton);
+    connect(FForm.edOperatorPin, &QLineEdit::textChanged, this, &TfmAddUser::UpdateSaveButton);
+    connect(FForm.cbOperatorRole, &QComboBox::currentIndexChanged, this,
+            &TfmAddUser::UpdateSaveButton);
+    connect(FForm.btnSaveOperator, &QPushButton::clicked, this, &TfmAddUser::btnSaveOperatorClick);
+    UpdateSaveButton();
+}
+
+// The empty role entry counts as a choice: the core, not the window, decides what it allows.
+void TfmAddUser::UpdateSaveButton() {
+    FForm.btnSaveOperator->setEnabled(!FForm.edOperatorName->text().isEmpty() &&
+                                      FForm.cbOperatorRole->currentIndex() >= 0 &&
+                                      !FForm.edOperatorPin->text().isEmpty());
+}
+
+void TfmAddUser::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (FLoadStarted) return;  // once per opening: the window lives for one opening
+    FLoadStarted = true;
+    LoadCashBoxes();
+}
+
+void TfmAddUser::LoadCashBoxes() {
+    TCallOptions options;
+    options.onSuccess = [this](const TCommandReply& reply) {
+        FForm.cashBoxes->Fill(CashBoxesFromReply(reply.data));
+    };
+    FCaller->Start(FCaller->Request("GetKKMList"), std::move(options));
+}
+
+TKKMOperator TfmAddUser::NewOperator() const {
+    TKKMOperator op = OperatorFromForm(FForm);
+    op.id = 0;
+    op.owner_id = 0;
+    op.email.clear();
+    op.custom_data.reset();
+    return op;
+}
+
+void TfmAddUser::btnSaveOperatorClick() {
+    if (!FForm.btnSaveOperator->isEnabled()) return;
+    TCommandRequest request = FCaller->Request("SaveOperator");
+    request.body = NewOperator().AsJSON();
+    TCallOptions options;
+    options.onSuccess = [this](const TCommandReply& reply) {
+        TKKMOperator::FromJSON(reply.data);  // a reply that is not an operator is a failure
+        accept();
+    };
+    FCaller->Start(std::move(request), std::move(options));
+}
+
+}  // namespace tellary

@@ -1,0 +1,82 @@
+#include "operators/operator_settings_page.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "cashboxes/cash_box_entry.h"
+#include "operators/cash_box_check_list.h"
+#include "ui/command_call.h"
+#include "ui/dialog_layout.h"
+#include "ui/main_window.h"
+
+namespace tellary {
+
+TOperatorSettingsPage::TOperatorSettingsPage(TfmMain& window, QWidget* page,
+                                             std::function<void()> refresh)
+    : QObject(page), FWindow(window), FRefresh(std::move(refresh)) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 24);
+    auto* column = new QWidget(page);
+    column->setObjectName(QStringLiteral("OperatorSettingsForm"));
+    column->setMaximumWidth(520);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    FForm = BuildOperatorForm(TOperatorFormKind::Settings, column, layout, &window);
+    FForm.btnSaveOperator->setMinimumWidth(160);
+    layout->setAlignment(FForm.btnSaveOperator, Qt::AlignLeft);
+    outer->addWidget(column);
+    outer->addStretch(1);
+
+    connect(FForm.btnSaveOperator, &QPushButton::clicked, this,
+            &TOperatorSettingsPage::btnSaveOperatorClick);
+}
+
+void TOperatorSettingsPage::Open(const TKKMOperator& opened) {
+    FOpened = opened;
+    FForm.edOperatorName->setText(QString::fromStdString(opened.name));
+    FForm.edOperatorName->setCursorPosition(0);  // a long name shows its beginning
+    FForm.cbOperatorRole->setCurrentIndex(static_cast<int>(opened.role));
+    FForm.edOperatorCode->setText(QString::number(opened.id));
+    FForm.edOperatorPin->setText(QString::fromStdString(opened.access_pin));
+
+    TCallOptions options;
+    options.onSuccess = [this](const TCommandReply& reply) {
+        FForm.cashBoxes->Fill(CashBoxesFromReply(reply.data), FOpened.bindings);
+        FWindow.tsOperators()->setCurrentIndex(TfmMain::SubSettings);
+    };
+    FWindow.caller()->Start(FWindow.caller()->Request("GetKKMList"), std::move(options));
+}
+
+TKKMOperator TOperatorSettingsPage::EditedOperator() const {
+    TKKMOperator op = OperatorFromForm(FForm);
+    bool isNumber = false;
+    const int code = FForm.edOperatorCode->text().toInt(&isNumber);
+    op.id = isNumber ? code : 0;
+    // The core keeps these for the operator; the form cannot show them, so it must not wipe them.
+    op.owner_id = FOpened.owner_id;
+    op.email = FOpened.email;
+    op.custom_data = FOpened.custom_data;
+    return op;
+}
+
+void TOperatorSettingsPage::btnSaveOperatorClick() {
+    TCommandRequest request = FWindow.caller()->Request("SaveOperator");
+    request.body = EditedOperator().AsJSON();
+    TCallOptions options;
+    options.onSuccess = [this](const TCommandReply& reply) {
+        TKKMOperator::FromJSON(reply.data);  // a reply that is not an operator is a failure
+        ShowMessageDialog(
+            &FWindow, tr("Сохранено"), tr("Настройки успешно сохранены"),
+            [refresh = FRefresh](int) {
+                if (refresh) refresh();
+            },
+            TDialogKind::dkOk);
+    };
+    FWindow.caller()->Start(std::move(request), std::move(options));
+}
+
+}  // namespace tellary
