@@ -60,6 +60,9 @@ TKKMOperator TOperatorSettingsPage::EditedOperator() const {
     op.owner_id = FOpened.owner_id;
     op.email = FOpened.email;
     op.custom_data = FOpened.custom_data;
+    // A role this window has no entry for (a newer core's) opens with no entry chosen; unless
+    // the user chooses one, the operator keeps it rather than being demoted to role 0.
+    if (FForm.cbOperatorRole->currentIndex() < 0) op.role = FOpened.role;
     return op;
 }
 

@@ -166,6 +166,28 @@ TEST_F(OperatorSettingsTest, savingKeepsWhatTheFormDoesNotShowAndReloadsAfterSav
     EXPECT_EQ(SubPage(), TfmMain::SubList);
 }
 
+// A newer core's role has no entry here: the operator keeps it unless the user picks a role.
+TEST_F(OperatorSettingsTest, anUnknownRoleIsKeptUnlessAnotherIsChosen) {
+    for (const int chosen : {-1, 3}) {
+        OpenPage({OperatorJson(6, "Дмитрий Ким", 7)});
+        ClickEntry(QStringLiteral("Дмитрий Ким"));
+        Reply("GetKKMList", Ok(FourBoxes()));
+        OpenSettings();
+        ASSERT_EQ(SubPage(), TfmMain::SubSettings);
+        EXPECT_EQ(field<QComboBox>("cbOperatorRole")->currentIndex(), -1);
+        if (chosen >= 0) field<QComboBox>("cbOperatorRole")->setCurrentIndex(chosen);
+        Reply("SaveOperator", Ok(OperatorJson(6, "Дмитрий Ким", 7)));
+        const std::size_t before = Count("SaveOperator");
+        test::Click(field<QPushButton>("btnSaveOperator"));
+        ASSERT_TRUE(WaitCalls(1));
+        ASSERT_EQ(Count("SaveOperator"), before + 1);
+        EXPECT_EQ(Bodies("SaveOperator").back().at("role"), chosen < 0 ? 7 : chosen) << chosen;
+        Reply("GetOperatorList", Ok(test::List({OperatorJson(6, "Дмитрий Ким", 7)})));
+        test::PressDialogButton(window.get(), 0);  // "Сохранено": back to the reloaded list
+        ASSERT_TRUE(WaitCalls(1));
+    }
+}
+
 TEST_F(OperatorSettingsTest, aRefusedSaveKeepsTheSubPageAndItsEntries) {
     OpenPage({OperatorJson(6, "Дмитрий Ким", 3, {3})});
     ClickEntry(QStringLiteral("Дмитрий Ким"));
