@@ -95,17 +95,17 @@ void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t 
         // Read everything first: a reply that does not fit leaves the list as it was.
         const std::vector<TKKMObject> boxes = CashBoxesFromReply(reply.data);
         if (!target) return;
-        int chosen = -1;
+        // The first entry unless one carries kkmID (the last such, should the core list an
+        // ofd_id twice); none at all for 0.
+        int chosen = 0;
         {
             const QSignalBlocker quiet(target.data());
             target->clear();
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 target->AddEntry(boxes[i]);
-                if (kkmID != 0 && chosen < 0 && boxes[i].ofd_id == kkmID)
-                    chosen = static_cast<int>(i);
+                if (boxes[i].ofd_id == kkmID) chosen = static_cast<int>(i);
             }
-            if (kkmID != 0 && chosen < 0 && !boxes.empty()) chosen = 0;
-            target->setCurrentIndex(chosen);
+            target->setCurrentIndex(kkmID == 0 || boxes.empty() ? -1 : chosen);
         }
         // The pages listen to this to re-check their buttons; the fill itself was silent.
         emit target->currentIndexChanged(target->currentIndex());
