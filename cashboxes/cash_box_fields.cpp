@@ -77,8 +77,6 @@ TCashBoxFields AddCashBoxFields(QWidget* parent, QVBoxLayout* layout) {
     f.memAdvertisingText->setPlaceholderText(Tr("Рекламный текст отображаемый на чеках"));
     f.memAdvertisingText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     f.memAdvertisingText->setTabChangesFocus(true);
-    f.memAdvertisingText->setMinimumHeight(96);
-    f.memAdvertisingText->setMaximumHeight(140);
     layout->addWidget(f.memAdvertisingText);
     return f;
 }

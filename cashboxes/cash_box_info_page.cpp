@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "cashboxes/cash_box_info_format.h"
@@ -15,6 +16,8 @@
 
 namespace tellary {
 namespace {
+
+constexpr int kCopyColumn = 28;
 
 // One card of the page: an optional heading and rows of caption, value and copy button.
 class TCard {
@@ -29,7 +32,7 @@ public:
         FGrid->setVerticalSpacing(10);
         FGrid->setColumnStretch(0, 4);
         FGrid->setColumnStretch(1, 5);
-        FGrid->setColumnMinimumWidth(2, 28);
+        FGrid->setColumnMinimumWidth(2, kCopyColumn);
         layout->addWidget(FFrame);
         layout->addSpacing(10);
     }
@@ -49,6 +52,8 @@ public:
         if (copyName != nullptr)
             FGrid->addWidget(CopyButton(QString::fromLatin1(copyName), value, FFrame), FRow, 2,
                              Qt::AlignRight | Qt::AlignTop);
+        else  // every card keeps the column, so values line up from card to card
+            FGrid->addItem(new QSpacerItem(kCopyColumn, 0), FRow, 2);
         ++FRow;
         return value;
     }

@@ -1,22 +1,23 @@
 #include "cashboxes/cash_box_list_model.h"
 
 #include "cashboxes/cash_box_entry.h"
+#include "cashboxes/parallel_parts.h"
 
 namespace tellary {
 
 TCashBoxListModel::TCashBoxListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void TCashBoxListModel::SetRecords(std::vector<TKKMObject> records) {
-    std::vector<Entry> entries;
-    entries.reserve(records.size());
-    for (TKKMObject& record : records) {
-        Entry entry;
-        entry.caption = CashBoxCaption(record);
-        entry.detail = CashBoxDetail(record);
-        entry.key = (entry.caption + QChar(u'\n') + entry.detail).toCaseFolded();
-        entry.record = std::move(record);
-        entries.push_back(std::move(entry));
-    }
+    std::vector<Entry> entries(records.size());
+    RunInParts(entries.size(), 256, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Entry& entry = entries[i];
+            entry.caption = CashBoxCaption(records[i]);
+            entry.detail = CashBoxDetail(records[i]);
+            entry.key = (entry.caption + QChar(u'\n') + entry.detail).toCaseFolded();
+            entry.record = std::move(records[i]);
+        }
+    });
     beginResetModel();
     FEntries.swap(entries);
     endResetModel();

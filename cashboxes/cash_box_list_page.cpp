@@ -23,7 +23,6 @@ TCashBoxListPage::TCashBoxListPage(QWidget* page) : QObject(page) {
     FSearch = new QLineEdit(page);
     FSearch->setObjectName(QStringLiteral("sbCashBoxList"));
     FSearch->setPlaceholderText(tr("Поиск по наименованию или ID кассы"));
-    FSearch->addAction(CashBoxIcon(QStringLiteral("search")), QLineEdit::LeadingPosition);
     AddClearButton(FSearch, QStringLiteral("sbCashBoxListClear"));
     layout->addWidget(FSearch);
 

@@ -4,11 +4,15 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "cashboxes/cash_box_entry.h"
+#include "cashboxes/cash_box_widgets.h"
 #include "ui/command_call.h"
+#include "ui/style_book.h"
 
 namespace tellary {
 namespace {
@@ -59,6 +63,8 @@ public:
 
 TCashBoxPicker::TCashBoxPicker(QWidget* parent) : QComboBox(parent) {
     setMaxVisibleItems(6);
+    // A plain drop-down: the menu-like popup cuts two-line entries short.
+    SetStyleName(this, QStringLiteral("CashBoxPickerStyle"));
     setItemDelegate(new TPickerDelegate(this));
     setCurrentIndex(-1);
     retranslate();
@@ -78,6 +84,29 @@ std::uint32_t TCashBoxPicker::SelectedTag() const {
 
 QString TCashBoxPicker::SelectedTagString() const {
     return HasSelection() ? currentData(TagStringRole).toString() : QString();
+}
+
+void TCashBoxPicker::showPopup() {
+    QComboBox::showPopup();
+    QAbstractItemView* list = view();
+    QWidget* popup = list->window();
+    if (popup == window()) return;
+    int content = 0;
+    for (int row = 0; row < std::min(count(), maxVisibleItems()); ++row)
+        content += list->sizeHintForRow(row);
+    const int wanted = content + popup->height() - list->viewport()->height();
+    if (popup->height() >= wanted) return;
+    QRect geometry = popup->geometry();
+    geometry.setHeight(wanted);
+    if (const QScreen* screen = popup->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (geometry.bottom() > available.bottom()) geometry.moveBottom(available.bottom());
+    }
+    popup->setGeometry(geometry);
+}
+
+void TCashBoxPicker::paintEvent(QPaintEvent* event) {
+    if (!PaintComboPrompt(this)) QComboBox::paintEvent(event);
 }
 
 void TCashBoxPicker::changeEvent(QEvent* event) {

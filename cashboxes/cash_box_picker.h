@@ -33,8 +33,13 @@ public:
     // The chosen cash box's advertising text, empty when nothing is chosen.
     QString SelectedTagString() const;
 
+    // Opens the list tall enough for its entries (up to six): the default sizing leaves out
+    // the list's own padding and cuts the last two-line entry short.
+    void showPopup() override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void retranslate();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cashboxes/cash_box_widgets.h"
 #include "core/json.h"
 #include "ui/command_call.h"
 
@@ -20,6 +21,10 @@ TOfdList::TOfdList(QWidget* parent) : QComboBox(parent) {
 
 QString TOfdList::SelectedUid() const {
     return currentIndex() >= 0 ? currentData(UidRole).toString() : QString();
+}
+
+void TOfdList::paintEvent(QPaintEvent* event) {
+    if (!PaintComboPrompt(this)) QComboBox::paintEvent(event);
 }
 
 void TOfdList::changeEvent(QEvent* event) {

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     constexpr int kRounds = 15;
     std::vector<double> floorMs;
     std::vector<double> fillMs;
+    std::vector<double> parseMs, readMs, modelMs, paintMs;  // the parts of a fill
     QElapsedTimer timer;
     for (int round = 0; round < kRounds + 2; ++round) {
         timer.start();
@@ -110,19 +111,28 @@ int main(int argc, char** argv) {
         // A reload: the previous ten thousand are released inside the measured span.
         timer.start();
         const Json reply = tellary::json::Parse(text);
+        const double parsed_at = timer.nsecsElapsed() / 1e6;
         std::vector<TKKMObject> records = tellary::CashBoxesFromReply(reply.at("response_data"));
+        const double read_at = timer.nsecsElapsed() / 1e6;
         list.model()->SetRecords(std::move(records));
+        const double model_at = timer.nsecsElapsed() / 1e6;
         Paint(view);
         const double fill = timer.nsecsElapsed() / 1e6;
         if (round < 2) continue;  // warm-up
         floorMs.push_back(floor);
         fillMs.push_back(fill);
+        parseMs.push_back(parsed_at);
+        readMs.push_back(read_at - parsed_at);
+        modelMs.push_back(model_at - read_at);
+        paintMs.push_back(fill - model_at);
     }
     const double ratio = Median(fillMs) / Median(floorMs);
     std::printf(
         "fill: parse floor %.1f ms, reply to painted list %.1f ms (medians of %d), "
         "ratio %.2f (goal <= 1.5)\n",
         Median(floorMs), Median(fillMs), kRounds, ratio);
+    std::printf("  of which: parse %.1f, records %.1f, model %.1f, layout and paint %.1f ms\n",
+                Median(parseMs), Median(readMs), Median(modelMs), Median(paintMs));
 
     // Typing: digits of an ID, a name with Kazakh letters, then erasing letter by letter.
     std::vector<double> keyMs;
