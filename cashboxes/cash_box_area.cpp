@@ -37,6 +37,10 @@ TCashBoxArea::TCashBoxArea(TfmMain& window) : QObject(&window), FWindow(window) 
 
 void TCashBoxArea::build() {
     if (FtcCashBox != nullptr) return;
+    if (!FWindow.IsPageBuilt(TfmMain::tiCashBox)) {
+        FWindow.BuildPage(TfmMain::tiCashBox);  // its pageBuilt brings us back here
+        return;
+    }
     QWidget* page = FWindow.tcMain()->widget(TfmMain::tiCashBox);
     FtcCashBox = FWindow.tcCashBox();
 

@@ -130,6 +130,15 @@ TEST_F(CashBoxAreaTest, notFoundPanelShowsOnlyForAnEmptyList) {
     EXPECT_TRUE(panel->isVisible());
 }
 
+TEST_F(CashBoxAreaTest, reloadBeforeTheTabWasOpenedFillsItOnce) {
+    server.Script("/GetKKMList", ScriptedReply{200, test::ListReply({Box("Касса", 1, "0101")})});
+    area->RefreshKKMList();
+    ASSERT_TRUE(WaitCalls(1));
+    EXPECT_EQ(window->findChildren<QListView*>(QStringLiteral("lbxCashBoxList")).size(), 1);
+    EXPECT_EQ(area->listPage()->view()->model()->rowCount(), 1);
+    EXPECT_EQ(SubPage(), TfmMain::SubList);
+}
+
 TEST_F(CashBoxAreaTest, failedReloadKeepsTheList) {
     OpenList({Box("Магазин 1", 11545, "0101"), Box("Склад", 2, "0202")});
     for (const ScriptedReply& reply : {ScriptedReply{200, R"({"response_code":5})"},
