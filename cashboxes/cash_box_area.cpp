@@ -99,11 +99,10 @@ void TCashBoxArea::RefreshKKMList() {
     QPointer<TCashBoxArea> self(this);
     TCallOptions options;
     options.onSuccess = [self](const TCommandReply& reply) {
-        // Read everything first: a reply that does not fit leaves the list as it was.
-        std::vector<TKKMObject> records = CashBoxesFromReply(reply.data);
         if (!self) return;
-        const bool none = records.empty();
-        self->FList->model()->SetRecords(std::move(records));
+        // Throws before it changes anything when the reply does not fit: the list stays.
+        self->FList->model()->Load(reply.data);
+        const bool none = self->FList->model()->rowCount() == 0;
         self->FtcCashBox->setCurrentIndex(none ? TfmMain::SubEmpty : TfmMain::SubList);
     };
     FWindow.caller()->Start(FWindow.caller()->Request("GetKKMList"), std::move(options));

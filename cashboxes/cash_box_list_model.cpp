@@ -1,26 +1,36 @@
 #include "cashboxes/cash_box_list_model.h"
 
+#include <memory>
+
 #include "cashboxes/cash_box_entry.h"
 #include "cashboxes/parallel_parts.h"
 
 namespace tellary {
 
-TCashBoxListModel::TCashBoxListModel(QObject* parent) : QAbstractListModel(parent) {}
+TCashBoxListModel::TCashBoxListModel(QObject* parent)
+    : QAbstractListModel(parent), FReleaser(new QThreadPool(this)) {
+    FReleaser->setMaxThreadCount(1);
+}
 
-void TCashBoxListModel::SetRecords(std::vector<TKKMObject> records) {
-    std::vector<Entry> entries(records.size());
+void TCashBoxListModel::Load(const json::Json& data) {
+    if (!data.is_null() && !data.is_array())
+        throw json::ReadError("response_data", "expected an array of cash boxes");
+    std::vector<Entry> entries(data.is_array() ? data.size() : 0);
+    // Every element is independent: thousands of cash boxes are read on every core.
     RunInParts(entries.size(), 256, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             Entry& entry = entries[i];
-            entry.caption = CashBoxCaption(records[i]);
-            entry.detail = CashBoxDetail(records[i]);
+            entry.record = TKKMObject::FromJSON(data[i], json::JoinIndex("response_data", i));
+            entry.caption = CashBoxCaption(entry.record);
+            entry.detail = CashBoxDetail(entry.record);
             entry.key = (entry.caption + QChar(u'\n') + entry.detail).toCaseFolded();
-            entry.record = std::move(records[i]);
         }
     });
     beginResetModel();
     FEntries.swap(entries);
     endResetModel();
+    auto replaced = std::make_shared<std::vector<Entry>>(std::move(entries));
+    FReleaser->start([replaced] { replaced->clear(); });
 }
 
 int TCashBoxListModel::rowCount(const QModelIndex& parent) const {

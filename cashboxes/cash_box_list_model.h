@@ -7,8 +7,10 @@
 #include <QAbstractListModel>
 #include <QSortFilterProxyModel>
 #include <QString>
+#include <QThreadPool>
 #include <vector>
 
+#include "core/json.h"
 #include "records/kkm_object.h"
 
 namespace tellary {
@@ -23,8 +25,9 @@ public:
 
     explicit TCashBoxListModel(QObject* parent = nullptr);
 
-    // Replaces every entry (and its record) by these, in this order.
-    void SetRecords(std::vector<TKKMObject> records);
+    // Replaces every entry by the cash boxes of a GetKKMList `response_data`, in reply order.
+    // A reply that is not an array of cash boxes throws json::ReadError and changes nothing.
+    void Load(const json::Json& data);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -42,6 +45,9 @@ private:
         QString key;  // caption and detail, case-folded, for the search
     };
     std::vector<Entry> FEntries;
+    // Releases the entries a reload replaces, so that freeing ten thousand records does not
+    // hold up the window.
+    QThreadPool* FReleaser;
 };
 
 class TCashBoxFilter : public QSortFilterProxyModel {
