@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "cashboxes/add_cash_box_window.h"
-#include "cashboxes/cash_box_entry.h"
 #include "cashboxes/cash_box_info_page.h"
 #include "cashboxes/cash_box_list_model.h"
 #include "cashboxes/cash_box_list_page.h"

@@ -46,8 +46,8 @@ private:
 };
 
 // Refills `list` from the core (GetKKMList behind the caller's overlay). Afterwards nothing is
-// chosen when `kkmID` is 0, the cash box with that ofd_id when there is one, else the first
-// entry. A failed call leaves the list as it was. `onFilled` runs after a successful fill.
+// chosen when `kkmID` is 0, the cash box with that ofd_id when there is one (the last, should
+// two carry it), else the first entry. A failed call leaves the list as it was. `onFilled` runs after a successful fill.
 void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t kkmID,
                     std::function<void()> onFilled = {});
 
