@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "cashboxes/parallel_parts.h"
+
 namespace tellary {
 
 QString CashBoxCaption(const TKKMObject& box) {
@@ -27,10 +29,12 @@ std::vector<TKKMObject> CashBoxesFromReply(const json::Json& data) {
     std::vector<TKKMObject> boxes;
     if (data.is_null()) return boxes;
     if (!data.is_array()) throw json::ReadError("response_data", "expected an array of cash boxes");
-    boxes.reserve(data.size());
-    std::size_t index = 0;
-    for (const json::Json& element : data)
-        boxes.push_back(TKKMObject::FromJSON(element, json::JoinIndex("response_data", index++)));
+    // Every element is independent; a core with thousands of cash boxes is read on every core.
+    boxes.resize(data.size());
+    RunInParts(boxes.size(), 256, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            boxes[i] = TKKMObject::FromJSON(data[i], json::JoinIndex("response_data", i));
+    });
     return boxes;
 }
 

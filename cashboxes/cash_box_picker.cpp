@@ -4,11 +4,15 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "cashboxes/cash_box_entry.h"
+#include "cashboxes/cash_box_widgets.h"
 #include "ui/command_call.h"
+#include "ui/style_book.h"
 
 namespace tellary {
 namespace {
@@ -59,6 +63,8 @@ public:
 
 TCashBoxPicker::TCashBoxPicker(QWidget* parent) : QComboBox(parent) {
     setMaxVisibleItems(6);
+    // A plain drop-down: the menu-like popup cuts two-line entries short.
+    SetStyleName(this, QStringLiteral("CashBoxPickerStyle"));
     setItemDelegate(new TPickerDelegate(this));
     setCurrentIndex(-1);
     retranslate();
@@ -80,6 +86,29 @@ QString TCashBoxPicker::SelectedTagString() const {
     return HasSelection() ? currentData(TagStringRole).toString() : QString();
 }
 
+void TCashBoxPicker::showPopup() {
+    QComboBox::showPopup();
+    QAbstractItemView* list = view();
+    QWidget* popup = list->window();
+    if (popup == window()) return;
+    int content = 0;
+    for (int row = 0; row < std::min(count(), maxVisibleItems()); ++row)
+        content += list->sizeHintForRow(row);
+    const int wanted = content + popup->height() - list->viewport()->height();
+    if (popup->height() >= wanted) return;
+    QRect geometry = popup->geometry();
+    geometry.setHeight(wanted);
+    if (const QScreen* screen = popup->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (geometry.bottom() > available.bottom()) geometry.moveBottom(available.bottom());
+    }
+    popup->setGeometry(geometry);
+}
+
+void TCashBoxPicker::paintEvent(QPaintEvent* event) {
+    if (!PaintComboPrompt(this)) QComboBox::paintEvent(event);
+}
+
 void TCashBoxPicker::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) retranslate();
     QComboBox::changeEvent(event);
@@ -95,17 +124,17 @@ void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t 
         // Read everything first: a reply that does not fit leaves the list as it was.
         const std::vector<TKKMObject> boxes = CashBoxesFromReply(reply.data);
         if (!target) return;
-        int chosen = -1;
+        // The first entry unless one carries kkmID (the last such, should the core list an
+        // ofd_id twice); none at all for 0.
+        int chosen = 0;
         {
             const QSignalBlocker quiet(target.data());
             target->clear();
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 target->AddEntry(boxes[i]);
-                if (kkmID != 0 && chosen < 0 && boxes[i].ofd_id == kkmID)
-                    chosen = static_cast<int>(i);
+                if (boxes[i].ofd_id == kkmID) chosen = static_cast<int>(i);
             }
-            if (kkmID != 0 && chosen < 0 && !boxes.empty()) chosen = 0;
-            target->setCurrentIndex(chosen);
+            target->setCurrentIndex(kkmID == 0 || boxes.empty() ? -1 : chosen);
         }
         // The pages listen to this to re-check their buttons; the fill itself was silent.
         emit target->currentIndexChanged(target->currentIndex());

@@ -33,16 +33,21 @@ public:
     // The chosen cash box's advertising text, empty when nothing is chosen.
     QString SelectedTagString() const;
 
+    // Opens the list tall enough for its entries (up to six): the default sizing leaves out
+    // the list's own padding and cuts the last two-line entry short.
+    void showPopup() override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void retranslate();
 };
 
 // Refills `list` from the core (GetKKMList behind the caller's overlay). Afterwards nothing is
-// chosen when `kkmID` is 0, the cash box with that ofd_id when there is one, else the first
-// entry. A failed call leaves the list as it was. `onFilled` runs after a successful fill.
+// chosen when `kkmID` is 0, the cash box with that ofd_id when there is one (the last, should
+// two carry it), else the first entry. A failed call leaves the list as it was. `onFilled` runs after a successful fill.
 void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t kkmID,
                     std::function<void()> onFilled = {});
 

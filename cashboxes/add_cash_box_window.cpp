@@ -1,0 +1,140 @@
+#include "cashboxes/add_cash_box_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "cashboxes/cash_box_widgets.h"
+#include "cashboxes/ofd_list.h"
+#include "records/kkm_object.h"
+#include "ui/command_call.h"
+#include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
+#include "ui/style_book.h"
+
+namespace tellary {
+
+TfmAddCashBox::TfmAddCashBox(QWidget* owner, TSettings& settings)
+    : TCommandWindow(owner, settings, tr("Добавить существующую кассу"), QSize(480, 480)) {
+    setObjectName(QStringLiteral("fmAddCashBox"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("VertScrollBox"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll->viewport());
+    content->setObjectName(QStringLiteral("AddCashBoxContent"));
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(32, 28, 28, 28);
+    layout->setSpacing(6);
+    layout->addWidget(TitleLabel(tr("Добавить существующую кассу"), content));
+    layout->addSpacing(14);
+
+    const QString tokenHelp =
+        tr("Укажите токен, необходимый для аутентификации кассы в системе. Получите его у вашего "
+           "оператора фискальных данных");
+    layout->addWidget(FieldCaption(
+        tr("Cервер ОФД"), true,
+        MakeHelpButton(
+            content, this, QStringLiteral("Button1"), tr("Cервер ОФД"),
+            tr("Выберите оператора фискальных данных (ОФД), с которым будет работать касса")),
+        content));
+    FcbOfdList = new TOfdList(content);
+    layout->addWidget(FcbOfdList);
+    layout->addSpacing(8);
+
+    layout->addWidget(FieldCaption(
+        tr("Системный идентификатор (ID)"), true,
+        MakeHelpButton(content, this, QStringLiteral("Button2"), tr("Системный идентификатор (ID)"),
+                       tr("Введите уникальный системный идентификатор кассы. Этот идентификатор "
+                          "используется для связи с ОФД ")),
+        content));
+    FedKKMId = DigitsField(QStringLiteral("edKKMId"), QStringLiteral("0000"), content);
+    layout->addWidget(FedKKMId);
+    layout->addSpacing(8);
+
+    layout->addWidget(FieldCaption(
+        tr("Токен"), true,
+        MakeHelpButton(content, this, QStringLiteral("Button3"), tr("Токен"), tokenHelp), content));
+    FedKKMToken = DigitsField(QStringLiteral("edKKMToken"), QStringLiteral("0000000"), content);
+    layout->addWidget(FedKKMToken);
+    layout->addSpacing(8);
+
+    FFields = AddCashBoxFields(content, layout);
+    FFields.cbUseSoftwareVPN->setEnabled(false);
+
+    layout->addSpacing(18);
+    FbtnSaveKKM = new QPushButton(tr("Добавить кассу"), content);
+    FbtnSaveKKM->setObjectName(QStringLiteral("btnSaveKKM"));
+    SetStyleName(FbtnSaveKKM, QStringLiteral("ButtonstylePrimary"));
+    FbtnSaveKKM->setEnabled(false);
+    FbtnSaveKKM->setMinimumHeight(40);
+    layout->addWidget(FbtnSaveKKM);
+    SetDefaultButton(FbtnSaveKKM);
+
+    connect(FcbOfdList, &QComboBox::currentIndexChanged, this, &TfmAddCashBox::cbOfdListChange);
+    connect(FedKKMId, &QLineEdit::textChanged, this, &TfmAddCashBox::UpdateSaveButton);
+    connect(FedKKMToken, &QLineEdit::textChanged, this, &TfmAddCashBox::UpdateSaveButton);
+    connect(FbtnSaveKKM, &QPushButton::clicked, this, &TfmAddCashBox::btnSaveKKMClick);
+}
+
+void TfmAddCashBox::FormShow() { RefreshOFDList(*caller(), FcbOfdList); }
+
+void TfmAddCashBox::cbOfdListChange() {
+    const bool vpn = FcbOfdList->currentIndex() >= 0 &&
+                     FcbOfdList->SelectedUid() == QLatin1String(kSoftwareVpnOfdUid);
+    FFields.cbUseSoftwareVPN->setEnabled(vpn);
+    FFields.cbUseSoftwareVPN->setChecked(false);
+    UpdateSaveButton();
+}
+
+void TfmAddCashBox::UpdateSaveButton() {
+    FbtnSaveKKM->setEnabled(FcbOfdList->currentIndex() >= 0 && !FedKKMId->text().isEmpty() &&
+                            !FedKKMToken->text().isEmpty());
+}
+
+json::Json TfmAddCashBox::PrepareRecord() const {
+    TKKMObject record;
+    record.ofd_uid = FcbOfdList->SelectedUid().toStdString();
+    record.ofd_id = ReadInt32OrZero(FedKKMId->text());
+    record.ofd_token = ReadInt32OrZero(FedKKMToken->text());
+    ApplyCashBoxFields(FFields, record);
+    const QString advertising = FFields.memAdvertisingText->toPlainText();
+    if (!advertising.isEmpty()) SetAdvertisingText(record, advertising);
+    return record.AsJSONObject();
+}
+
+void TfmAddCashBox::btnSaveKKMClick() {
+    TCommandRequest request = caller()->Request("SaveKKM");
+    try {
+        request.body = json::Write(PrepareRecord());
+    } catch (const std::exception& error) {
+        ShowMessageDialog(this, tr("Ошибка"), tr("Произошла ошибка при подготовке данных ККМ: %s"),
+                          nullptr, TDialogKind::dkOk, {QString::fromStdString(error.what())});
+        return;
+    }
+    for (std::string_view member : TKKMObject::DateTimeMembers())
+        request.dateTimeMembers.emplace_back(member);
+
+    QPointer<TfmAddCashBox> self(this);
+    TCallOptions options;
+    // A click on the overlay hides it early; a second press must not add the cash box twice.
+    options.exclusive = QStringLiteral("SaveKKM/add");
+    options.onSuccess = [self](const TCommandReply&) {
+        if (self) self->accept();
+    };
+    caller()->Start(std::move(request), std::move(options));
+}
+
+}  // namespace tellary

@@ -1,0 +1,120 @@
+#include "cashboxes/cash_box_fields.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "cashboxes/cash_box_widgets.h"
+
+namespace tellary {
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("TCashBoxFields", text); }
+
+QCheckBox* Option(const QString& name, const QString& text, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+bool IEquals(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TCashBoxFields AddCashBoxFields(QWidget* parent, QVBoxLayout* layout) {
+    TCashBoxFields f;
+    layout->addWidget(FieldCaption(Tr("Наименование (необязательно)"), false, nullptr, parent));
+    f.edKKMName =
+        TextField(QStringLiteral("edKKMName"), Tr("Придумайте наименование кассы"), parent);
+    layout->addWidget(f.edKKMName);
+
+    layout->addSpacing(14);
+    layout->addWidget(SectionLabel(Tr("Прочее"), parent));
+    f.cbUseSoftwareVPN =
+        Option(QStringLiteral("cbUseSoftwareVPN"), Tr("Использовать программный VPN"), parent);
+    f.cbAutoWithdraw =
+        Option(QStringLiteral("cbAutoWithdraw"), Tr("Автоматическое изъятие"), parent);
+    f.cbVatCertIsPrintable =
+        Option(QStringLiteral("cbVatCertIsPrintable"), Tr("Сведение об НДС"), parent);
+    layout->addWidget(f.cbUseSoftwareVPN);
+    layout->addWidget(f.cbAutoWithdraw);
+    layout->addWidget(f.cbVatCertIsPrintable);
+
+    layout->addSpacing(14);
+    layout->addWidget(SectionLabel(Tr("Настройка НДС"), parent));
+    auto* vat = new QGridLayout;
+    vat->setHorizontalSpacing(12);
+    vat->setVerticalSpacing(6);
+    vat->addWidget(FieldCaption(Tr("Серия НДС"), false, nullptr, parent), 0, 0);
+    vat->addWidget(FieldCaption(Tr("Номер НДС"), false, nullptr, parent), 0, 1);
+    f.edVATSeries = TextField(QStringLiteral("edVATSeries"), QStringLiteral("62001"), parent);
+    f.edVATNumber = TextField(QStringLiteral("edVATNumber"), QStringLiteral("0000001"), parent);
+    vat->addWidget(f.edVATSeries, 1, 0);
+    vat->addWidget(f.edVATNumber, 1, 1);
+    vat->setColumnStretch(0, 1);
+    vat->setColumnStretch(1, 1);
+    layout->addLayout(vat);
+
+    layout->addSpacing(14);
+    layout->addWidget(SectionLabel(Tr("Настройки рекламы"), parent));
+    layout->addWidget(FieldCaption(Tr("Рекламный текст (необязательно)"), false, nullptr, parent));
+    f.memAdvertisingText = new QPlainTextEdit(parent);
+    f.memAdvertisingText->setObjectName(QStringLiteral("memAdvertisingText"));
+    // The editor shows its prompt exactly while it is empty.
+    f.memAdvertisingText->setPlaceholderText(Tr("Рекламный текст отображаемый на чеках"));
+    f.memAdvertisingText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    f.memAdvertisingText->setTabChangesFocus(true);
+    layout->addWidget(f.memAdvertisingText);
+    return f;
+}
+
+std::uint32_t ReadInt32OrZero(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok || value < 0 || value > std::numeric_limits<std::int32_t>::max()) return 0;
+    return static_cast<std::uint32_t>(value);
+}
+
+void ApplyCashBoxFields(const TCashBoxFields& fields, TKKMObject& record) {
+    record.local_name = fields.edKKMName->text().toStdString();
+    record.use_software_vpn = fields.cbUseSoftwareVPN->isChecked();
+    record.auto_withdraw_money = fields.cbAutoWithdraw->isChecked();
+    record.vat_certificate.is_printable = fields.cbVatCertIsPrintable->isChecked();
+    record.vat_certificate.series = fields.edVATSeries->text().toStdString();
+    record.vat_certificate.number = fields.edVATNumber->text().toStdString();
+}
+
+void SetAdvertisingText(TKKMObject& record, const QString& text) {
+    static constexpr std::string_view kMember = "AdvertisingText";
+    if (!record.custom_data || !record.custom_data->is_object())
+        record.custom_data = json::Json::object();
+    json::Json& data = *record.custom_data;
+    const std::string value = text.toStdString();
+    if (data.contains(kMember)) {
+        data[std::string(kMember)] = value;  // keeps its place among the members
+        return;
+    }
+    // Members are read ignoring case: a differently spelled one would shadow or be shadowed.
+    for (auto it = data.begin(); it != data.end();) {
+        if (IEquals(it.key(), kMember))
+            it = data.erase(it);
+        else
+            ++it;
+    }
+    data[std::string(kMember)] = value;
+}
+
+}  // namespace tellary

@@ -1,0 +1,43 @@
+#pragma once
+// The local settings of a cash box as both the add-existing window and the settings sub-page
+// edit them: name, the three options, the VAT certificate and the advertising text, and how
+// their texts go into a cash box record.
+
+#include <QString>
+#include <cstdint>
+
+#include "records/kkm_object.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+class QWidget;
+
+namespace tellary {
+
+struct TCashBoxFields {
+    QLineEdit* edKKMName = nullptr;
+    QCheckBox* cbUseSoftwareVPN = nullptr;
+    QCheckBox* cbAutoWithdraw = nullptr;
+    QCheckBox* cbVatCertIsPrintable = nullptr;
+    QLineEdit* edVATSeries = nullptr;
+    QLineEdit* edVATNumber = nullptr;
+    QPlainTextEdit* memAdvertisingText = nullptr;
+};
+
+// Adds the fields, from the name down to the advertising memo, to `layout` of `parent`.
+TCashBoxFields AddCashBoxFields(QWidget* parent, QVBoxLayout* layout);
+
+// The text of an ID or token field as the core's signed 32-bit number; 0 when it is empty or
+// does not fit (the fields take digits only, so that means above 2147483647).
+std::uint32_t ReadInt32OrZero(const QString& text);
+
+// Name, options and VAT certificate from the fields into `record`; custom_data is left alone.
+void ApplyCashBoxFields(const TCashBoxFields& fields, TKKMObject& record);
+
+// Sets or replaces the "AdvertisingText" member of `record.custom_data`, keeping every other
+// member (and creating the object when the record has none).
+void SetAdvertisingText(TKKMObject& record, const QString& text);
+
+}  // namespace tellary

@@ -1,0 +1,76 @@
+#pragma once
+// The cash-box list as model/view: the model owns the records read from the core's reply, the
+// filter keeps the entries whose caption or detail line holds the search text. Ten thousand
+// cash boxes must load and filter within a frame, so no entry is a widget and the search keys
+// are folded once when the list is loaded, not on every keystroke.
+
+#include <QAbstractListModel>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QThreadPool>
+#include <vector>
+
+#include "core/json.h"
+#include "records/kkm_object.h"
+
+namespace tellary {
+
+class TCashBoxListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        DetailRole = Qt::UserRole,  // "ID:… РНМ:…", empty without registration data
+    };
+
+    explicit TCashBoxListModel(QObject* parent = nullptr);
+
+    // Replaces every entry by the cash boxes of a GetKKMList `response_data`, in reply order.
+    // A reply that is not an array of cash boxes throws json::ReadError and changes nothing.
+    void Load(const json::Json& data);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The record the entry at `row` owns; nullptr outside the list.
+    const TKKMObject* Record(int row) const;
+    // Whether the entry's caption or detail line holds `folded` (already case-folded).
+    bool Matches(int row, const QString& folded) const;
+
+private:
+    struct Entry {
+        TKKMObject record;
+        QString caption;
+        QString detail;
+        QString key;  // caption and detail, case-folded, for the search
+    };
+    std::vector<Entry> FEntries;
+    // Releases the entries a reload replaces, so that freeing ten thousand records does not
+    // hold up the window.
+    QThreadPool* FReleaser;
+};
+
+class TCashBoxFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit TCashBoxFilter(TCashBoxListModel* source, QObject* parent = nullptr);
+
+    // An empty text shows every entry. The change resets the view in one step, which also
+    // clears its selection: thousands of scattered row removals would cost far more.
+    void SetSearchText(const QString& text);
+    QString SearchText() const { return FText; }
+
+    // The record behind a row of this filter; nullptr for an invalid index.
+    const TKKMObject* Record(const QModelIndex& index) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    TCashBoxListModel* FSource;
+    QString FText;
+    QString FFolded;
+};
+
+}  // namespace tellary

@@ -1,0 +1,122 @@
+#include "cashboxes/cash_box_widgets.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <mutex>
+
+#include "ui/field_helpers.h"
+#include "ui/style_book.h"
+
+static void RegisterCashBoxResources() { Q_INIT_RESOURCE(cashboxes); }
+
+namespace tellary {
+
+QIcon CashBoxIcon(const QString& name) {
+    static std::once_flag once;
+    std::call_once(once, [] { RegisterCashBoxResources(); });
+    return QIcon(QStringLiteral(":/cashboxes/%1.svg").arg(name));
+}
+
+void CopyToClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return;
+    clipboard->setText(text);
+}
+
+QLabel* SectionLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    SetStyleName(label, QStringLiteral("GroupLabelStyle"));
+    return label;
+}
+
+QWidget* FieldCaption(const QString& text, bool required, QPushButton* help, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* caption = new QLabel(text, row);
+    SetStyleName(caption, QStringLiteral("CaptionStyle"));
+    layout->addWidget(caption);
+    if (required) {
+        auto* mark = new QLabel(QStringLiteral("*"), row);
+        SetStyleName(mark, QStringLiteral("RequiredMarkStyle"));
+        layout->addWidget(mark);
+    }
+    if (help != nullptr) {
+        layout->addSpacing(4);
+        help->setParent(row);
+        layout->addWidget(help);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+QLineEdit* TextField(const QString& name, const QString& prompt, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setPlaceholderText(prompt);
+    AddClearButton(field, name + QStringLiteral("Clear"));
+    return field;
+}
+
+QLineEdit* DigitsField(const QString& name, const QString& prompt, QWidget* parent) {
+    QLineEdit* field = TextField(name, prompt, parent);
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    return field;
+}
+
+QPushButton* CopyButton(const QString& name, const QLabel* source, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setIcon(CashBoxIcon(QStringLiteral("copy")));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(QCoreApplication::translate("TCashBoxWidgets", "Копировать"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    SetStyleName(button, QStringLiteral("CopyButtonStyle"));
+    QPointer<const QLabel> guard(source);
+    QObject::connect(button, &QPushButton::clicked, button, [guard] {
+        if (guard) CopyToClipboard(guard->text());
+    });
+    return button;
+}
+
+bool PaintComboPrompt(QComboBox* box) {
+    if (box->currentIndex() >= 0 || box->placeholderText().isEmpty()) return false;
+    QStylePainter painter(box);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    option.state |= QStyle::State_Raised;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    painter.setPen(QColor(0x8a, 0x92, 0x9c));
+    painter.drawText(
+        field, Qt::AlignLeft | Qt::AlignVCenter,
+        box->fontMetrics().elidedText(box->placeholderText(), Qt::ElideRight, field.width()));
+    return true;
+}
+
+QLabel* TitleLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    SetStyleName(label, QStringLiteral("WindowTitleStyle"));
+    return label;
+}
+
+}  // namespace tellary

@@ -1,0 +1,47 @@
+#pragma once
+// Small pieces that the cash-box sub-pages and windows share, so that they look alike: the
+// caption above a field (with its required mark and help button), section headings, digit-only
+// fields, value rows with a copy button, and the icons of this area.
+
+#include <QIcon>
+#include <QLabel>
+#include <QString>
+
+class QBoxLayout;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tellary {
+
+// An icon of this area (":/cashboxes/<name>.svg").
+QIcon CashBoxIcon(const QString& name);
+
+// Puts `text` on the system clipboard; nothing happens where the platform offers none.
+void CopyToClipboard(const QString& text);
+
+// A heading of a group of fields ("Прочее", "Настройка НДС", ...).
+QLabel* SectionLabel(const QString& text, QWidget* parent);
+
+// The caption row above a field: caption, an optional red "*", an optional help button.
+QWidget* FieldCaption(const QString& text, bool required, QPushButton* help, QWidget* parent);
+
+// A field with a clear button (named `name` + "Clear") that stays visible only while the field
+// holds text.
+QLineEdit* TextField(const QString& name, const QString& prompt, QWidget* parent);
+// The same, accepting the digits 0 to 9 only, with the numeric keyboard.
+QLineEdit* DigitsField(const QString& name, const QString& prompt, QWidget* parent);
+
+// A small flat button with the copy icon that copies the current text of `source`.
+QPushButton* CopyButton(const QString& name, const QLabel* source, QWidget* parent);
+
+// Paints `box` with its prompt (placeholder) in the muted ink of field prompts, so that it does
+// not read like a chosen value; returns false, painting nothing, while an entry is chosen.
+// For the paintEvent of a combo box.
+bool PaintComboPrompt(QComboBox* box);
+
+// The title line of a window or sub-page.
+QLabel* TitleLabel(const QString& text, QWidget* parent);
+
+}  // namespace tellary
