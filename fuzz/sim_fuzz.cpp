@@ -44,25 +44,36 @@ void RemoveDb(const std::string& path) {
     std::abort();
 }
 
-// Every row of every table, in a stable order, through SQLite's own quoting of each column.
-std::string Snapshot(Database& db) {
+// One query per table that gives each row as one text, through SQLite's own quoting of every
+// column; made once from the template, since no request can change the schema.
+std::vector<std::string> g_dumps;
+
+std::vector<std::string> DumpQueries(Database& db) {
     std::vector<std::string> tables;
     {
         Statement names =
             db.prepare("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
         while (names.step()) tables.push_back(names.text(0));
     }
-    std::string out;
+    std::vector<std::string> out;
     for (const std::string& table : tables) {
         Statement columns = db.prepare(
             "SELECT group_concat('quote(\"' || name || '\")', ' || ''|'' || ') "
             "FROM pragma_table_info(?)");
         columns.bind(1, table);
         columns.step();
-        Statement rows =
-            db.prepare("SELECT " + columns.text(0) + " FROM \"" + table + "\" ORDER BY rowid");
-        out += table + "\n";
-        while (rows.step()) out += rows.text(0) + "\n";
+        out.push_back("SELECT '" + table + "', " + columns.text(0) + " FROM \"" + table +
+                      "\" ORDER BY rowid");
+    }
+    return out;
+}
+
+// Every row of every table, in a stable order.
+std::string Snapshot(Database& db) {
+    std::string out;
+    for (const std::string& query : g_dumps) {
+        Statement rows = db.prepare(query);
+        while (rows.step()) out += rows.text(0) + rows.text(1) + "\n";
     }
     return out;
 }
@@ -135,6 +146,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         Store store(db);
         SeedDatabase(store, Seed::Demo, "1234");
         db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        g_dumps = DumpQueries(db);
     }
     std::atexit([] {
         RemoveDb(g_template);

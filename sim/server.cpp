@@ -48,8 +48,7 @@ std::string LastSslError() {
 
 int NoPassphrase(char*, int, int, void*) { return 0; }
 
-}  // namespace
-
+// Reads the pair as the TLS server will, to say which file is wrong and why.
 bool CheckTlsFiles(const std::string& cert, const std::string& key, std::string& error) {
     ERR_clear_error();
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
@@ -75,6 +74,8 @@ bool CheckTlsFiles(const std::string& cert, const std::string& key, std::string&
     SSL_CTX_free(ctx);
     return error.empty();
 }
+
+}  // namespace
 
 SimServer::SimServer(CoreService& service, ServerOptions options)
     : service_(service), options_(std::move(options)) {}

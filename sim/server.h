@@ -24,18 +24,15 @@ struct ServerOptions {
     std::string tlsKey;
 };
 
-// Reads a PEM certificate and key as the TLS server will; false with a message naming the file
-// and the reason when either cannot be read or the key does not belong to the certificate. An
-// encrypted key is refused rather than asked for on the terminal.
-bool CheckTlsFiles(const std::string& cert, const std::string& key, std::string& error);
-
 class SimServer {
 public:
     SimServer(CoreService& service, ServerOptions options);
     ~SimServer();
 
-    // Checks the TLS files and binds the socket; false (with `error`) when it cannot. port() is
-    // valid afterwards.
+    // Checks the TLS files and binds the socket; false (with `error`) when it cannot. A TLS
+    // file that cannot be read, a key that does not belong to the certificate and a key with a
+    // passphrase (which would be asked for on the terminal) are refused with a message naming
+    // the file. port() is valid afterwards.
     bool bind(std::string& error);
     int port() const { return port_; }
     bool tls() const { return !options_.tlsCert.empty(); }
