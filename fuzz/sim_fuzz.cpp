@@ -5,8 +5,8 @@
 // - the envelope is a JSON object carrying the reply's code, with a status of the core's table;
 // - no request ends in an internal failure (status 500): each fault of the input has its code;
 // - a refused request leaves every row of every table as it was;
-// - the drawer is never negative, and the open shift's volume and the drawer fit the range
-//   together (so its reports can always be built);
+// - the drawer is never negative, the open shift's volume and the drawer fit the range together,
+//   and no report is refused for a sum past it (a shift can always be closed);
 // - what a success returns reads into the configurator's records.
 
 #include <unistd.h>
@@ -129,6 +129,10 @@ void CheckReply(std::string_view command, const Reply& reply) {
                  std::to_string(reply.responseCode) + " for " + std::string(command));
     }
     if (reply.responseCode == 0 && reply.httpStatus != 200) Fail("success with an error status");
+    // A report of well-formed fields refused with code 2 could never be built again: the shift
+    // could not be closed.
+    if (command == "ZXReport" && reply.httpStatus == 200 && reply.responseCode == 2)
+        Fail("a report past the range");
 }
 
 }  // namespace

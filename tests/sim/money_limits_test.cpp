@@ -98,7 +98,7 @@ TEST_F(MoneyLimitsTest, CommandsPastTheRangeAreRefusedAndChangeNothing) {
         const std::string before = Snapshot(*db_);
         const Reply r = Call(c.command, c.body);
         EXPECT_EQ(r.responseCode, 2) << c.what;
-        EXPECT_EQ(Snapshot(*db_), before) << c.what;
+        EXPECT_TRUE(Snapshot(*db_) == before) << c.what << ": the database changed";
         store_->updateCashBox(saved);
     }
 }
@@ -111,7 +111,7 @@ TEST_F(MoneyLimitsTest, PositionSumMustBeQuantityTimesPrice) {
     t.amounts.total = 1200;
     const std::string before = Snapshot(*db_);
     EXPECT_EQ(Trade(t), 2);
-    EXPECT_EQ(Snapshot(*db_), before);
+    EXPECT_TRUE(Snapshot(*db_) == before) << "the database changed";
     t.items[0].commodity.sum = 1260;
     t.amounts.total = 1260;
     EXPECT_EQ(Trade(t), 0);
