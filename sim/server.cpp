@@ -5,8 +5,10 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "core/datetime.h"
@@ -37,8 +39,9 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
-std::string LastSslError() {
-    const unsigned long code = ERR_peek_last_error();
+// The first error OpenSSL queued is the cause; the later ones only say where it surfaced.
+std::string SslError() {
+    const unsigned long code = ERR_get_error();
     ERR_clear_error();
     if (code == 0) return "unknown error";
     char text[256];
@@ -46,25 +49,49 @@ std::string LastSslError() {
     return text;
 }
 
-int NoPassphrase(char*, int, int, void*) { return 0; }
+// A missing or unreadable file is said in the system's words rather than OpenSSL's.
+bool Readable(const std::string& path, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
+// Gives no passphrase (the library would otherwise ask on the terminal) and notes it was asked.
+int NoPassphrase(char*, int, int, void* asked) {
+    *static_cast<bool*>(asked) = true;
+    return 0;
+}
 
 // Reads the pair as the TLS server will, to say which file is wrong and why.
 bool CheckTlsFiles(const std::string& cert, const std::string& key, std::string& error) {
     ERR_clear_error();
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     if (ctx == nullptr) {
-        error = "cannot set up TLS: " + LastSslError();
+        error = "cannot set up TLS: " + SslError();
         return false;
     }
     EVP_PKEY* pkey = nullptr;
-    if (SSL_CTX_use_certificate_chain_file(ctx, cert.c_str()) != 1) {
-        error = "cannot read the TLS certificate " + cert + ": " + LastSslError();
+    std::string why;
+    if (!Readable(cert, why)) {
+        error = "cannot read the TLS certificate " + cert + ": " + why;
+    } else if (SSL_CTX_use_certificate_chain_file(ctx, cert.c_str()) != 1) {
+        error = "cannot read the TLS certificate " + cert + ": " + SslError();
+    } else if (!Readable(key, why)) {
+        error = "cannot read the TLS key " + key + ": " + why;
     } else {
         BIO* bio = BIO_new_file(key.c_str(), "r");
-        if (bio != nullptr) pkey = PEM_read_bio_PrivateKey(bio, nullptr, NoPassphrase, nullptr);
+        bool locked = false;
+        if (bio != nullptr) pkey = PEM_read_bio_PrivateKey(bio, nullptr, NoPassphrase, &locked);
         BIO_free(bio);
-        if (pkey == nullptr) {
-            error = "cannot read the TLS key " + key + ": " + LastSslError();
+        if (pkey == nullptr && locked) {
+            ERR_clear_error();
+            error = "the TLS key " + key + " is protected by a passphrase; give it without one";
+        } else if (pkey == nullptr) {
+            error = "cannot read the TLS key " + key + ": " + SslError();
         } else if (SSL_CTX_use_PrivateKey(ctx, pkey) != 1) {
             ERR_clear_error();
             error = "the TLS key " + key + " does not belong to the certificate " + cert;

@@ -196,11 +196,13 @@ TEST(SimProcessLife, RefusesToStartWithAnUnusableCertificateOrKey) {
         std::string cert, key;
         std::string says;
     } cases[] = {
-        {"certificate missing", missing, key, "cannot read the TLS certificate " + missing},
+        {"certificate missing", missing, key,
+         "cannot read the TLS certificate " + missing + ": No such file or directory"},
         {"certificate not PEM", garbage, key, "cannot read the TLS certificate " + garbage},
         {"key missing", cert, missing, "cannot read the TLS key " + missing},
         {"key not PEM", cert, garbage, "cannot read the TLS key " + garbage},
-        {"key with a passphrase", cert, locked, "cannot read the TLS key " + locked},
+        {"key with a passphrase", cert, locked,
+         "the TLS key " + locked + " is protected by a passphrase"},
         {"key of another certificate", cert, otherKey,
          "the TLS key " + otherKey + " does not belong to the certificate " + cert},
     };
