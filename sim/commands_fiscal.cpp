@@ -1,5 +1,7 @@
 // Tickets, money placements and reports: the commands that move money and counters.
 
+#include <cstdint>
+
 #include "core/datetime.h"
 #include "core/money.h"
 #include "records/json_fields.h"
@@ -41,6 +43,7 @@ void EnsureShiftOpen(CommandContext& ctx, CashBox& box) {
     box.shiftClosedMs = 0;
     box.startNonNullable = box.nonNullable;
     box.revenue = 0;
+    box.shiftVolume = 0;
     ctx.store.openShift(box.record.id, box.record.fr_shift_number, ctx.nowMs);
 }
 
@@ -78,6 +81,14 @@ void FillCommon(TExtendedResponse& r, const CommandContext& ctx, const CashBox& 
 }
 
 std::int32_t TakeDocumentNumber(CashBox& box) { return box.record.shift_document_number++; }
+
+// Adds a document to the shift's volume. The Z report may still withdraw the whole drawer into
+// the shift's sums, so the volume and the drawer must fit in range together: then the reports of
+// the shift can always be built and the shift always closed.
+void AddToShift(CashBox& box, Units weight) {
+    box.shiftVolume += weight;
+    if (box.shiftVolume > Units(INT64_MAX) - box.cash) ThrowMoneyOverflow();
+}
 
 // Records a placement in the store and returns its message; the drawer is updated by the caller.
 proto::report::TMoneyPlacementRequest Place(CommandContext& ctx, CashBox& box, int operation,
@@ -130,6 +141,7 @@ json::Json TradeOperation(CommandContext& ctx) {
     box.cash += settlement.drawerDelta;
     box.revenue += settlement.revenueDelta;
     box.nonNullable[static_cast<std::size_t>(input.operation)] += settlement.total;
+    AddToShift(box, ReportWeight(FactsFromTicket(ticket)));
     ++box.record.req_num;
 
     json::Json body = ToJson(ticket);
@@ -168,6 +180,7 @@ json::Json MoneyPlacement(CommandContext& ctx) {
     const std::int32_t document = TakeDocumentNumber(box);
     const auto message = Place(ctx, box, operation, sum, offline, document);
     box.cash += delta;
+    AddToShift(box, ReportWeight(PlacementFacts{operation, sum, offline}));
     ctx.store.updateCashBox(box);
 
     TExtendedResponse reply;
@@ -244,7 +257,7 @@ json::Json ZXReport(CommandContext& ctx) {
     for (const TicketOperationStats& op : stats.tickets)
         for (const auto& [kind, cs] : op.payments)
             if (kind >= 0 && kind < 5) byKind[static_cast<std::size_t>(kind)] += cs.sum;
-    for (Units u : byKind) reply.total_payments.push_back(money::TengeFromUnits(u));
+    for (Units u : byKind) reply.total_payments.push_back(money::TengeFromUnits(u.value()));
     reply.body = std::move(body);
     return reply.AsJSONObject();
 }

@@ -24,9 +24,12 @@ json::Json OperatorsJson(const std::vector<TKKMOperator>& ops) {
     return out;
 }
 
-// The cash box record as listed: the record plus the operators bound to it.
-json::Json CashBoxJson(const CashBox& box, const std::vector<TKKMOperator>& ops) {
+// The cash box record as listed: the record plus the operators bound to it. The OFD token is
+// the cash box's credential with its OFD; only an administrator, who may change it, sees it.
+json::Json CashBoxJson(const CashBox& box, const std::vector<TKKMOperator>& ops,
+                       const TKKMOperator& actor) {
     TKKMObject record = box.record;
+    if (!IsAdministrator(actor)) record.ofd_token = 0;
     record.bindings.clear();
     for (const TKKMOperator& op : ops)
         if (IsBound(op, record.id)) record.bindings.push_back(op.id);
@@ -130,7 +133,7 @@ json::Json GetKKMList(CommandContext& ctx) {
     json::Json out = json::Json::array();
     for (const CashBox& box : ctx.store.cashBoxes())
         if (IsAdministrator(ctx.actor) || IsBound(ctx.actor, box.record.id))
-            out.push_back(CashBoxJson(box, ops));
+            out.push_back(CashBoxJson(box, ops, ctx.actor));
     return out;
 }
 
@@ -175,7 +178,7 @@ json::Json SaveKKM(CommandContext& ctx) {
     } else {
         ctx.store.updateCashBox(box);
     }
-    return CashBoxJson(box, ctx.store.operators());
+    return CashBoxJson(box, ctx.store.operators(), ctx.actor);
 }
 
 json::Json DeleteKKM(CommandContext& ctx) {

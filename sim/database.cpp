@@ -10,6 +10,11 @@ namespace {
     throw DbError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+std::string PragmaText(Database& db, std::string_view pragma) {
+    Statement s = db.prepare("PRAGMA " + std::string(pragma));
+    return s.step() ? s.text(0) : std::string();
+}
+
 }  // namespace
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
@@ -70,11 +75,23 @@ Database::Database(const std::string& path) {
         db_ = nullptr;
         throw DbError("cannot open " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db_, 10000);
-    exec("PRAGMA journal_mode=WAL");
-    // FULL makes every commit durable before the reply leaves; the tests kill -9 the server.
-    exec("PRAGMA synchronous=FULL");
-    exec("PRAGMA foreign_keys=ON");
+    try {
+        sqlite3_busy_timeout(db_, 10000);
+        // SQLite answers a mode it cannot enter (an in-memory name, a file system without shared
+        // memory) with the mode it kept instead of an error; a core that replies before its data
+        // is durable would be worse than one that does not start.
+        if (PragmaText(*this, "journal_mode=WAL") != "wal")
+            throw DbError("cannot keep " + path + " in write-ahead-log mode");
+        // FULL makes every commit durable before the reply leaves.
+        exec("PRAGMA synchronous=FULL");
+        if (PragmaText(*this, "synchronous") != "2")
+            throw DbError("cannot make the writes to " + path + " synchronous");
+        exec("PRAGMA foreign_keys=ON");
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
 }
 
 Database::~Database() { sqlite3_close(db_); }

@@ -53,7 +53,8 @@ private:
 
 class Database {
 public:
-    // Opens (creating when absent) with WAL, synchronous=FULL, foreign keys and a busy timeout.
+    // Opens (creating when absent) with WAL, synchronous=FULL, foreign keys and a busy timeout;
+    // throws DbError when SQLite cannot keep the first two.
     explicit Database(const std::string& path);
     ~Database();
     Database(const Database&) = delete;

@@ -1,6 +1,7 @@
 #include "sim/fiscal_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/money.h"
 #include "sim/sim_error.h"
@@ -28,6 +29,17 @@ void CheckModifiers(Units discount, Units markup) {
     if (discount > 0 && markup > 0) throw SimError(code::kDiscountAndMarkup);
 }
 
+// The configurator computes a position's sum as quantity x price rounded half to even to
+// 1/10000 tenge, so an honest sum is never more than half a unit away. The product is taken in
+// extended precision; the slack covers the binary form of a decimal quantity, which is exact to
+// about one part in 2^52.
+void CheckPositionSum(const Position& p) {
+    const long double product = static_cast<long double>(p.quantity) * p.price.value();
+    const long double slack = std::fabs(product) * 0x1p-52L;
+    if (std::fabs(static_cast<long double>(p.sum.value()) - product) > 1.0L + slack)
+        throw SimError(code::kInvalidFields);
+}
+
 void CheckPosition(const Position& p) {
     if (p.itemType != kItemCommodity) throw SimError(code::kUnknownItemType);
     if (IsBlank(p.name)) throw SimError(code::kItemNameEmpty);
@@ -35,6 +47,7 @@ void CheckPosition(const Position& p) {
     if (IsBlank(p.section)) throw SimError(code::kSectionEmpty);
     if (!(p.quantity > 0)) throw SimError(code::kQuantityNotPositive);
     if (p.sum < 0 || p.price < 0) throw SimError(code::kInvalidFields);
+    CheckPositionSum(p);
     CheckModifiers(p.discount, p.markup);
     if (p.discount > p.sum) throw SimError(code::kDiscountAboveTotal);
     CheckTaxes(p.taxes);
@@ -56,7 +69,7 @@ Units ComputeTotal(const TicketInput& ticket) {
 Units IncludedVat(Units amount, double percent) {
     if (percent <= 0) return 0;
     const auto p = static_cast<std::int64_t>(percent);
-    return money::MulDiv(amount, p, 100 + p);
+    return money::MulDiv(amount.value(), p, 100 + p);
 }
 
 Settlement SettleTicket(const TicketInput& ticket, Units cashInDrawer) {
@@ -97,17 +110,17 @@ Units SettlePlacement(int operation, Units sum, Units cashInDrawer) {
     if (operation != kDeposit && operation != kWithdrawal) throw SimError(code::kInvalidFields);
     if (sum == 0) throw SimError(code::kAmountUndefined);
     if (sum < 0) throw SimError(code::kMoneyNegative);
-    if (operation == kDeposit) return sum;
-    if (sum > cashInDrawer) throw SimError(code::kNotEnoughCash);
-    return -sum;
+    const Units delta = operation == kDeposit ? sum : -sum;
+    if (cashInDrawer + delta < 0) throw SimError(code::kNotEnoughCash);
+    return delta;
 }
 
 void CheckShiftAge(bool shiftOpen, std::int64_t openedUnixMs, std::int64_t nowUnixMs) {
     if (shiftOpen && nowUnixMs - openedUnixMs > kMaxShiftMs) throw SimError(code::kShiftTooLong);
 }
 
-std::int64_t UnitsToTiyn(Units units) { return money::MulDiv(units, 1, 100); }
-Units TiynToUnits(std::int64_t tiyn) { return tiyn * 100; }
+std::int64_t UnitsToTiyn(Units units) { return money::MulDiv(units.value(), 1, 100); }
+Units TiynToUnits(std::int64_t tiyn) { return Units(tiyn) * 100; }
 
 std::string OperatorEntry(std::uint32_t code, const std::string& name) {
     return "[" + std::to_string(code) + "] " + name;
@@ -158,5 +171,14 @@ ShiftStats CollectShiftStats(const std::vector<TicketFacts>& tickets,
     }
     return st;
 }
+
+Units ReportWeight(const TicketFacts& t) {
+    Units weight = t.positions + t.discounts + t.markups + t.total + t.change;
+    for (const PaymentLine& p : t.payments) weight += p.sum;
+    for (const TaxFact& tax : t.taxes) weight += tax.turnover + tax.sum;
+    return weight;
+}
+
+Units ReportWeight(const PlacementFacts& p) { return p.sum; }
 
 }  // namespace tellary::sim

@@ -2,7 +2,7 @@
 // The fiscal arithmetic of the simulated core, free of HTTP and SQL so that it can be checked
 // as tables. Money is held in 1/10000 tenge (the configurator computes its totals at the same
 // precision, half to even), so a ticket the configurator accepts is never refused for a
-// rounding difference.
+// rounding difference; every sum is checked (sim/units.h).
 
 #include <array>
 #include <cstdint>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace tellary::sim {
+#include "sim/units.h"
 
-using Units = std::int64_t;  // 1/10000 tenge
+namespace tellary::sim {
 
 enum Operation : int { kBuy = 0, kBuyReturn = 1, kSell = 2, kSellReturn = 3 };
 enum PaymentKind : int { kCash = 0, kCard = 1, kCredit = 2, kTare = 3, kMobile = 4 };
@@ -160,6 +160,13 @@ struct ShiftStats {
 
 ShiftStats CollectShiftStats(const std::vector<TicketFacts>& tickets,
                              const std::vector<PlacementFacts>& placements);
+
+// The most a document can add to any one sum of its shift's reports: each amount it brings to
+// them, counted once (a tax line counts its turnover again). While the shift's total of these
+// stays in range, every report of the shift can be built, so a shift can always be closed; a
+// document that would pass the range is refused instead (CashBox::shiftVolume).
+Units ReportWeight(const TicketFacts& ticket);
+Units ReportWeight(const PlacementFacts& placement);
 
 // The section entry of an operator in the operators report.
 std::string OperatorEntry(std::uint32_t code, const std::string& name);

@@ -19,7 +19,27 @@
 
 using namespace tellary::sim;
 
+namespace {
+
+bool StopSignalPending() {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Stop signals are blocked before anything else and taken by one waiting thread only: one
+    // that arrives while the database opens stays pending instead of being lost, and a Ctrl+C
+    // never interrupts a transaction. Threads started later inherit the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     Options options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -36,23 +56,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Signals are taken by one waiting thread only, so a Ctrl+C never interrupts a transaction.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
     try {
         Database db(options.db);
         Store store(db);
         const Seed seed = options.seed == Seed::None ? Seed::Empty : options.seed;
-        SeedDatabase(store, seed, options.adminPin);
-        if (options.seed == Seed::Demo) {
+        // The PINs are shown once, when the demo cashiers are created; later they may have been
+        // changed, and a start is no reason to print anybody's secret.
+        if (SeedDatabase(store, seed, options.adminPin) && seed == Seed::Demo) {
             for (const auto& op : DemoCashiers(store))
                 std::printf("demo operator %d \"%s\" PIN %s\n", op.id, op.name.c_str(),
                             op.access_pin.c_str());
+        }
+        if (StopSignalPending()) {
+            std::fprintf(stderr, "tellary-core-sim: stopped before listening\n");
+            return 0;
         }
 
         CoreService service(store, ServiceConfig{options.token, options.offline});
@@ -66,6 +83,8 @@ int main(int argc, char** argv) {
                     options.listen.c_str(), server.port());
         std::fflush(stdout);
 
+        // A signal that came after the check above is still pending, and stop() holds even
+        // before serve() has begun.
         std::thread waiter([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);

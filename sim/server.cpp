@@ -1,9 +1,14 @@
 #include "sim/server.h"
 
 #include <httplib.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "core/datetime.h"
@@ -34,16 +39,77 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
+// The first error OpenSSL queued is the cause; the later ones only say where it surfaced.
+std::string SslError() {
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) return "unknown error";
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return text;
+}
+
+// A missing or unreadable file is said in the system's words rather than OpenSSL's.
+bool Readable(const std::string& path, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
+// Gives no passphrase (the library would otherwise ask on the terminal) and notes it was asked.
+int NoPassphrase(char*, int, int, void* asked) {
+    *static_cast<bool*>(asked) = true;
+    return 0;
+}
+
+// Reads the pair as the TLS server will, to say which file is wrong and why.
+bool CheckTlsFiles(const std::string& cert, const std::string& key, std::string& error) {
+    ERR_clear_error();
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    if (ctx == nullptr) {
+        error = "cannot set up TLS: " + SslError();
+        return false;
+    }
+    EVP_PKEY* pkey = nullptr;
+    std::string why;
+    if (!Readable(cert, why)) {
+        error = "cannot read the TLS certificate " + cert + ": " + why;
+    } else if (SSL_CTX_use_certificate_chain_file(ctx, cert.c_str()) != 1) {
+        error = "cannot read the TLS certificate " + cert + ": " + SslError();
+    } else if (!Readable(key, why)) {
+        error = "cannot read the TLS key " + key + ": " + why;
+    } else {
+        BIO* bio = BIO_new_file(key.c_str(), "r");
+        bool locked = false;
+        if (bio != nullptr) pkey = PEM_read_bio_PrivateKey(bio, nullptr, NoPassphrase, &locked);
+        BIO_free(bio);
+        if (pkey == nullptr && locked) {
+            ERR_clear_error();
+            error = "the TLS key " + key + " is protected by a passphrase; give it without one";
+        } else if (pkey == nullptr) {
+            error = "cannot read the TLS key " + key + ": " + SslError();
+        } else if (SSL_CTX_use_PrivateKey(ctx, pkey) != 1) {
+            ERR_clear_error();
+            error = "the TLS key " + key + " does not belong to the certificate " + cert;
+        }
+    }
+    EVP_PKEY_free(pkey);
+    SSL_CTX_free(ctx);
+    return error.empty();
+}
+
 }  // namespace
 
 SimServer::SimServer(CoreService& service, ServerOptions options)
-    : service_(service), options_(std::move(options)) {
-    if (tls()) {
-        server_ =
-            std::make_unique<httplib::SSLServer>(options_.tlsCert.c_str(), options_.tlsKey.c_str());
-    } else {
-        server_ = std::make_unique<httplib::Server>();
-    }
+    : service_(service), options_(std::move(options)) {}
+
+SimServer::~SimServer() = default;
+
+void SimServer::route() {
     server_->set_payload_max_length(kMaxBodyBytes);
 
     server_->Post(
@@ -52,6 +118,10 @@ SimServer::SimServer(CoreService& service, ServerOptions options)
             const std::string command = req.matches[1];
             const Reply reply =
                 service_.handle(command, req.get_header_value("Authorization"), req.body);
+            // The wait happens here, after the command has let go of the database.
+            if (reply.responseCode == code::kInvalidPin)
+                throttle_.waitUntil(
+                    throttle_.failure(req.remote_addr, std::chrono::steady_clock::now()));
             res.status = reply.httpStatus;
             res.set_content(reply.envelope(), "application/json");
             LogRequest(command, reply.httpStatus, reply.responseCode, MillisecondsSince(start));
@@ -79,13 +149,19 @@ SimServer::SimServer(CoreService& service, ServerOptions options)
         }));
 }
 
-SimServer::~SimServer() = default;
-
 bool SimServer::bind(std::string& error) {
-    if (tls() && !server_->is_valid()) {
-        error = "cannot load the TLS certificate or key";
-        return false;
+    if (tls()) {
+        if (!CheckTlsFiles(options_.tlsCert, options_.tlsKey, error)) return false;
+        server_ =
+            std::make_unique<httplib::SSLServer>(options_.tlsCert.c_str(), options_.tlsKey.c_str());
+        if (!server_->is_valid()) {
+            error = "cannot load the TLS certificate or key";
+            return false;
+        }
+    } else {
+        server_ = std::make_unique<httplib::Server>();
     }
+    route();
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port(options_.listen);
         if (port_ < 0) port_ = 0;
@@ -99,8 +175,34 @@ bool SimServer::bind(std::string& error) {
     return true;
 }
 
-void SimServer::serve() { server_->listen_after_bind(); }
+void SimServer::serve() {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (stopRequested_ || !server_) return;
+        serving_ = true;
+    }
+    server_->listen_after_bind();
+    {
+        std::lock_guard lock(stateMutex_);
+        serving_ = false;
+    }
+    stateChanged_.notify_all();
+}
 
-void SimServer::stop() { server_->stop(); }
+void SimServer::stop() {
+    throttle_.wakeAll();
+    std::unique_lock lock(stateMutex_);
+    if (stopRequested_) return;
+    stopRequested_ = true;
+    // The library ignores stop() until its accept loop runs, which serve() enters a moment after
+    // it has been called; ask until the loop has taken it.
+    while (serving_) {
+        if (server_->is_running()) {
+            server_->stop();
+            return;
+        }
+        stateChanged_.wait_for(lock, std::chrono::milliseconds(5));
+    }
+}
 
 }  // namespace tellary::sim

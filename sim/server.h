@@ -1,12 +1,15 @@
 #pragma once
 // The HTTP(S) front of the simulated core: POST /<Command> with a JSON body, one log line per
 // request on stderr (time, command, HTTP status, response code, duration; never a body, a PIN
-// or a token).
+// or a token). Wrong PINs are answered through the PIN throttle.
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "sim/core_service.h"
+#include "sim/pin_throttle.h"
 
 namespace httplib {
 class Server;
@@ -26,19 +29,32 @@ public:
     SimServer(CoreService& service, ServerOptions options);
     ~SimServer();
 
-    // Binds the socket; false (with `error`) when it cannot. port() is valid afterwards.
+    // Checks the TLS files and binds the socket; false (with `error`) when it cannot. A TLS
+    // file that cannot be read, a key that does not belong to the certificate and a key with a
+    // passphrase (which would be asked for on the terminal) are refused with a message naming
+    // the file. port() is valid afterwards.
     bool bind(std::string& error);
     int port() const { return port_; }
     bool tls() const { return !options_.tlsCert.empty(); }
     // Serves until stop(); requests in flight finish before it returns.
     void serve();
+    // From any thread, before or during serve(): serve() returns promptly (at once when it has
+    // not begun), answering the requests it already holds.
     void stop();
 
 private:
+    void route();
+
     CoreService& service_;
     ServerOptions options_;
     std::unique_ptr<httplib::Server> server_;
+    PinThrottle throttle_;
     int port_ = 0;
+
+    std::mutex stateMutex_;
+    std::condition_variable stateChanged_;
+    bool stopRequested_ = false;
+    bool serving_ = false;
 };
 
 }  // namespace tellary::sim

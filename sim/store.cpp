@@ -1,6 +1,10 @@
 #include "sim/store.h"
 
+#include <cstdint>
+
 #include "core/money.h"
+#include "sim/sim_error.h"
+#include "sim/ticket_message.h"
 
 namespace tellary::sim {
 
@@ -29,7 +33,8 @@ CREATE TABLE kkms (
     snn0 INTEGER NOT NULL DEFAULT 0, snn1 INTEGER NOT NULL DEFAULT 0,
     snn2 INTEGER NOT NULL DEFAULT 0, snn3 INTEGER NOT NULL DEFAULT 0,
     shift_opened_ms INTEGER NOT NULL DEFAULT 0,
-    shift_closed_ms INTEGER NOT NULL DEFAULT 0
+    shift_closed_ms INTEGER NOT NULL DEFAULT 0,
+    shift_volume INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE shifts (
     kkm_id INTEGER NOT NULL,
@@ -73,7 +78,7 @@ INSERT INTO counters VALUES ('printed_document_number', 0);
 
 constexpr const char* kCashBoxColumns =
     "id, record, cash, revenue, nn0, nn1, nn2, nn3, snn0, snn1, snn2, snn3, shift_opened_ms, "
-    "shift_closed_ms";
+    "shift_closed_ms, shift_volume";
 
 DateTime LocalFromUnixMs(std::int64_t ms) {
     return ms == 0 ? DateTime{} : UtcToLocal(FromUnixMs(ms));
@@ -88,6 +93,7 @@ Store::Store(Database& db) : db_(db) {
                            ", this program knows version " + std::to_string(kSchemaVersion) +
                            " and older; use a newer tellary-core-sim");
     if (version == 0) createSchema();
+    if (version == 1) migrateFrom1();
 }
 
 void Store::createSchema() {
@@ -97,6 +103,34 @@ void Store::createSchema() {
     if (probe.step() && probe.int64(0) > 0)
         throw DbError("the database file holds tables but no schema version; not ours");
     db_.exec(kSchema);
+    db_.setUserVersion(kSchemaVersion);
+    tx.commit();
+}
+
+// Version 2 keeps each cash box's shift volume (see CashBox). The shift open at the upgrade
+// gets the volume of the documents it already holds.
+void Store::migrateFrom1() {
+    Transaction tx(db_);
+    if (db_.userVersion() != 1) return;  // another process upgraded it first
+    db_.exec("ALTER TABLE kkms ADD COLUMN shift_volume INTEGER NOT NULL DEFAULT 0");
+    for (CashBox& box : cashBoxes()) {
+        if (box.record.shift_state != TShiftState::ssOpened) continue;
+        try {
+            Units volume = 0;
+            for (const StoredTicket& t : tickets(box.record.id, box.record.fr_shift_number)) {
+                proto::ticket::TTicketRequest message;
+                FromJson(json::Parse(t.body), message);
+                volume += ReportWeight(FactsFromTicket(message));
+            }
+            for (const StoredPlacement& p : placements(box.record.id, box.record.fr_shift_number))
+                volume += ReportWeight(PlacementFacts{p.operation, p.sum, p.offline});
+            box.shiftVolume = volume;
+        } catch (const SimError&) {
+            // Already past the range: the shift takes no more documents until its Z report.
+            box.shiftVolume = INT64_MAX;
+        }
+        updateCashBox(box);
+    }
     db_.setUserVersion(kSchemaVersion);
     tx.commit();
 }
@@ -199,13 +233,14 @@ CashBox Store::readCashBox(Statement& s) {
     }
     box.shiftOpenedMs = s.int64(12);
     box.shiftClosedMs = s.int64(13);
+    box.shiftVolume = s.int64(14);
     // The record's doubles and dates are views of the integer columns.
-    box.record.cash_sum = money::TengeFromUnits(box.cash);
-    box.record.revenue = money::TengeFromUnits(box.revenue);
+    box.record.cash_sum = money::TengeFromUnits(box.cash.value());
+    box.record.revenue = money::TengeFromUnits(box.revenue.value());
     for (int i = 0; i < 4; ++i) {
-        box.record.non_nullable_sums[i] = money::TengeFromUnits(box.nonNullable[i]);
+        box.record.non_nullable_sums[i] = money::TengeFromUnits(box.nonNullable[i].value());
         box.record.start_shift_non_nullable_sums[i] =
-            money::TengeFromUnits(box.startNonNullable[i]);
+            money::TengeFromUnits(box.startNonNullable[i].value());
     }
     box.record.shift_open_date = LocalFromUnixMs(box.shiftOpenedMs);
     box.record.shift_close_date = LocalFromUnixMs(box.shiftClosedMs);
@@ -253,16 +288,19 @@ void Store::updateCashBox(const CashBox& box) {
     Statement s = db_.prepare(
         "UPDATE kkms SET ofd_id = ?, record = ?, cash = ?, revenue = ?, nn0 = ?, nn1 = ?, "
         "nn2 = ?, nn3 = ?, snn0 = ?, snn1 = ?, snn2 = ?, snn3 = ?, shift_opened_ms = ?, "
-        "shift_closed_ms = ? WHERE id = ?");
+        "shift_closed_ms = ?, shift_volume = ? WHERE id = ?");
     s.bind(1, box.record.ofd_id)
         .bind(2, box.record.AsJSON())
-        .bind(3, box.cash)
-        .bind(4, box.revenue);
+        .bind(3, box.cash.value())
+        .bind(4, box.revenue.value());
     for (int i = 0; i < 4; ++i) {
-        s.bind(5 + i, box.nonNullable[i]);
-        s.bind(9 + i, box.startNonNullable[i]);
+        s.bind(5 + i, box.nonNullable[i].value());
+        s.bind(9 + i, box.startNonNullable[i].value());
     }
-    s.bind(13, box.shiftOpenedMs).bind(14, box.shiftClosedMs).bind(15, box.record.id);
+    s.bind(13, box.shiftOpenedMs)
+        .bind(14, box.shiftClosedMs)
+        .bind(15, box.shiftVolume.value())
+        .bind(16, box.record.id);
     s.run();
 }
 
@@ -280,8 +318,8 @@ void Store::insertTicket(const StoredTicket& t) {
         .bind(2, t.shiftNumber)
         .bind(3, t.documentNumber)
         .bind(4, t.operation)
-        .bind(5, t.total)
-        .bind(6, t.cash)
+        .bind(5, t.total.value())
+        .bind(6, t.cash.value())
         .bind(7, t.offline)
         .bind(8, t.createdMs)
         .bind(9, t.body)
@@ -296,7 +334,7 @@ void Store::insertPlacement(const StoredPlacement& p) {
         .bind(2, p.shiftNumber)
         .bind(3, p.documentNumber)
         .bind(4, p.operation)
-        .bind(5, p.sum)
+        .bind(5, p.sum.value())
         .bind(6, p.offline)
         .bind(7, p.createdMs)
         .bind(8, p.body)

@@ -19,7 +19,7 @@
 
 namespace tellary::sim {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // Thrown when the database was written by a newer program; main() turns it into exit code 3.
 class SchemaTooNew : public std::runtime_error {
@@ -36,6 +36,9 @@ struct CashBox {
     std::array<Units, 4> startNonNullable{};
     std::int64_t shiftOpenedMs = 0;  // Unix ms, 0 if never
     std::int64_t shiftClosedMs = 0;
+    // The report weights (ReportWeight) of the open shift's documents added up: the bound of
+    // every sum its reports will add up.
+    Units shiftVolume = 0;
 };
 
 struct StoredTicket {
@@ -111,6 +114,7 @@ public:
 
 private:
     void createSchema();
+    void migrateFrom1();
     CashBox readCashBox(Statement& s);
 
     Database& db_;

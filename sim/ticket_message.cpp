@@ -1,6 +1,7 @@
 #include "sim/ticket_message.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/money.h"
 #include "sim/sim_error.h"
@@ -74,7 +75,7 @@ Units ToUnits(double tenge) {
 }
 
 TMoney ToMoney(Units units) {
-    const std::int64_t tiyn = UnitsToTiyn(units < 0 ? 0 : units);
+    const std::int64_t tiyn = UnitsToTiyn(units < 0 ? Units(0) : units);
     TMoney m;
     m.set_bills(static_cast<std::uint64_t>(tiyn / 100));
     m.set_coins(static_cast<std::uint32_t>(tiyn % 100));
@@ -82,7 +83,9 @@ TMoney ToMoney(Units units) {
 }
 
 Units FromMoney(const TMoney& money) {
-    return TiynToUnits(static_cast<std::int64_t>(money.bills) * 100 + money.coins);
+    if (money.bills > static_cast<std::uint64_t>(INT64_MAX)) ThrowMoneyOverflow();
+    const Units tiyn = Units(static_cast<std::int64_t>(money.bills)) * 100 + Units(money.coins);
+    return tiyn * 100;
 }
 
 TicketInput ToTicketInput(const TSimpleTicketRequest& request) {

@@ -1,13 +1,16 @@
 // Painting a document to BMP against the cost of writing a blank BMP of the same size: the
-// difference is what the band engine, the fonts and the QR code cost.
+// difference is what the band engine, the fonts and the QR code cost. Each side counts the
+// bytes of the file it writes; the ratio of each pair is printed at the end.
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "bench/pair_ratio.h"
 #include "documents/dm_report.h"
 #include "tests/documents/document_fixtures.h"
 
@@ -85,6 +88,7 @@ void BM_Document(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Render(path));
     const QImage image(QString::fromStdString(path));
     state.counters["height_px"] = image.height();
+    state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromStdString(path)).size());
 }
 
 template <std::string (*Render)(const std::string&)>
@@ -94,6 +98,7 @@ void BM_Floor(benchmark::State& state) {
     const QSize size = QImage(QString::fromStdString(path)).size();
     for (auto _ : state) WriteBlank(size, path);
     state.counters["height_px"] = size.height();
+    state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromStdString(path)).size());
 }
 
 BENCHMARK(BM_Document<RenderReceipt>)->Name("Receipt100Positions")->Unit(benchmark::kMillisecond);
@@ -111,8 +116,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     gDir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tellary::bench::RunWithRatios(argc, argv,
+                                         {{"Receipt100Positions", "Receipt100Positions_Floor"},
+                                          {"ZReport32Sections", "ZReport32Sections_Floor"}});
 }

@@ -1,11 +1,13 @@
 // Ten thousand cash-box-sized objects through our JSON conventions, against nlohmann's parser
 // alone on the same text: the difference is what the ASCII writer, the depth guard and the
-// case-insensitive typed reading cost.
+// case-insensitive typed reading cost. Each side counts the bytes it produces or reads itself,
+// and the ratio of each pair (same objects, same text) is printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/pair_ratio.h"
 #include "core/json.h"
 
 namespace {
@@ -123,6 +125,13 @@ std::size_t TotalBytes() {
     return n;
 }
 
+// nlohmann's own text is shorter (raw UTF-8, LF): its writer is credited with what it writes.
+std::size_t DumpBytes() {
+    std::size_t n = 0;
+    for (const Json& o : Objects()) n += o.dump(2).size();
+    return n;
+}
+
 void BM_WriteOurs(benchmark::State& state) {
     const auto& objects = Objects();
     for (auto _ : state) {
@@ -136,7 +145,7 @@ void BM_WriteNlohmannDump(benchmark::State& state) {
     for (auto _ : state) {
         for (const Json& o : objects) benchmark::DoNotOptimize(o.dump(2));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TotalBytes()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * DumpBytes()));
 }
 
 void BM_ReadOurs(benchmark::State& state) {
@@ -174,4 +183,9 @@ BENCHMARK(BM_ParseNlohmannAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tellary::bench::RunWithRatios(argc, argv,
+                                         {{"BM_WriteOurs", "BM_WriteNlohmannDump"},
+                                          {"BM_ParseOurs", "BM_ParseNlohmannAlone"},
+                                          {"BM_ReadOurs", "BM_ParseNlohmannAlone"}});
+}

@@ -1,12 +1,16 @@
 // Tickets per second through the simulated core on loopback (two client threads, five-position
 // tickets), beside the floor that SQLite itself sets: the same number of transactions with the
 // same writes, on the same disk with the same settings, without HTTP or the fiscal rules.
-// The ratio of the two is printed at the end.
+// On a shared machine the load drifts, so the two run in alternating rounds (which of them goes
+// first alternates too) and the figures are medians over the rounds: the ratio is the median of
+// the rounds' ratios.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -28,8 +32,7 @@ constexpr int kTicketsPerIteration = 200;
 constexpr int kClients = 2;
 constexpr std::uint32_t kKkm = 11545;
 
-double g_httpRate = 0;
-double g_floorRate = 0;
+constexpr int kRounds = 21;
 
 // Beside the benchmark program (the build disk), never in the caller's working folder.
 std::string FreshDb(const char* name) {
@@ -98,104 +101,131 @@ struct RunningCore {
     }
 };
 
-void BM_TicketsOverLoopback(benchmark::State& state) {
-    // The request log is one line per ticket; keep it out of the figures.
-    std::freopen("/dev/null", "w", stderr);
-    RunningCore core;
-    const std::string body = FiveLineTicket();
-    std::int64_t tickets = 0;
-    for (auto _ : state) {
-        std::vector<std::thread> clients;
+// One round of the server: kTicketsPerIteration tickets from kClients client threads.
+void ServerRound(RunningCore& core, const std::string& body) {
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&] {
+            httplib::Client client("127.0.0.1", core.server->port());
+            const httplib::Headers auth{{"Authorization", "Bearer kiwa"}};
+            for (int i = 0; i < kTicketsPerIteration / kClients; ++i) {
+                const auto res = client.Post("/TradeOperation", auth, body, "application/json");
+                if (!res || res->status != 200 ||
+                    res->body.find("\"response_code\":0") == std::string::npos)
+                    std::abort();
+            }
+        });
+    }
+    for (std::thread& t : clients) t.join();
+}
+
+// The floor's database: the writes of one ticket (the registered body, the cash box row and the
+// document counter), one BEGIN IMMEDIATE ... COMMIT each, by two writers behind one lock as the
+// server's request threads are.
+struct Floor {
+    std::string path = FreshDb("_floor.db");
+    Database db{path};
+    Store store{db};
+    CashBox box;
+    std::string registered = RegisteredFiveLineTicket();
+    std::int32_t document = 1;
+    std::mutex lock;
+
+    Floor() {
+        SeedDatabase(store, Seed::Demo, "1234");
+        box = *store.cashBoxByOfdId(kKkm);
+    }
+
+    void round() {
+        std::vector<std::thread> writers;
         for (int c = 0; c < kClients; ++c) {
-            clients.emplace_back([&] {
-                httplib::Client client("127.0.0.1", core.server->port());
-                const httplib::Headers auth{{"Authorization", "Bearer kiwa"}};
+            writers.emplace_back([&] {
                 for (int i = 0; i < kTicketsPerIteration / kClients; ++i) {
-                    const auto res = client.Post("/TradeOperation", auth, body, "application/json");
-                    if (!res || res->status != 200 ||
-                        res->body.find("\"response_code\":0") == std::string::npos)
-                        std::abort();
+                    std::lock_guard guard(lock);
+                    Transaction tx(db);
+                    store.cashBoxByOfdId(kKkm);
+                    store.nextPrintedNumber();
+                    store.insertTicket(
+                        {0, box.record.id, 1, document++, 2, 10000, 10000, false, 0, registered});
+                    box.cash += 10000;
+                    store.updateCashBox(box);
+                    tx.commit();
                 }
             });
         }
-        for (std::thread& t : clients) t.join();
-        tickets += kTicketsPerIteration;
-    }
-    state.counters["tickets_per_s"] =
-        benchmark::Counter(static_cast<double>(tickets), benchmark::Counter::kIsRate);
-    RemoveDb(core.path);
-}
-
-// The writes of one ticket: the registered body, the cash box row and the document counter,
-// one BEGIN IMMEDIATE ... COMMIT each.
-void BM_SqliteFloor(benchmark::State& state) {
-    const std::string path = FreshDb("_floor.db");
-    {
-        Database db(path);
-        Store store(db);
-        SeedDatabase(store, Seed::Demo, "1234");
-        CashBox box = *store.cashBoxByOfdId(kKkm);
-        const std::string registered = RegisteredFiveLineTicket();
-        std::int32_t document = 1;
-        // Two writers behind one lock, as the server's request threads are.
-        std::mutex lock;
-        for (auto _ : state) {
-            std::vector<std::thread> writers;
-            for (int c = 0; c < kClients; ++c) {
-                writers.emplace_back([&] {
-                    for (int i = 0; i < kTicketsPerIteration / kClients; ++i) {
-                        std::lock_guard guard(lock);
-                        Transaction tx(db);
-                        store.cashBoxByOfdId(kKkm);
-                        store.nextPrintedNumber();
-                        store.insertTicket({0, box.record.id, 1, document++, 2, 10000, 10000, false,
-                                            0, registered});
-                        box.cash += 10000;
-                        store.updateCashBox(box);
-                        tx.commit();
-                    }
-                });
-            }
-            for (std::thread& t : writers) t.join();
-        }
-        state.counters["transactions_per_s"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) * kTicketsPerIteration,
-                               benchmark::Counter::kIsRate);
-    }
-    RemoveDb(path);
-}
-
-BENCHMARK(BM_TicketsOverLoopback)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_SqliteFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// Keeps the per-second figures of both runs to print their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const double seconds = run.real_accumulated_time;
-            if (seconds <= 0) continue;
-            const double rate =
-                static_cast<double>(run.iterations) * kTicketsPerIteration / seconds;
-            if (run.benchmark_name().find("Loopback") != std::string::npos) g_httpRate = rate;
-            if (run.benchmark_name().find("Floor") != std::string::npos) g_floorRate = rate;
-        }
-        ConsoleReporter::ReportRuns(runs);
+        for (std::thread& t : writers) t.join();
     }
 };
+
+template <typename Fn>
+double SecondsOf(Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+struct Medians {
+    double serverRate = 0, floorRate = 0, ratio = 0;
+} g_medians;
+
+// Each iteration is one round of both; its time is the server's half.
+void BM_TicketsAgainstTheFloorPaired(benchmark::State& state) {
+    // The request log is one line per ticket; keep it out of the figures.
+    std::freopen("/dev/null", "w", stderr);
+    const std::string body = FiveLineTicket();
+    std::vector<double> server, floor, ratios;
+    std::string paths[2];
+    {
+        RunningCore core;
+        Floor sqlite;
+        paths[0] = core.path;
+        paths[1] = sqlite.path;
+        for (auto _ : state) {
+            double serverSeconds = 0, floorSeconds = 0;
+            auto runServer = [&] { serverSeconds = SecondsOf([&] { ServerRound(core, body); }); };
+            auto runFloor = [&] { floorSeconds = SecondsOf([&] { sqlite.round(); }); };
+            if (server.size() % 2 == 0) {
+                runServer();
+                runFloor();
+            } else {
+                runFloor();
+                runServer();
+            }
+            server.push_back(kTicketsPerIteration / serverSeconds);
+            floor.push_back(kTicketsPerIteration / floorSeconds);
+            ratios.push_back(server.back() / floor.back());
+            state.SetIterationTime(serverSeconds);
+        }
+    }
+    for (const std::string& path : paths) RemoveDb(path);
+    g_medians = {Median(server), Median(floor), Median(ratios)};
+    state.counters["tickets_per_s"] = g_medians.serverRate;
+    state.counters["floor_per_s"] = g_medians.floorRate;
+    state.counters["ratio"] = g_medians.ratio;
+}
+
+BENCHMARK(BM_TicketsAgainstTheFloorPaired)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kRounds);
 
 }  // namespace
 }  // namespace tellary::sim
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    tellary::sim::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    using tellary::sim::g_floorRate;
-    using tellary::sim::g_httpRate;
-    if (g_httpRate > 0 && g_floorRate > 0)
-        std::printf("tickets/s over loopback %.0f, SQLite floor %.0f transactions/s, ratio %.2f\n",
-                    g_httpRate, g_floorRate, g_httpRate / g_floorRate);
+    benchmark::RunSpecifiedBenchmarks();
+    const auto& m = tellary::sim::g_medians;
+    if (m.floorRate > 0)
+        std::printf(
+            "medians of %d paired rounds: %.0f tickets/s over loopback, SQLite floor %.0f "
+            "transactions/s, ratio %.2f\n",
+            tellary::sim::kRounds, m.serverRate, m.floorRate, m.ratio);
     benchmark::Shutdown();
     return 0;
 }

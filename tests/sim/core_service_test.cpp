@@ -4,85 +4,15 @@
 #include "sim/core_service.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <functional>
-#include <memory>
 
 #include "records/kkm_object.h"
+#include "service_fixture.h"
 #include "shift/model/simple_requests.h"
-#include "sim/seed.h"
-#include "ticket_fixtures.h"
-#include "tickets/model/simple_ticket.h"
 
-namespace tellary::sim {
+namespace tellary::sim::test {
 namespace {
-
-constexpr const char* kAdmin = "1234";
-constexpr const char* kSenior = "2222";
-constexpr const char* kCashier = "3333";
-constexpr std::uint32_t kDemoOfdId = 11545;
-constexpr const char* kNorthOfd = "0C1D2E3F405162738495A6B7C8D9EAFB";
-
-std::string TempDb() {
-    static int counter = 0;
-    std::string path = ::testing::TempDir() + "sim_service_" + std::to_string(::getpid()) + "_" +
-                       std::to_string(++counter) + ".db";
-    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
-    return path;
-}
-
-TSimpleTicketRequest Ticket(const char* pin, double price = 100, double cash = 100,
-                            std::uint32_t kkm = kDemoOfdId) {
-    return test::CashSale(pin, kkm, price, cash);
-}
-
-json::Json Obj(std::initializer_list<std::pair<const char*, json::Json>> members) {
-    json::Json o = json::Json::object();
-    for (const auto& [k, v] : members) o[k] = v;
-    return o;
-}
-
-class CoreServiceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        path_ = TempDb();
-        db_ = std::make_unique<Database>(path_);
-        store_ = std::make_unique<Store>(*db_);
-        SeedDatabase(*store_, Seed::Demo, kAdmin);
-        service_ = std::make_unique<CoreService>(*store_, ServiceConfig{});
-    }
-
-    Reply Call(std::string_view command, const json::Json& body,
-               std::string_view auth = "Bearer kiwa") {
-        return service_->handle(command, auth, json::Write(body));
-    }
-    int Code(std::string_view command, const json::Json& body) {
-        return Call(command, body).responseCode;
-    }
-    json::Json WithPin(json::Json body, const char* pin) {
-        body["pin"] = pin;
-        return body;
-    }
-    int SaveKKM(const TKKMObject& k, const char* pin = kAdmin) {
-        return Code("SaveKKM", WithPin(k.AsJSONObject(), pin));
-    }
-    int SaveOperator(const TKKMOperator& op, const char* pin = kAdmin) {
-        return Code("SaveOperator", WithPin(op.AsJSONObject(), pin));
-    }
-    int Trade(const TSimpleTicketRequest& t) { return Code("TradeOperation", ToJson(t)); }
-    int Report(int type, const char* pin = kSenior) {
-        return Code("ZXReport",
-                    Obj({{"kkm_ofd_id", kDemoOfdId}, {"pin", pin}, {"report_type", type}}));
-    }
-    CashBox Demo() { return *store_->cashBoxByOfdId(kDemoOfdId); }
-
-    std::string path_;
-    std::unique_ptr<Database> db_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<CoreService> service_;
-};
 
 TEST_F(CoreServiceTest, EnvelopeAndStatusPerFailureClass) {
     const json::Json good = Obj({{"pin", kAdmin}});
@@ -163,6 +93,20 @@ TEST_F(CoreServiceTest, RolesAndBindings) {
     EXPECT_EQ(adminList[0].at("id"), 1);
     EXPECT_EQ(Call("GetKKMList", Obj({{"pin", kCashier}})).data.size(), 1u);
     EXPECT_EQ(Call("GetKKMList", Obj({{"pin", kAdmin}})).data.size(), 2u);
+}
+
+TEST_F(CoreServiceTest, OnlyAdministratorsSeeTheOfdToken) {
+    const struct {
+        const char* pin;
+        std::uint32_t token;
+    } cases[] = {{kAdmin, 92837465}, {kSenior, 0}, {kCashier, 0}};
+    for (const auto& c : cases) {
+        const Reply r = Call("GetKKMList", Obj({{"pin", c.pin}}));
+        ASSERT_EQ(r.responseCode, 0) << c.pin;
+        ASSERT_EQ(r.data.size(), 1u) << c.pin;
+        EXPECT_EQ(TKKMObject::FromJSON(r.data[0]).ofd_token, c.token) << c.pin;
+    }
+    EXPECT_EQ(Demo().record.ofd_token, 92837465u);  // hidden, not lost
 }
 
 TEST_F(CoreServiceTest, SaveKKMCreatesAndRegistersOrRefuses) {
@@ -395,4 +339,4 @@ TEST(SimStore, RefusesANewerSchema) {
 }
 
 }  // namespace
-}  // namespace tellary::sim
+}  // namespace tellary::sim::test

@@ -43,6 +43,15 @@ int RefusalCode(const TicketInput& t, Units cash = 0) {
     return 0;
 }
 
+int PlacementRefusalCode(int operation, Units sum, Units cash) {
+    try {
+        SettlePlacement(operation, sum, cash);
+    } catch (const SimError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
 TEST(FiscalTotals, RecomputesFromPositionsAndModifiers) {
     struct Case {
         const char* what;
@@ -138,6 +147,53 @@ TEST(FiscalRefusals, EachFaultHasItsCode) {
         c.spoil(t);
         EXPECT_EQ(RefusalCode(t), c.code) << c.what;
     }
+}
+
+TEST(FiscalRefusals, PositionSumIsQuantityTimesPriceWithinOneUnit) {
+    struct Case {
+        double quantity;
+        Units price, sum;
+        bool accepted;
+    } cases[] = {
+        {2, 150 * T, 300 * T, true},
+        {2, 150 * T, 300 * T + 1, true},
+        {2, 150 * T, 300 * T - 1, true},
+        {2, 150 * T, 300 * T + 2, false},
+        {2, 150 * T, 300 * T - 2, false},
+        {2, 150 * T, 150 * T, false},
+        {0.35, 4200 * T, 1470 * T, true},
+        {0.001, 12345, 12, true},  // 12.345 units
+        {1.5, 1, 2, true},         // 1.5 units, the tie rounded to even
+        {1.5, 1, 3, false},
+        {0.7, 99'999'999'999'999, 69'999'999'999'999, true},
+        {0.7, 99'999'999'999'999, 69'999'999'999'999 + 2, false},
+        {3, 10'000'000'000'000'000, 30'000'000'000'000'000, true},
+    };
+    for (const Case& c : cases) {
+        Position p = Goods(c.sum);
+        p.quantity = c.quantity;
+        p.price = c.price;
+        const TicketInput t = Sale({p}, {{kCard, c.sum}});
+        EXPECT_EQ(RefusalCode(t), c.accepted ? 0 : 2)
+            << c.quantity << " x " << c.price << " = " << c.sum;
+    }
+}
+
+TEST(FiscalRefusals, SumsPastTheRangeAreRefusedWithCodeTwo) {
+    constexpr Units kLargest = 1'000'000'000'000 * T;  // the largest amount the wire may carry
+    TicketInput lines;                                 // Sale() would add the total up itself
+    lines.positions.assign(923, Goods(kLargest));
+    lines.payments = {{kCash, kLargest}};
+    EXPECT_EQ(RefusalCode(lines), 2);
+
+    TicketInput payments = Sale({Goods(100 * T)}, std::vector<PaymentLine>(923, {kCash, kLargest}));
+    EXPECT_EQ(RefusalCode(payments), 2);
+
+    const TicketInput sale = Sale({Goods(100 * T)}, {{kCash, 100 * T}});
+    EXPECT_EQ(RefusalCode(sale, INT64_MAX - 100 * T + 1), 2);  // the drawer
+    EXPECT_EQ(RefusalCode(sale, INT64_MAX - 100 * T), 0);
+    EXPECT_EQ(PlacementRefusalCode(kDeposit, 2 * T, INT64_MAX - T), 2);
+    EXPECT_EQ(PlacementRefusalCode(kDeposit, T, INT64_MAX - T), 0);
 }
 
 TEST(FiscalSettlement, ChangeComesFromCashAndDrawerFollowsTheOperation) {

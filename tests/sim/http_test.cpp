@@ -245,6 +245,12 @@ TEST(SimHttp, FourClientsOnOneCashBoxGetDistinctNumbers) {
     EXPECT_EQ(box.shift_document_number, kClients * kTickets + 1);
 }
 
+// What this proves: every ticket whose reply reached a client is in the database after the
+// process dies without warning, and the drawer and the document counter agree with the tickets,
+// so the reply is written only after the commit and a commit is all or nothing.
+// What it does not prove: that the commit reached the disk. The page cache outlives a killed
+// process, so this test would pass with synchronous=OFF as well; power loss is what FULL guards
+// against, and SimDatabase.EveryConnectionRunsWalWithFullSync checks those modes directly.
 TEST(SimHttp, KillNineKeepsEveryAcknowledgedTicket) {
     const std::string db = TempPath("crash.db");
     auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--db", db, "--seed", "demo"});
@@ -289,7 +295,7 @@ TEST(SimHttp, KillNineKeepsEveryAcknowledgedTicket) {
     std::int64_t cash = 0;
     for (const StoredTicket& t : tickets) {
         stored.insert(t.documentNumber);
-        cash += t.cash;
+        cash += t.cash.value();
     }
     for (std::int64_t n : acknowledged) EXPECT_TRUE(stored.count(n)) << "lost ticket " << n;
     EXPECT_EQ(box.shift_document_number, static_cast<std::int32_t>(tickets.size()) + 1);

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace tellary::sim::test {
 
@@ -41,6 +43,20 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd) {
 int WaitStatus(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int WaitStatusFor(pid_t pid, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -110,6 +126,14 @@ int SimProcess::stop() {
     return status;
 }
 
+void SimProcess::signal(int signal) { ::kill(pid_, signal); }
+
+int SimProcess::waitExit(int timeoutMs) {
+    const int status = WaitStatusFor(pid_, timeoutMs);
+    pid_ = -1;
+    return status;
+}
+
 void SimProcess::kill9() {
     ::kill(pid_, SIGKILL);
     WaitStatus(pid_);
@@ -160,6 +184,64 @@ Answer SimClient::postRaw(const std::string& command, const std::string& body,
         a.body = nullptr;
     }
     return a;
+}
+
+StartingSim::StartingSim(const std::vector<std::string>& args) {
+    outPath_ = TempPath("stdout.txt");
+    errPath_ = TempPath("stderr.txt");
+    const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_ = Spawn(args, out, err);
+    ::close(out);
+    ::close(err);
+}
+
+StartingSim::~StartingSim() {
+    if (pid_ > 0) waitExit(0);
+}
+
+bool StartingSim::waitUntilStopSignalsBlocked(int timeoutMs) {
+    // SigBlk of the main thread, a hexadecimal mask with bit n-1 for signal n.
+    const unsigned long long wanted = (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string status = ReadFile("/proc/" + std::to_string(pid_) + "/status");
+        const auto at = status.find("SigBlk:");
+        if (at == std::string::npos) return false;  // gone
+        const unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
+        if ((mask & wanted) == wanted) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+int StartingSim::waitExit(int timeoutMs) {
+    const int status = WaitStatusFor(pid_, timeoutMs);
+    pid_ = -1;
+    return status;
+}
+
+std::string StartingSim::stdoutText() const { return ReadFile(outPath_); }
+std::string StartingSim::stderrText() const { return ReadFile(errPath_); }
+
+TcpState LoopbackTcpState(int serverPort, int clientPort) {
+    TcpState state;
+    std::istringstream table(ReadFile("/proc/net/tcp"));
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, st, queues;
+        fields >> slot >> local >> remote >> st >> queues;
+        const auto port = [](const std::string& address) {
+            return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
+        };
+        if (port(local) != serverPort) continue;
+        if (st == "0A") state.listening = true;
+        if (st == "01" && port(remote) == clientPort)
+            state.unreadBytes = std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
+    }
+    return state;
 }
 
 }  // namespace tellary::sim::test

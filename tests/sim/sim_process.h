@@ -27,12 +27,18 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     int port() const { return port_; }
     const std::string& stdoutText() const { return stdout_; }
     // The request log written to stderr so far.
     std::string logText() const;
     // SIGTERM and wait: the exit status, or -1 when it died of a signal.
     int stop();
+    // Sends `signal` and leaves the process to it.
+    void signal(int signal);
+    // Waits for the end: the exit status, -1 when it died of a signal, -2 when it was still
+    // running after `timeoutMs` (it is then killed).
+    int waitExit(int timeoutMs);
     // SIGKILL and wait, as a power cut would.
     void kill9();
 
@@ -45,6 +51,36 @@ private:
 
 // Runs the program to its end (for start-up failures): exit status and stderr text.
 int RunToExit(const std::vector<std::string>& args, std::string& stderrText);
+
+// The program started without waiting for it to listen, for what happens during start-up.
+class StartingSim {
+public:
+    explicit StartingSim(const std::vector<std::string>& args);
+    ~StartingSim();
+    StartingSim(const StartingSim&) = delete;
+    StartingSim& operator=(const StartingSim&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Waits until the process blocks SIGINT and SIGTERM (as /proc shows); false when it ended or
+    // the time ran out.
+    bool waitUntilStopSignalsBlocked(int timeoutMs);
+    // As SimProcess::waitExit.
+    int waitExit(int timeoutMs);
+    std::string stdoutText() const;
+    std::string stderrText() const;
+
+private:
+    pid_t pid_ = -1;
+    std::string outPath_, errPath_;
+};
+
+// Loopback TCP sockets as the kernel lists them (/proc/net/tcp), to tell what the server has
+// done with a connection without asking it.
+struct TcpState {
+    bool listening = false;  // a listening socket on the port
+    long unreadBytes = -1;   // on the server's end of the connection from clientPort; -1: none
+};
+TcpState LoopbackTcpState(int serverPort, int clientPort);
 
 struct Answer {
     int status = 0;  // 0: no reply
