@@ -267,7 +267,8 @@ TEST_F(TicketPage, clearingAsksFirstAndResetsToTheDefaults) {
     EXPECT_FALSE(CanSend());
 }
 
-// Defaults that a damaged or fresh settings file gives: nothing chosen, and nothing fails.
+// Defaults that a damaged or fresh settings file gives: no operation chosen, the taxation shows
+// what the ticket is computed with, and nothing fails.
 class TicketPageWithoutDefaults : public TicketPage {
 protected:
     void PrepareSettings(TSettings& file) override {
@@ -276,10 +277,10 @@ protected:
     }
 };
 
-TEST_F(TicketPageWithoutDefaults, resetLeavesUnknownChoicesUnchosen) {
+TEST_F(TicketPageWithoutDefaults, resetLeavesAnUnknownOperationUnchosenAndTaxesAsBezNds) {
     EXPECT_EQ(W<QComboBox>("cbTicketCashBoxList")->currentIndex(), -1);
     EXPECT_EQ(W<QComboBox>("cbOperationType")->currentIndex(), -1);
-    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentIndex(), -1);
+    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentIndex(), 0);
     ASSERT_TRUE(AddPosition(PositionSpec{.price = QStringLiteral("112"), .quantity = 1}));
     EXPECT_EQ(LabelText("lbTicketVATTitle"), QStringLiteral("Без НДС"));
     EXPECT_EQ(LabelText("lbTicketVAT"), QStringLiteral("0.00 ₸"));

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/settings.h"
 #include "cashboxes/cash_box_picker.h"
@@ -313,7 +314,9 @@ void TTicketPage::Reset() {
         return wanted >= 0 && wanted < box->count() ? wanted : -1;
     };
     FcbOperationType->setCurrentIndex(index(FcbOperationType, defaults.OperationType));
-    FcbTaxationType->setCurrentIndex(index(FcbTaxationType, defaults.TaxationType));
+    // The taxation choice has no prompt, and a ticket without one is computed and sent as "Без
+    // НДС": a fresh settings file (-1) shows that rather than an empty box.
+    FcbTaxationType->setCurrentIndex(std::max(0, index(FcbTaxationType, defaults.TaxationType)));
     Check();
     FcbModifier->setCurrentIndex(static_cast<int>(TModifierChoice::Discount));
     FedTicketModifier->clear();
