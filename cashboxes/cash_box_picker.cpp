@@ -105,10 +105,6 @@ void TCashBoxPicker::showPopup() {
     popup->setGeometry(geometry);
 }
 
-void TCashBoxPicker::paintEvent(QPaintEvent* event) {
-    if (!PaintComboPrompt(this)) QComboBox::paintEvent(event);
-}
-
 void TCashBoxPicker::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) retranslate();
     QComboBox::changeEvent(event);

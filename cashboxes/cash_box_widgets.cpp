@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <mutex>
 
 #include "ui/field_helpers.h"
@@ -91,25 +89,6 @@ QPushButton* CopyButton(const QString& name, const QLabel* source, QWidget* pare
         if (guard) CopyToClipboard(guard->text());
     });
     return button;
-}
-
-bool PaintComboPrompt(QComboBox* box) {
-    if (box->currentIndex() >= 0 || box->placeholderText().isEmpty()) return false;
-    QStylePainter painter(box);
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = false;
-    option.frame = true;
-    option.subControls = QStyle::SC_All;
-    option.state |= QStyle::State_Raised;
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                     QStyle::SC_ComboBoxEditField, box);
-    painter.setPen(QColor(0x8a, 0x92, 0x9c));
-    painter.drawText(
-        field, Qt::AlignLeft | Qt::AlignVCenter,
-        box->fontMetrics().elidedText(box->placeholderText(), Qt::ElideRight, field.width()));
-    return true;
 }
 
 QLabel* TitleLabel(const QString& text, QWidget* parent) {

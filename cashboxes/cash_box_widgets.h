@@ -36,11 +36,6 @@ QLineEdit* DigitsField(const QString& name, const QString& prompt, QWidget* pare
 // A small flat button with the copy icon that copies the current text of `source`.
 QPushButton* CopyButton(const QString& name, const QLabel* source, QWidget* parent);
 
-// Paints `box` with its prompt (placeholder) in the muted ink of field prompts, so that it does
-// not read like a chosen value; returns false, painting nothing, while an entry is chosen.
-// For the paintEvent of a combo box.
-bool PaintComboPrompt(QComboBox* box);
-
 // The title line of a window or sub-page.
 QLabel* TitleLabel(const QString& text, QWidget* parent);
 

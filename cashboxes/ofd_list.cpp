@@ -23,10 +23,6 @@ QString TOfdList::SelectedUid() const {
     return currentIndex() >= 0 ? currentData(UidRole).toString() : QString();
 }
 
-void TOfdList::paintEvent(QPaintEvent* event) {
-    if (!PaintComboPrompt(this)) QComboBox::paintEvent(event);
-}
-
 void TOfdList::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) retranslate();
     QComboBox::changeEvent(event);

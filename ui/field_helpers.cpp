@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include "ui/dialog_layout.h"
 #include "ui/style_book.h"
@@ -26,6 +28,10 @@ protected:
             event->ignore();
             return true;
         }
+        if (event->type() == QEvent::Paint) {
+            auto* box = qobject_cast<QComboBox*>(watched);
+            if (box != nullptr && PaintComboPrompt(box)) return true;
+        }
         return false;
     }
 };
@@ -36,6 +42,26 @@ QIcon ResourceIcon(const QString& name) {
 }
 
 }  // namespace
+
+bool PaintComboPrompt(QComboBox* box) {
+    if (box->currentIndex() >= 0 || box->placeholderText().isEmpty() || box->isEditable())
+        return false;
+    QStylePainter painter(box);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    option.state |= QStyle::State_Raised;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    painter.setPen(QColor(0x8a, 0x92, 0x9c));
+    painter.drawText(
+        field, Qt::AlignLeft | Qt::AlignVCenter,
+        box->fontMetrics().elidedText(box->placeholderText(), Qt::ElideRight, field.width()));
+    return true;
+}
 
 void InstallComboWheelGuard() {
     static QPointer<QObject> guard;

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -13,8 +14,14 @@ class QWidget;
 namespace tellary {
 
 // Installs, once per application, the filter that keeps the wheel away from every combo box;
-// the wheel then scrolls the page that holds the box instead.
+// the wheel then scrolls the page that holds the box instead. The same filter paints the prompt
+// of a combo box with nothing chosen in the muted ink of field prompts (the style sheet would
+// otherwise draw it like a chosen value).
 void InstallComboWheelGuard();
+
+// Paints `box` with its prompt; false, painting nothing, while an entry is chosen or the box
+// has no prompt.
+bool PaintComboPrompt(QComboBox* box);
 
 // A trailing clear button named `name`, visible only while the field is not empty.
 QAction* AddClearButton(QLineEdit* field, const QString& name);
