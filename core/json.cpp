@@ -338,6 +338,29 @@ std::string As<std::string>(const Json& value, std::string_view path) {
 
 Reader::Reader(const Json& object, std::string path) : object_(&object), path_(std::move(path)) {}
 
+const Json* Reader::find(std::string_view name) const {
+    if (!object_->is_object()) return nullptr;
+    const Json::object_t& members = object_->get_ref<const Json::object_t&>();
+    // Keys are unique, so an exact match here is the one Find would return.
+    if (next_ < members.size()) {
+        const auto& candidate = *(members.begin() + static_cast<std::ptrdiff_t>(next_));
+        if (candidate.first == name) {
+            ++next_;
+            return &candidate.second;
+        }
+    }
+    const Json* found = Find(*object_, name);
+    if (found != nullptr) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (&(members.begin() + static_cast<std::ptrdiff_t>(i))->second == found) {
+                next_ = i + 1;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 Reader Reader::Of(const Json& value, std::string path) {
     if (!value.is_object()) detail::ThrowType(path, "an object", value);
     return Reader(value, std::move(path));

@@ -148,12 +148,16 @@ public:
 
     const Json& json() const { return *object_; }
     const std::string& path() const { return path_; }
-    const Json* find(std::string_view name) const { return Find(*object_, name); }
+    // Like Find; records read their members in the order the core writes them, so the member
+    // after the last one found is tried first and a whole record reads in one pass.
+    const Json* find(std::string_view name) const;
     std::string pathOf(std::string_view name) const { return JoinPath(path_, name); }
 
     template <typename T>
     void get(std::string_view name, T& field) const {
-        Get(*object_, name, field, path_);
+        const Json* member = find(name);
+        if (member == nullptr || member->is_null()) return;
+        field = As<T>(*member, pathOf(name));
     }
 
     // Calls fn(Reader) for a present, non-null member that must be an object.
@@ -181,6 +185,7 @@ public:
 private:
     const Json* object_;
     std::string path_;
+    mutable std::size_t next_ = 0;  // where the next member is looked for first
 };
 
 }  // namespace tellary::json
