@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -169,6 +170,10 @@ private:
             "the position editor");
         Named<QLineEdit>(editor, "edPositionName")->setText(QStringLiteral("Тауар %1").arg(n));
         Named<QLineEdit>(editor, "edPositionPrice")->setText(QStringLiteral("1250.75"));
+        Named<QDoubleSpinBox>(editor, "sbPositionQuantity")->setValue(1 + n);
+        Named<QComboBox>(editor, "cbPositionUnit")->setCurrentIndex(0);
+        Named<QComboBox>(editor, "cbPositionSection")->setCurrentIndex(0);
+        Named<QComboBox>(editor, "cbPositionTax")->setCurrentIndex(0);
         Named<QPushButton>(editor, "btnPositionConfirm")->click();
         WaitUntil([&] { return !editor->isVisible(); }, "the position editor to close");
     }
