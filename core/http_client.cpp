@@ -384,11 +384,19 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
     }
 
     const CURLcode rc = Perform(c, Abandoned, kAbandonPollMs);
-    if (rc == CURLE_ABORTED_BY_CALLBACK) return Failure(kAbandonedText);
+    long issued = 0;
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &issued);
+    const auto failure = [issued](std::string message) {
+        TCustomHTTPResponse r = Failure(std::move(message));
+        r.Request_Sent = issued > 0;
+        return r;
+    };
+    if (rc == CURLE_ABORTED_BY_CALLBACK) return failure(kAbandonedText);
     if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-        return Failure("The reply is larger than " + std::to_string(MaxReplyBytes) +
+        return failure("The reply is larger than " + std::to_string(MaxReplyBytes) +
                        " bytes and was refused");
-    if (rc != CURLE_OK) return Failure(error[0] != '\0' ? error : curl_easy_strerror(rc));
+    if (rc != CURLE_OK) return failure(error[0] != '\0' ? error : curl_easy_strerror(rc));
+    response.Request_Sent = true;
 
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

@@ -19,6 +19,9 @@ struct TCustomHTTPResponse {
     std::string Status_Text;       // reason phrase, or the error message when Status_Code is 0
     std::vector<std::pair<std::string, std::string>> Headers;  // in the reply's order
     std::string Response_Body;  // well-formed UTF-8 (bad bytes become U+FFFD); "{}" for 0
+    // Whether any byte of the request went out. With status 0 and false, the request surely
+    // never reached the core (no connection, TLS refused), so nothing it asks for was done.
+    bool Request_Sent = false;
 };
 
 struct THTTPProxy {  // left empty by the configurator: requests go direct

@@ -24,11 +24,9 @@ Reply Failure(int httpStatus, int code) {
 
 std::int64_t NowUnixMs() { return ToUnixMs(LocalToUtc(Now())); }
 
-}  // namespace
-
-CoreService::CoreService(Store& store, ServiceConfig config)
-    : store_(store), config_(std::move(config)) {
-    handlers_ = {
+// The commands this core answers, besides "GetVersionInfo", which needs no operator.
+const std::map<std::string, CommandHandler, std::less<>>& CommandTable() {
+    static const std::map<std::string, CommandHandler, std::less<>> table = {
         {"GetOperatorList", GetOperatorList},
         {"SaveOperator", SaveOperator},
         {"DeleteOperator", DeleteOperator},
@@ -41,7 +39,17 @@ CoreService::CoreService(Store& store, ServiceConfig config)
         {"MoneyPlacement", MoneyPlacement},
         {"ZXReport", ZXReport},
     };
+    return table;
 }
+
+}  // namespace
+
+bool IsCommandName(std::string_view command) {
+    return command == "GetVersionInfo" || CommandTable().contains(command);
+}
+
+CoreService::CoreService(Store& store, ServiceConfig config)
+    : store_(store), config_(std::move(config)), handlers_(CommandTable()) {}
 
 Reply CoreService::handle(std::string_view command, std::string_view authorization,
                           std::string_view body) {

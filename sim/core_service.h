@@ -42,6 +42,9 @@ struct CommandContext {
 
 using CommandHandler = std::function<json::Json(CommandContext&)>;
 
+// True for every command the core answers (the names are case-sensitive, as in the URL).
+bool IsCommandName(std::string_view command);
+
 class CoreService {
 public:
     CoreService(Store& store, ServiceConfig config);

@@ -73,7 +73,11 @@ int main(int argc, char** argv) {
         }
 
         CoreService service(store, ServiceConfig{options.token, options.offline});
-        SimServer server(service, {options.listen, options.port, options.tlsCert, options.tlsKey});
+        SimServer server(service, {options.listen, options.port, options.tlsCert, options.tlsKey},
+                         options.faults);
+        for (const Fault& fault : options.faults)
+            std::fprintf(stderr, "tellary-core-sim: injecting %s into %s\n",
+                         fault.describe().c_str(), fault.command.c_str());
         std::string error;
         if (!server.bind(error)) {
             std::fprintf(stderr, "tellary-core-sim: %s\n", error.c_str());

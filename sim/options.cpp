@@ -17,7 +17,8 @@ std::string UsageText() {
     return "usage: tellary-core-sim [--listen 127.0.0.1] [--port 8080] [--db FILE] [--token kiwa]\n"
            "                        [--admin-pin PIN] [--seed demo|empty] [--offline]\n"
            "                        [--tls-cert FILE --tls-key FILE] [--config FILE]\n"
-           "                        [--version] [--help]\n";
+           "                        [--fault drop-reply=COMMAND[:N]]\n"
+           "                        [--fault delay-reply=COMMAND:MS[:N]] [--version] [--help]\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& commandLine) {
@@ -63,6 +64,8 @@ Options ParseOptions(const std::vector<std::string>& commandLine) {
             o.tlsCert = value();
         } else if (a == "--tls-key") {
             o.tlsKey = value();
+        } else if (a == "--fault") {
+            o.faults.push_back(ParseFault(value()));
         } else if (a == "--config") {
             const std::vector<std::string> fromFile = ConfigFileArgs(value());
             args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, fromFile.begin(),

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/faults.h"
+
 namespace tellary::sim {
 
 enum class Seed { None, Demo, Empty };
@@ -19,6 +21,7 @@ struct Options {
     bool offline = false;
     std::string tlsCert;
     std::string tlsKey;
+    std::vector<Fault> faults;  // --fault, in the order given
     bool help = false;
     bool version = false;
 };

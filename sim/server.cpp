@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "core/datetime.h"
 #include "sim/sim_error.h"
@@ -27,11 +28,13 @@ std::string Printable(std::string_view text) {
     return out.empty() ? "-" : out;
 }
 
-void LogRequest(std::string_view command, int status, int code, double ms) {
+void LogRequest(std::string_view command, int status, int code, double ms,
+                std::string_view note = {}) {
     const std::string when = FormatLocal(Now());
     std::lock_guard lock(g_logMutex);
-    std::fprintf(stderr, "%s %s %d %d %.1fms\n", when.c_str(), Printable(command).c_str(), status,
-                 code, ms);
+    std::fprintf(stderr, "%s %s %d %d %.1fms%s%.*s\n", when.c_str(), Printable(command).c_str(),
+                 status, code, ms, note.empty() ? "" : " ", static_cast<int>(note.size()),
+                 note.data());
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -104,28 +107,41 @@ bool CheckTlsFiles(const std::string& cert, const std::string& key, std::string&
 
 }  // namespace
 
-SimServer::SimServer(CoreService& service, ServerOptions options)
-    : service_(service), options_(std::move(options)) {}
+SimServer::SimServer(CoreService& service, ServerOptions options, std::vector<Fault> faults)
+    : service_(service), options_(std::move(options)), faults_(std::move(faults)) {}
 
 SimServer::~SimServer() = default;
+
+void SimServer::answer(const httplib::Request& req, httplib::Response& res) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string command = req.matches[1];
+    const std::optional<Fault> fault = faults_.take(command);
+    const Reply reply = service_.handle(command, req.get_header_value("Authorization"), req.body);
+    // The wait happens here, after the command has let go of the database.
+    if (reply.responseCode == code::kInvalidPin)
+        throttle_.waitUntil(throttle_.failure(req.remote_addr, std::chrono::steady_clock::now()));
+    res.status = reply.httpStatus;
+    res.set_content(reply.envelope(), "application/json");
+    std::string note;
+    if (fault) {
+        // The command has committed by now; only its reply is lost or late.
+        note = "fault " + fault->describe();
+        if (fault->kind == Fault::Kind::DelayReply) {
+            faults_.wait(fault->delayMs);
+        } else if (ShutDownConnection(req.local_port, req.remote_addr, req.remote_port)) {
+            note += ": closed without a reply";
+        } else {
+            note += ": the connection was not found, replied";
+        }
+    }
+    LogRequest(command, reply.httpStatus, reply.responseCode, MillisecondsSince(start), note);
+}
 
 void SimServer::route() {
     server_->set_payload_max_length(kMaxBodyBytes);
 
-    server_->Post(
-        R"(/([A-Za-z0-9_]+))", [this](const httplib::Request& req, httplib::Response& res) {
-            const auto start = std::chrono::steady_clock::now();
-            const std::string command = req.matches[1];
-            const Reply reply =
-                service_.handle(command, req.get_header_value("Authorization"), req.body);
-            // The wait happens here, after the command has let go of the database.
-            if (reply.responseCode == code::kInvalidPin)
-                throttle_.waitUntil(
-                    throttle_.failure(req.remote_addr, std::chrono::steady_clock::now()));
-            res.status = reply.httpStatus;
-            res.set_content(reply.envelope(), "application/json");
-            LogRequest(command, reply.httpStatus, reply.responseCode, MillisecondsSince(start));
-        });
+    server_->Post(R"(/([A-Za-z0-9_]+))", [this](const httplib::Request& req,
+                                                httplib::Response& res) { answer(req, res); });
 
     // Requests that never reach a command: an oversized body (the library answers 413 before
     // reading it) and paths or methods that name no command.
@@ -191,6 +207,7 @@ void SimServer::serve() {
 
 void SimServer::stop() {
     throttle_.wakeAll();
+    faults_.wakeAll();
     std::unique_lock lock(stateMutex_);
     if (stopRequested_) return;
     stopRequested_ = true;

@@ -1,19 +1,24 @@
 #pragma once
 // The HTTP(S) front of the simulated core: POST /<Command> with a JSON body, one log line per
-// request on stderr (time, command, HTTP status, response code, duration; never a body, a PIN
-// or a token). Wrong PINs are answered through the PIN throttle.
+// request on stderr (time, command, HTTP status, response code, duration, the fault injected
+// into the reply if any; never a body, a PIN or a token). Wrong PINs are answered through the
+// PIN throttle.
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "sim/core_service.h"
+#include "sim/faults.h"
 #include "sim/pin_throttle.h"
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace tellary::sim {
 
@@ -26,7 +31,8 @@ struct ServerOptions {
 
 class SimServer {
 public:
-    SimServer(CoreService& service, ServerOptions options);
+    // `faults`: none sends every reply as it is.
+    SimServer(CoreService& service, ServerOptions options, std::vector<Fault> faults = {});
     ~SimServer();
 
     // Checks the TLS files and binds the socket; false (with `error`) when it cannot. A TLS
@@ -44,11 +50,13 @@ public:
 
 private:
     void route();
+    void answer(const httplib::Request& req, httplib::Response& res);
 
     CoreService& service_;
     ServerOptions options_;
     std::unique_ptr<httplib::Server> server_;
     PinThrottle throttle_;
+    FaultPlan faults_;
     int port_ = 0;
 
     std::mutex stateMutex_;

@@ -22,6 +22,13 @@ struct TCommandCaller::Context {
     std::string token;
     std::string certificate;
     TCustomHTTPResponse reply;
+    // The check of a fiscal command (lostReplyCheck), when it runs.
+    std::optional<TLostReplyCheck> check;
+    TCommandRequest read;  // "GetKKMList" with the PIN
+    std::string readUrl;
+    TLostReplyTiming timing;
+    std::optional<TCashBoxCounters> before;
+    std::optional<TLostReplyVerdict> lost;  // set when the reply was lost after sending
 };
 
 namespace {
@@ -71,6 +78,8 @@ TCustomHTTPResponse SendCommand(const TCommandRequest& request, const std::strin
         if (request.authorization) client.AddHeader("Authorization", "Bearer " + token);
         client.DateTimeMembers = request.dateTimeMembers;
         client.TrustedCertificate = certificate;
+        if (request.connectionTimeoutMs > 0) client.ConnectionTimeout = request.connectionTimeoutMs;
+        if (request.responseTimeoutMs > 0) client.ResponseTimeout = request.responseTimeoutMs;
         return client.Send();
     } catch (const std::exception& error) {
         TCustomHTTPResponse failed;
@@ -105,14 +114,30 @@ bool TCommandCaller::Start(TCommandRequest request, TCallOptions options) {
     context->certificate = FSettings.TrustedCertificate;
     context->request = std::move(request);
     context->options = std::move(options);
+    if (context->options.lostReplyCheck && FLostReplyCheck) {
+        context->check = context->options.lostReplyCheck;
+        context->read = Request("GetKKMList");
+        context->readUrl = FSettings.URL() + context->read.command;
+        context->timing = FLostReplyTiming;
+    }
     ++FRunning;
     if (FOverlay != nullptr) FOverlay->Show();
 
     QPointer<TCommandCaller> guard(this);
     TCallPool* pool = Pool();
     pool->start([context, guard, pool] {
-        context->reply = SendCommand(context->request, context->url, context->token,
-                                     context->certificate, [pool] { return pool->Abandoned(); });
+        const std::function<bool()> abandoned = [pool] { return pool->Abandoned(); };
+        Context& c = *context;
+        if (c.check)
+            c.before = ReadCountersBefore(c.read, c.readUrl, c.token, c.certificate,
+                                          c.check->kkmOfdId, c.timing, abandoned);
+        if (pool->Abandoned()) return;
+        c.reply = SendCommand(c.request, c.url, c.token, c.certificate, abandoned);
+        // A request that never went out cannot have been registered: no need to ask.
+        if (c.check && c.reply.Status_Code == 0 && c.reply.Request_Sent && !pool->Abandoned())
+            c.lost = FindOutAfterLostReply(c.before, c.read, c.readUrl, c.token, c.certificate,
+                                           c.check->kkmOfdId, c.check->cashDeltaUnits, c.timing,
+                                           abandoned);
         if (pool->Abandoned()) return;  // the program is ending: nobody waits for the reply
         // Posted to the pool, which lives in the UI thread and outlives every window: the guard
         // is checked there, so a window closed meanwhile simply never hears of the reply.
@@ -140,6 +165,10 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     };
     switch (verdict.kind) {
         case TReplyKind::ConnectionError:
+            if (context->lost) {
+                verdict.kind = showLostReply(*context);
+                break;
+            }
             ShowMessageDialog(FWindow, QString::fromUtf8(kConnectionErrorTitle),
                               QString::fromUtf8(kConnectionErrorText), nullptr, TDialogKind::dkOk);
             break;
@@ -152,6 +181,8 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
             unreadable();
             break;
         case TReplyKind::Ignored:
+        case TReplyKind::RegisteredWithoutReply:  // never classified, only found out
+        case TReplyKind::RegistrationUnknown:
             break;
         case TReplyKind::Success:
             if (context->options.onSuccess) {
@@ -169,6 +200,48 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     if (verdict.kind != TReplyKind::Success && context->options.onFailure)
         context->options.onFailure(verdict.kind);
     if (self) emit callFinished();
+}
+
+TReplyKind TCommandCaller::showLostReply(const Context& context) {
+    const bool ticket = context.check->document == TFiscalDocument::Ticket;
+    TDialogCallback read;
+    if (context.options.onLostReplyRead)
+        read = [read = context.options.onLostReplyRead](int) { read(); };
+    switch (context.lost->outcome) {
+        case TLostReplyOutcome::NotRegistered:
+            // Nothing was registered: the usual words, and sending again is safe.
+            ShowMessageDialog(FWindow, QString::fromUtf8(kConnectionErrorTitle),
+                              QString::fromUtf8(kConnectionErrorText), nullptr, TDialogKind::dkOk);
+            return TReplyKind::ConnectionError;
+        case TLostReplyOutcome::Registered: {
+            const QString document = QString::number(context.lost->documentNumber);
+            const QString shift = QString::number(context.lost->shiftNumber);
+            const QString text =
+                ticket ? tr("Чек зарегистрирован: документ № %1 в смене № %2. Не отправляйте его "
+                            "повторно. Изображение чека построить нельзя, потому что ответ "
+                            "сервера не получен. Чек виден в X-отчете.")
+                             .arg(document, shift)
+                       : tr("Операция зарегистрирована: документ № %1 в смене № %2. Не "
+                            "отправляйте ее повторно. Она видна в X-отчете.")
+                             .arg(document, shift);
+            ShowMessageDialog(FWindow,
+                              tr("Связь с сервером прервалась, но операция зарегистрирована"), text,
+                              std::move(read), TDialogKind::dkOk);
+            return TReplyKind::RegisteredWithoutReply;
+        }
+        case TLostReplyOutcome::Unknown:
+            break;
+    }
+    const QString text =
+        ticket ? tr("Связь с сервером прервалась, и узнать, зарегистрирован ли чек, не удалось. "
+                    "Прежде чем отправлять его снова, снимите X-отчет и проверьте, есть ли в нем "
+                    "этот чек.")
+               : tr("Связь с сервером прервалась, и узнать, зарегистрирована ли операция, не "
+                    "удалось. Прежде чем отправлять ее снова, снимите X-отчет и проверьте, есть "
+                    "ли в нем эта операция.");
+    ShowMessageDialog(FWindow, tr("Не удалось проверить, зарегистрирована ли операция"), text,
+                      std::move(read), TDialogKind::dkOk);
+    return TReplyKind::RegistrationUnknown;
 }
 
 }  // namespace tellary

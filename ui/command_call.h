@@ -11,11 +11,15 @@
 // A page writes three pieces: the request (Request(name) plus body/params), the success
 // handler, and optionally an exclusive key so a double click cannot send the same fiscal
 // operation twice while the first one runs (the overlay may have been dismissed meanwhile).
+// A fiscal command also names its cash box (lostReplyCheck): its sender then reads the cash box
+// before sending and, when the reply is lost, again, so the continuation can say whether the
+// operation was registered; the exclusive key is held until then.
 
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +28,7 @@
 
 #include "core/http_client.h"
 #include "core/json.h"
+#include "ui/lost_reply_check.h"
 #include "ui/reply_classification.h"
 
 class QThreadPool;
@@ -44,6 +49,9 @@ struct TCommandRequest {
     std::vector<std::string> dateTimeMembers;
     // A complete URL for the rare command that does not use the settings' base URL.
     std::string url;
+    // Milliseconds; 0 keeps the command client's own time-outs.
+    std::int32_t connectionTimeoutMs = 0;
+    std::int32_t responseTimeoutMs = 0;
 };
 
 // What a success handler gets; valid only during the call of the handler.
@@ -51,6 +59,19 @@ struct TCommandReply {
     const TCustomHTTPResponse& http;
     const json::Json& envelope;
     const json::Json& data;  // "response_data", null when absent
+};
+
+// Which words the messages after a lost reply use.
+enum class TFiscalDocument { Ticket, CashOperation };
+
+// A fiscal command whose lost reply must not lead to a second document: the worker reads the
+// cash box before sending and, when the reply is lost after the request went out, again, and the
+// continuation says what it found (ui/lost_reply_check.h).
+struct TLostReplyCheck {
+    std::uint32_t kkmOfdId = 0;  // the cash box the command is for
+    TFiscalDocument document = TFiscalDocument::Ticket;
+    // How the drawer moves when the operation is registered, in 1/10000 tenge, when known.
+    std::optional<std::int64_t> cashDeltaUnits;
 };
 
 struct TCallOptions {
@@ -63,6 +84,11 @@ struct TCallOptions {
     TReplyPolicy policy = TReplyPolicy::Standard;
     // Non-empty: while a call with this key runs, Start refuses another one with the same key.
     QString exclusive;
+    // Set for the commands that register a fiscal document. onFailure then also receives
+    // RegisteredWithoutReply and RegistrationUnknown, and onLostReplyRead runs when the user
+    // has pressed the button of that message (not when it was clicked away).
+    std::optional<TLostReplyCheck> lostReplyCheck;
+    std::function<void()> onLostReplyRead;
 };
 
 class TCommandCaller : public QObject {
@@ -82,6 +108,11 @@ public:
     bool Start(TCommandRequest request, TCallOptions options);
 
     bool IsRunning(const QString& exclusive) const { return FExclusive.contains(exclusive); }
+
+    // On by default. Benchmarks turn it off to measure what the reads of the check cost; tests
+    // shorten its timing.
+    void SetLostReplyCheck(bool on) { FLostReplyCheck = on; }
+    void SetLostReplyTiming(const TLostReplyTiming& timing) { FLostReplyTiming = timing; }
     int RunningCount() const { return FRunning; }
 
     QWidget* window() const { return FWindow; }
@@ -95,12 +126,16 @@ signals:
 private:
     struct Context;
     void finish(const std::shared_ptr<Context>& context);
+    // The message about a lost reply that was checked; the kind the page is told.
+    TReplyKind showLostReply(const Context& context);
 
     QWidget* FWindow;
     TWaitLayout* FOverlay;
     TSettings& FSettings;
     QSet<QString> FExclusive;
     int FRunning = 0;
+    bool FLostReplyCheck = true;
+    TLostReplyTiming FLostReplyTiming;
 };
 
 // Sends one request synchronously on the calling thread (what the worker runs); the exchange

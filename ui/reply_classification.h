@@ -17,6 +17,10 @@ enum class TReplyKind {
     CoreError,        // the core reported an error code
     Unreadable,       // a status that must be read, with a body that is not an envelope
     Ignored,          // any other status: nothing is shown
+    // Status 0 for a fiscal command whose cash box was checked afterwards (ui/lost_reply_check.h);
+    // a check that finds nothing registered leaves the kind ConnectionError.
+    RegisteredWithoutReply,  // the cash box shows the operation registered
+    RegistrationUnknown,     // the request went out and the cash box could not tell
 };
 
 enum class TReplyPolicy {

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -96,19 +97,29 @@ void TMoneyPlacementPage::build(QWidget* page) {
     layout->addStretch(1);
 
     connect(FcbMoneyPlacementCashBoxList, &QComboBox::currentIndexChanged, this,
-            &TMoneyPlacementPage::UpdateConfirmButton);
-    connect(FOperations, &QButtonGroup::buttonToggled, this,
-            &TMoneyPlacementPage::UpdateConfirmButton);
+            &TMoneyPlacementPage::entriesChanged);
+    connect(FOperations, &QButtonGroup::buttonToggled, this, &TMoneyPlacementPage::entriesChanged);
     connect(FedMoneyPlacementSum, &QLineEdit::textChanged, this,
-            &TMoneyPlacementPage::UpdateConfirmButton);
+            &TMoneyPlacementPage::entriesChanged);
     connect(FbtnMoneyPlacement, &QPushButton::clicked, this,
             &TMoneyPlacementPage::btnMoneyPlacementClick);
 }
 
 void TMoneyPlacementPage::UpdateConfirmButton() {
-    FbtnMoneyPlacement->setEnabled(FcbMoneyPlacementCashBoxList->HasSelection() &&
+    FbtnMoneyPlacement->setEnabled(!FConfirmHeld && FcbMoneyPlacementCashBoxList->HasSelection() &&
                                    FOperations->checkedButton() != nullptr &&
                                    !FedMoneyPlacementSum->text().isEmpty());
+}
+
+void TMoneyPlacementPage::entriesChanged() {
+    // Changed entries describe another operation: nothing to guard any more.
+    FConfirmHeld = false;
+    UpdateConfirmButton();
+}
+
+void TMoneyPlacementPage::HoldConfirm(bool held) {
+    FConfirmHeld = held;
+    UpdateConfirmButton();
 }
 
 void TMoneyPlacementPage::btnMoneyPlacementClick() {
@@ -125,8 +136,23 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
     TCallOptions options;
     // A double click, or a click after the overlay was dismissed, must not move the cash twice.
     options.exclusive = kCallKey;
+    // Nor may a lost reply: the caller asks the cash box whether the drawer moved.
+    const std::int64_t units = money::UnitsFromTenge(placement.sum);
+    options.lostReplyCheck = TLostReplyCheck{
+        placement.kkm_ofd_id, TFiscalDocument::CashOperation,
+        placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units};
     options.onSuccess = [this, requested = placement.operation](const TCommandReply& reply) {
         ShowSlip(reply, requested);
+    };
+    // After a registered (or undecidable) operation whose reply was lost the entries stay, but
+    // confirming takes a fresh click once the message has been read: clicks that piled up while
+    // the core was asked must not send the same operation again.
+    options.onFailure = [this](TReplyKind kind) {
+        if (kind == TReplyKind::RegisteredWithoutReply || kind == TReplyKind::RegistrationUnknown)
+            HoldConfirm(true);
+    };
+    options.onLostReplyRead = [self = QPointer<TMoneyPlacementPage>(this)] {
+        if (self) self->HoldConfirm(false);
     };
     caller.Start(std::move(request), std::move(options));
 }

@@ -35,6 +35,9 @@ public:
 private:
     void build(QWidget* page);
     void UpdateConfirmButton();
+    void entriesChanged();
+    // Keeps "Подтвердить" disabled while held, whatever the entries.
+    void HoldConfirm(bool held);
     void btnMoneyPlacementClick();
     void ShowSlip(const TCommandReply& reply, TMoneyPlacementEnum requested);
 
@@ -45,6 +48,9 @@ private:
     QRadioButton* FrbMoneyPlacementWithDrawal = nullptr;
     QLineEdit* FedMoneyPlacementSum = nullptr;
     QPushButton* FbtnMoneyPlacement = nullptr;
+    // Set after a lost reply that may have moved the cash; released by reading the message or
+    // by changing an entry.
+    bool FConfirmHeld = false;
 };
 
 }  // namespace tellary

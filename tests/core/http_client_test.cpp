@@ -177,6 +177,7 @@ TEST(Client, unreachablePortGivesStatusZero) {
     EXPECT_FALSE(reply.Status_Text.empty());
     EXPECT_EQ(reply.Response_Body, "{}");
     EXPECT_TRUE(reply.Headers.empty());
+    EXPECT_FALSE(reply.Request_Sent) << "nothing can have reached a port nobody listens on";
 }
 
 TEST(Client, slowReplyTimesOut) {
@@ -188,6 +189,7 @@ TEST(Client, slowReplyTimesOut) {
     const auto reply = client.Send();
     EXPECT_EQ(reply.Status_Code, 0);
     EXPECT_EQ(reply.Response_Body, "{}");
+    EXPECT_TRUE(reply.Request_Sent) << "the server got the request and may have acted on it";
 }
 
 // The body is read as UTF-8 whatever the reply says it is; each ill-formed byte becomes U+FFFD
@@ -340,6 +342,8 @@ TEST_F(ClientTls, selfSignedIsRefusedUnlessTrusted) {
         client.TrustedCertificate = c.trusted;
         const auto reply = client.Send();
         EXPECT_EQ(reply.Status_Code, c.status) << c.name << ": " << reply.Status_Text;
+        // A refused handshake sends no byte of the request; an answered one has sent it all.
+        EXPECT_EQ(reply.Request_Sent, c.status != 0) << c.name;
         if (c.status == 0) {
             EXPECT_EQ(reply.Response_Body, "{}") << c.name;
         }

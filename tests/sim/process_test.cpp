@@ -67,52 +67,6 @@ bool WaitFor(Predicate done, int timeoutMs = kExitWaitMs) {
     return true;
 }
 
-// One HTTP/1.1 request on a plain socket, so the test knows its local port.
-class RawRequest {
-public:
-    RawRequest(int port, const std::string& command, const std::string& body) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("connect");
-        timeval timeout{30, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        const std::string text = "POST /" + command +
-                                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer kiwa\r\n"
-                                 "Content-Type: application/json\r\nConnection: close\r\n"
-                                 "Content-Length: " +
-                                 std::to_string(body.size()) + "\r\n\r\n" + body;
-        for (std::size_t sent = 0; sent < text.size();) {
-            const ssize_t n = ::send(fd_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) throw std::runtime_error("send");
-            sent += static_cast<std::size_t>(n);
-        }
-    }
-    ~RawRequest() { ::close(fd_); }
-
-    int localPort() const {
-        sockaddr_in address{};
-        socklen_t size = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-        return ntohs(address.sin_port);
-    }
-
-    // The whole reply (the server closes the connection after it); empty when there was none.
-    std::string reply() {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(n));
-        return text;
-    }
-
-private:
-    int fd_ = -1;
-};
-
 TEST(SimProcessLife, StopSignalEndsTheProcessCleanlyAtEveryStage) {
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");

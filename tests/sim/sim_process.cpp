@@ -1,10 +1,13 @@
 #include "sim_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +153,50 @@ int RunToExit(const std::vector<std::string>& args, std::string& stderrText) {
     const int status = WaitStatus(pid);
     stderrText = ReadFile(errPath);
     return status;
+}
+
+RawRequest::RawRequest(int port, const std::string& command, const std::string& body) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd_);
+        throw std::runtime_error("connect");
+    }
+    timeval timeout{30, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const std::string text = "POST /" + command +
+                             " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer kiwa\r\n"
+                             "Content-Type: application/json\r\nConnection: close\r\n"
+                             "Content-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (std::size_t sent = 0; sent < text.size();) {
+        const ssize_t n = ::send(fd_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            ::close(fd_);
+            throw std::runtime_error("send");
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+RawRequest::~RawRequest() { ::close(fd_); }
+
+int RawRequest::localPort() const {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
+}
+
+std::string RawRequest::reply() {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
 }
 
 SimClient::SimClient(int port, const std::string& caCert) {

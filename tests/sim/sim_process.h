@@ -82,6 +82,23 @@ struct TcpState {
 };
 TcpState LoopbackTcpState(int serverPort, int clientPort);
 
+// One HTTP/1.1 request on a plain socket, so the test knows its local port and sees every byte
+// of the reply, or that there was none.
+class RawRequest {
+public:
+    RawRequest(int port, const std::string& command, const std::string& body);
+    ~RawRequest();
+    RawRequest(const RawRequest&) = delete;
+    RawRequest& operator=(const RawRequest&) = delete;
+
+    int localPort() const;
+    // The whole reply (the server closes the connection after it); empty when there was none.
+    std::string reply();
+
+private:
+    int fd_ = -1;
+};
+
 struct Answer {
     int status = 0;  // 0: no reply
     json::Json body;

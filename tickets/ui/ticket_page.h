@@ -74,6 +74,8 @@ private:
     void btnBuildTicketClick();
     tickets::TTicketDraft Draft() const;
     void ticketRegistered(const TCommandReply& reply, const TSentTicket& sent);
+    // The page's choices of a registered ticket become the defaults (settings file written).
+    void StoreDefaults(const TSentTicket& sent);
     bool WriteReplyCopy(const std::string& text) const;
 
     TfmMain& FWindow;

@@ -76,20 +76,34 @@ void TTicketPage::btnBuildTicketClick() {
     TCallOptions options;
     options.policy = TReplyPolicy::AnyStatusIsError;
     options.exclusive = kTradeOperationKey;
+    // A lost reply may hide a registered ticket: the caller asks the cash box before the page
+    // is told, and a ticket found registered is never left on the page to be sent again.
+    options.lostReplyCheck = TLostReplyCheck{sent.kkmId, TFiscalDocument::Ticket, std::nullopt};
     const QPointer<TTicketPage> self(this);
     options.onSuccess = [self, sent](const TCommandReply& reply) {
         if (self) self->ticketRegistered(reply, sent);
     };
+    options.onFailure = [self, sent](TReplyKind kind) {
+        if (self && kind == TReplyKind::RegisteredWithoutReply) {
+            self->StoreDefaults(sent);
+            self->Reset();
+        }
+    };
     caller.Start(std::move(request), std::move(options));
 }
 
-void TTicketPage::ticketRegistered(const TCommandReply& reply, const TSentTicket& sent) {
+void TTicketPage::StoreDefaults(const TSentTicket& sent) {
     TSettings& settings = FWindow.settings();
     TTicketFields& defaults = settings.DefaultTicketFieldsValue;
     defaults.KKMId = sent.kkmId;
     defaults.OperationType = sent.operation;
     defaults.TaxationType = sent.taxation;
     settings.SaveSettings();
+}
+
+void TTicketPage::ticketRegistered(const TCommandReply& reply, const TSentTicket& sent) {
+    TSettings& settings = FWindow.settings();
+    StoreDefaults(sent);
     WriteReplyCopy(json::Write(reply.envelope, /*indent=*/true));
 
     // A reply that does not fit its records throws here; the caller then says the reply could
