@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/settings.h"
-#include "core/reference_tables.h"
+#include "ui/core_texts.h"
 #include "ui/dialog_layout.h"
 #include "ui/wait_layout.h"
 
@@ -135,18 +135,19 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     // A success handler may close the window that owns this caller.
     const QPointer<TCommandCaller> self(this);
     const auto unreadable = [this] {
-        ShowMessageDialog(FWindow, QString::fromUtf8(kErrorTitle),
-                          QString::fromUtf8(kUnreadableReplyText), nullptr, TDialogKind::dkOk);
+        ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
+                          TText::translate(kReplyTextContext, kUnreadableReplyText), nullptr,
+                          TDialogKind::dkOk);
     };
     switch (verdict.kind) {
         case TReplyKind::ConnectionError:
-            ShowMessageDialog(FWindow, QString::fromUtf8(kConnectionErrorTitle),
-                              QString::fromUtf8(kConnectionErrorText), nullptr, TDialogKind::dkOk);
+            ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kConnectionErrorTitle),
+                              TText::translate(kReplyTextContext, kConnectionErrorText), nullptr,
+                              TDialogKind::dkOk);
             break;
         case TReplyKind::CoreError:
-            ShowMessageDialog(FWindow, QString::fromUtf8(kErrorTitle),
-                              QString::fromStdString(GetErrorTextByCode(verdict.code)), nullptr,
-                              TDialogKind::dkOk);
+            ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
+                              CoreErrorText(verdict.code), nullptr, TDialogKind::dkOk);
             break;
         case TReplyKind::Unreadable:
             unreadable();
