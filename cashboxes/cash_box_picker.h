@@ -21,6 +21,7 @@ public:
         TagRole = Qt::UserRole,  // ofd_id (uint)
         DetailRole,              // "ID:… РНМ:…", empty without registration data
         TagStringRole,           // advertising text
+        RegNumberRole,           // the detail's registration number; invalid without one
     };
 
     explicit TCashBoxPicker(QWidget* parent = nullptr);
@@ -47,7 +48,8 @@ private:
 
 // Refills `list` from the core (GetKKMList behind the caller's overlay). Afterwards nothing is
 // chosen when `kkmID` is 0, the cash box with that ofd_id when there is one (the last, should
-// two carry it), else the first entry. A failed call leaves the list as it was. `onFilled` runs after a successful fill.
+// two carry it), else the first entry. A failed call leaves the list as it was. `onFilled` runs
+// after a successful fill.
 void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t kkmID,
                     std::function<void()> onFilled = {});
 
