@@ -73,9 +73,10 @@ void TManualPage::ShowContents() {
 
 // The same page in the other language; the way back led through pages of the old one.
 void TManualPage::followLanguage() {
-    const QUrl shown = FBrowser->source();
+    // The history is cleared after the new page is shown: setSource keeps the page it replaces
+    // as the way back.
+    FBrowser->setSource(SameInActiveLanguage(FBrowser->source()));
     FBrowser->clearHistory();
-    FBrowser->setSource(SameInActiveLanguage(shown));
     updateButtons();
 }
 
