@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <functional>
 
 #include "cashboxes/add_cash_box_window.h"
 #include "cashboxes/select_ofd_window.h"
@@ -47,6 +51,12 @@ protected:
         auto* entry = find<QPushButton>(QStringLiteral("lbiNavBar%1").arg(id));
         ASSERT_NE(entry, nullptr) << id;
         test::Click(entry);
+        settle();
+    }
+    void click(const char* name) {
+        auto* button = find(QString::fromUtf8(name));
+        ASSERT_NE(button, nullptr) << name;
+        test::Click(button);
         settle();
     }
     void clickFirstRow(const char* listName) {
@@ -111,9 +121,9 @@ TEST_F(KazakhLayout, everyPageWindowAndDialogShowsItsTextsWholeAt800x600) {
     clickFirstRow("lbxCashBoxList");
     ASSERT_EQ(window->tcCashBox()->currentIndex(), TfmMain::SubInfo);
     expectWhole("cash box info");
-    test::Click(find(QStringLiteral("btnDeleteCashBox")));
+    click("btnDeleteCashBox");
     expectDialogWhole("deleting a cash box: the confirmation");
-    test::Click(find(QStringLiteral("btnCashBoxSettings")));
+    click("btnCashBoxSettings");
     ASSERT_EQ(window->tcCashBox()->currentIndex(), TfmMain::SubSettings);
     expectWhole("cash box settings");
 
@@ -123,12 +133,12 @@ TEST_F(KazakhLayout, everyPageWindowAndDialogShowsItsTextsWholeAt800x600) {
     clickFirstRow("lbxOperatorList");
     ASSERT_EQ(window->tsOperators()->currentIndex(), TfmMain::SubInfo);
     expectWhole("operator info");
-    test::Click(find(QStringLiteral("btnOperatorSettings")));
+    click("btnOperatorSettings");
     ASSERT_EQ(window->tsOperators()->currentIndex(), TfmMain::SubSettings);
     expectWhole("operator settings");
 
     clickEntry(6);
-    test::Click(find(QStringLiteral("btnAddTicketPosition")));
+    click("btnAddTicketPosition");
     expectWindowWhole<TfmAddTicketPosition>("position editor");
 
     // A wrong PIN: the core's error in a dialog.
@@ -139,6 +149,74 @@ TEST_F(KazakhLayout, everyPageWindowAndDialogShowsItsTextsWholeAt800x600) {
     test::Click(find(QStringLiteral("btnCheckConnectionToTellary")));
     settle();
     expectDialogWhole("a wrong PIN: the error");
+}
+
+}  // namespace
+}  // namespace tellary
+
+namespace tellary {
+namespace {
+
+// The walk above is only as good as its measure: each of these widgets but the first cuts its
+// text.
+TEST(ClippedTexts, findsEveryKindOfCutText) {
+    const QString longText = QStringLiteral("Ақша салу және алу бойынша есептер");
+    const QRect narrow(0, 0, 60, 24);
+    struct Case {
+        const char* what;
+        std::function<void(QWidget* host)> make;
+        bool clipped;
+    };
+    const std::vector<Case> cases = {
+        {"a roomy label", [&](QWidget* host) { (new QLabel(longText, host))->adjustSize(); },
+         false},
+        {"a narrow label",
+         [&](QWidget* host) { (new QLabel(longText, host))->setGeometry(narrow); }, true},
+        {"a narrow button",
+         [&](QWidget* host) { (new QPushButton(longText, host))->setGeometry(narrow); }, true},
+        {"a narrow check box",
+         [&](QWidget* host) { (new QCheckBox(longText, host))->setGeometry(narrow); }, true},
+        {"a wrapped label too low",
+         [&](QWidget* host) {
+             auto* label = new QLabel(longText + longText, host);
+             label->setWordWrap(true);
+             label->setGeometry(narrow);
+         },
+         true},
+        {"a combo box whose entry is wider",
+         [&](QWidget* host) {
+             auto* box = new QComboBox(host);
+             box->addItem(longText);
+             box->setGeometry(narrow);
+         },
+         true},
+        {"a field whose placeholder is wider",
+         [&](QWidget* host) {
+             auto* field = new QLineEdit(host);
+             field->setPlaceholderText(longText);
+             field->setGeometry(narrow);
+         },
+         true},
+        {"a whole label sticking out of its card",
+         [&](QWidget* host) {
+             auto* card = new QWidget(host);
+             card->setGeometry(0, 0, 120, 40);
+             auto* label = new QLabel(QStringLiteral("Ауысым"), card);
+             label->adjustSize();
+             label->move(100, 10);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        QWidget host;
+        host.resize(400, 300);
+        c.make(&host);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        const QStringList clipped = test::ClippedTexts(&host);
+        EXPECT_EQ(!clipped.isEmpty(), c.clipped)
+            << c.what << ": " << clipped.join(u'\n').toStdString();
+    }
 }
 
 }  // namespace
