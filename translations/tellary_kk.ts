@@ -800,11 +800,11 @@
     </message>
     <message>
         <source>X-отчет (промежуточный отчет)</source>
-        <translation>X-есеп (аралық есеп)</translation>
+        <translation>X-есебі (аралық есеп)</translation>
     </message>
     <message>
         <source>Z-отчет (закрытие смены)</source>
-        <translation>Z-есеп (ауысымды жабу)</translation>
+        <translation>Z-есебі (ауысымды жабу)</translation>
     </message>
     <message>
         <source>Отчеты по кассе</source>
