@@ -120,8 +120,8 @@ void TfmMain::showActiveLanguage() {
     FrbLangRussian->setChecked(!kazakh);
 }
 
-// The choice is written at once, like every setting; the interface follows before the click
-// returns to the page.
+// The choice is written at once, like every setting. Qt posts the change to every window, so the
+// interface follows as soon as the click has returned to the event loop.
 void TfmMain::chooseLanguage(const char* language) {
     if (FSettings.Language != language) {
         FSettings.Language = language;
