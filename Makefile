@@ -6,7 +6,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DTELLARY_WERROR=ON
 endif
 
-.PHONY: all bootstrap configure build test run bench fuzz package clean
+.PHONY: all bootstrap configure build test run bench fuzz package translations clean
 
 all: build
 
@@ -28,6 +28,11 @@ run: build
 # The Debian packages of the built tree, into $(BUILD)/packages/.
 package: build
 	@cd $(BUILD) && cpack
+
+# Brings translations/tellary_kk.ts up to date with the window's texts; new texts arrive as
+# unfinished entries, which the build refuses until they are translated.
+translations: configure
+	@cmake --build $(BUILD) --target translations
 
 bench: build
 	@scripts/run-bench $(BUILD)

@@ -60,6 +60,11 @@ void TSettings::LoadSettings() {
         // lock every existing user out of the core, so absence keeps the default here.
         json::Get(root, "AuthorizationToken", AuthorizationToken);
         json::Get(root, "TrustedCertificate", TrustedCertificate);
+        // Only a language the interface speaks is taken; anything else leaves the choice as it
+        // was (the system locale's, for a window).
+        std::string language;
+        json::Get(root, "Language", language);
+        if (language == "kk" || language == "ru") Language = language;
     } catch (const std::exception&) {
     }
 }
@@ -79,6 +84,7 @@ void TSettings::SaveSettings() const {
     root["PrinterName"] = PrinterName;
     root["AuthorizationToken"] = AuthorizationToken;
     root["TrustedCertificate"] = TrustedCertificate;
+    if (!Language.empty()) root["Language"] = Language;
     // The PIN stays in memory only. A failed write leaves the previous file in place.
     WriteFileAtomically(FFileName, json::Write(root, true), 0600);
 }

@@ -8,9 +8,9 @@
 namespace tellary {
 
 struct TTicketFields {
-    std::uint32_t KKMId = 0;         // cash box of the last ticket; 0 = none
-    std::int32_t OperationType = -1; // 0..3 or -1
-    std::int32_t TaxationType = -1;  // 0..2 or -1
+    std::uint32_t KKMId = 0;          // cash box of the last ticket; 0 = none
+    std::int32_t OperationType = -1;  // 0..3 or -1
+    std::int32_t TaxationType = -1;   // 0..2 or -1
     std::string SectionCode;
 };
 
@@ -39,6 +39,9 @@ public:
     std::string AuthorizationToken = "kiwa";
     // PEM file of the core's certificate to trust in addition to the system store.
     std::string TrustedCertificate;
+    // Interface language, "kk" or "ru". Empty until a file or the window decides: a file written
+    // before the member existed leaves the choice to the system locale.
+    std::string Language;
 
 private:
     std::string FFileName;

@@ -21,7 +21,9 @@
 namespace tellary {
 
 TfmAddCashBox::TfmAddCashBox(QWidget* owner, TSettings& settings)
-    : TCommandWindow(owner, settings, tr("Добавить существующую кассу"), QSize(480, 480)) {
+    : TCommandWindow(owner, settings,
+                     TText::translate("TfmAddCashBox", "Добавить существующую кассу"),
+                     QSize(480, 480)) {
     setObjectName(QStringLiteral("fmAddCashBox"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -38,35 +40,45 @@ TfmAddCashBox::TfmAddCashBox(QWidget* owner, TSettings& settings)
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(32, 28, 28, 28);
     layout->setSpacing(6);
-    layout->addWidget(TitleLabel(tr("Добавить существующую кассу"), content));
+    layout->addWidget(
+        TitleLabel(TText::translate("TfmAddCashBox", "Добавить существующую кассу"), content));
     layout->addSpacing(14);
 
-    const QString tokenHelp =
-        tr("Укажите токен, необходимый для аутентификации кассы в системе. Получите его у вашего "
-           "оператора фискальных данных");
+    const TText tokenHelp = TText::translate(
+        "TfmAddCashBox",
+        "Укажите токен, необходимый для аутентификации кассы в системе. Получите его у вашего "
+        "оператора фискальных данных");
     layout->addWidget(FieldCaption(
-        tr("Cервер ОФД"), true,
+        TText::translate("TfmAddCashBox", "Cервер ОФД"), true,
         MakeHelpButton(
-            content, this, QStringLiteral("Button1"), tr("Cервер ОФД"),
-            tr("Выберите оператора фискальных данных (ОФД), с которым будет работать касса")),
+            content, this, QStringLiteral("Button1"),
+            TText::translate("TfmAddCashBox", "Cервер ОФД"),
+            TText::translate(
+                "TfmAddCashBox",
+                "Выберите оператора фискальных данных (ОФД), с которым будет работать касса")),
         content));
     FcbOfdList = new TOfdList(content);
     layout->addWidget(FcbOfdList);
     layout->addSpacing(8);
 
     layout->addWidget(FieldCaption(
-        tr("Системный идентификатор (ID)"), true,
-        MakeHelpButton(content, this, QStringLiteral("Button2"), tr("Системный идентификатор (ID)"),
-                       tr("Введите уникальный системный идентификатор кассы. Этот идентификатор "
-                          "используется для связи с ОФД ")),
+        TText::translate("TfmAddCashBox", "Системный идентификатор (ID)"), true,
+        MakeHelpButton(
+            content, this, QStringLiteral("Button2"),
+            TText::translate("TfmAddCashBox", "Системный идентификатор (ID)"),
+            TText::translate("TfmAddCashBox",
+                             "Введите уникальный системный идентификатор кассы. Этот идентификатор "
+                             "используется для связи с ОФД ")),
         content));
     FedKKMId = DigitsField(QStringLiteral("edKKMId"), QStringLiteral("0000"), content);
     layout->addWidget(FedKKMId);
     layout->addSpacing(8);
 
-    layout->addWidget(FieldCaption(
-        tr("Токен"), true,
-        MakeHelpButton(content, this, QStringLiteral("Button3"), tr("Токен"), tokenHelp), content));
+    layout->addWidget(
+        FieldCaption(TText::translate("TfmAddCashBox", "Токен"), true,
+                     MakeHelpButton(content, this, QStringLiteral("Button3"),
+                                    TText::translate("TfmAddCashBox", "Токен"), tokenHelp),
+                     content));
     FedKKMToken = DigitsField(QStringLiteral("edKKMToken"), QStringLiteral("0000000"), content);
     layout->addWidget(FedKKMToken);
     layout->addSpacing(8);
@@ -75,8 +87,9 @@ TfmAddCashBox::TfmAddCashBox(QWidget* owner, TSettings& settings)
     FFields.cbUseSoftwareVPN->setEnabled(false);
 
     layout->addSpacing(18);
-    FbtnSaveKKM = new QPushButton(tr("Добавить кассу"), content);
+    FbtnSaveKKM = new QPushButton(content);
     FbtnSaveKKM->setObjectName(QStringLiteral("btnSaveKKM"));
+    SetText(FbtnSaveKKM, TText::translate("TfmAddCashBox", "Добавить кассу"));
     SetStyleName(FbtnSaveKKM, QStringLiteral("ButtonstylePrimary"));
     FbtnSaveKKM->setEnabled(false);
     FbtnSaveKKM->setMinimumHeight(40);
@@ -120,8 +133,10 @@ void TfmAddCashBox::btnSaveKKMClick() {
     try {
         request.body = json::Write(PrepareRecord());
     } catch (const std::exception& error) {
-        ShowMessageDialog(this, tr("Ошибка"), tr("Произошла ошибка при подготовке данных ККМ: %s"),
-                          nullptr, TDialogKind::dkOk, {QString::fromStdString(error.what())});
+        ShowMessageDialog(
+            this, TText::translate("TfmAddCashBox", "Ошибка"),
+            TText::translate("TfmAddCashBox", "Произошла ошибка при подготовке данных ККМ: %s"),
+            nullptr, TDialogKind::dkOk, {QString::fromStdString(error.what())});
         return;
     }
     for (std::string_view member : TKKMObject::DateTimeMembers())

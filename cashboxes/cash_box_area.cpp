@@ -112,7 +112,7 @@ void TCashBoxArea::lbxCashBoxListItemClick(const QModelIndex& index) {
     if (record == nullptr) return;
     if (!FInfo->Open(*record)) return;
     if (auto* crumb = FWindow.findChild<QPushButton*>(QStringLiteral("btnCashBoxInfo")))
-        crumb->setText(FList->filter()->data(index, Qt::DisplayRole).toString());
+        SetText(crumb, FList->filter()->data(index, Qt::DisplayRole).toString());
     FtcCashBox->setCurrentIndex(TfmMain::SubInfo);
 }
 
@@ -130,8 +130,9 @@ void TCashBoxArea::btnDeleteCashBoxClick() {
     if (SelectedRecord() == nullptr) return;
     QPointer<TCashBoxArea> self(this);
     ShowMessageDialog(
-        &FWindow, tr("Удалить кассу"),
-        tr("Вы действительно хотите удалить данную кассу из списка касс?"),
+        &FWindow, TText::translate("TCashBoxArea", "Удалить кассу"),
+        TText::translate("TCashBoxArea",
+                         "Вы действительно хотите удалить данную кассу из списка касс?"),
         [self](int button) {
             if (!self || button != 1) return;
             const TKKMObject* record = self->SelectedRecord();

@@ -11,11 +11,21 @@ QString CashBoxCaption(const TKKMObject& box) {
 }
 
 QString CashBoxDetail(const TKKMObject& box, TDetailSeparator separator) {
-    if (!box.reg_info) return {};
+    return CashBoxDetail(box.ofd_id, CashBoxRegNumber(box), separator);
+}
+
+std::optional<QString> CashBoxRegNumber(const TKKMObject& box) {
+    if (!box.reg_info) return std::nullopt;
+    return QString::fromStdString(box.reg_info->kkm.fns_kkm_id);
+}
+
+QString CashBoxDetail(std::uint32_t ofdId, const std::optional<QString>& regNumber,
+                      TDetailSeparator separator) {
+    if (!regNumber) return {};
     const QString format = separator == TDetailSeparator::Blank
                                ? QCoreApplication::translate("TCashBoxEntry", "ID:%1 РНМ:%2")
                                : QCoreApplication::translate("TCashBoxEntry", "ID:%1·РНМ:%2");
-    return format.arg(box.ofd_id).arg(QString::fromStdString(box.reg_info->kkm.fns_kkm_id));
+    return format.arg(ofdId).arg(*regNumber);
 }
 
 QString CashBoxAdvertisingText(const TKKMObject& box) {

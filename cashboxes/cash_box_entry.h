@@ -3,6 +3,8 @@
 // of the ticket, report and money placement pages, and the operator editor's check list.
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/json.h"
@@ -17,6 +19,11 @@ enum class TDetailSeparator { Blank, MiddleDot };
 // "ID:<ofd_id> РНМ:<fns_kkm_id>" (the operator editor joins the two with U+00B7); empty when the
 // cash box has no registration data.
 QString CashBoxDetail(const TKKMObject& box, TDetailSeparator separator = TDetailSeparator::Blank);
+// The registration number the detail line shows, nullopt without registration data: with the
+// ofd_id it is all a list needs to write the line again in another language.
+std::optional<QString> CashBoxRegNumber(const TKKMObject& box);
+QString CashBoxDetail(std::uint32_t ofdId, const std::optional<QString>& regNumber,
+                      TDetailSeparator separator = TDetailSeparator::Blank);
 
 // The text printed under a receipt of this cash box: custom_data's "AdvertisingText" when it is
 // a string, else empty.

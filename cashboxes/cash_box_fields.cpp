@@ -13,11 +13,10 @@
 namespace tellary {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCashBoxFields", text); }
-
-QCheckBox* Option(const QString& name, const QString& text, QWidget* parent) {
-    auto* box = new QCheckBox(text, parent);
+QCheckBox* Option(const QString& name, const TText& text, QWidget* parent) {
+    auto* box = new QCheckBox(parent);
     box->setObjectName(name);
+    SetText(box, text);
     return box;
 }
 
@@ -36,30 +35,38 @@ bool IEquals(const std::string& a, std::string_view b) {
 
 TCashBoxFields AddCashBoxFields(QWidget* parent, QVBoxLayout* layout) {
     TCashBoxFields f;
-    layout->addWidget(FieldCaption(Tr("Наименование (необязательно)"), false, nullptr, parent));
+    layout->addWidget(
+        FieldCaption(TText::translate("TCashBoxFields", "Наименование (необязательно)"), false,
+                     nullptr, parent));
     f.edKKMName =
-        TextField(QStringLiteral("edKKMName"), Tr("Придумайте наименование кассы"), parent);
+        TextField(QStringLiteral("edKKMName"),
+                  TText::translate("TCashBoxFields", "Придумайте наименование кассы"), parent);
     layout->addWidget(f.edKKMName);
 
     layout->addSpacing(14);
-    layout->addWidget(SectionLabel(Tr("Прочее"), parent));
+    layout->addWidget(SectionLabel(TText::translate("TCashBoxFields", "Прочее"), parent));
     f.cbUseSoftwareVPN =
-        Option(QStringLiteral("cbUseSoftwareVPN"), Tr("Использовать программный VPN"), parent);
-    f.cbAutoWithdraw =
-        Option(QStringLiteral("cbAutoWithdraw"), Tr("Автоматическое изъятие"), parent);
-    f.cbVatCertIsPrintable =
-        Option(QStringLiteral("cbVatCertIsPrintable"), Tr("Сведение об НДС"), parent);
+        Option(QStringLiteral("cbUseSoftwareVPN"),
+               TText::translate("TCashBoxFields", "Использовать программный VPN"), parent);
+    f.cbAutoWithdraw = Option(QStringLiteral("cbAutoWithdraw"),
+                              TText::translate("TCashBoxFields", "Автоматическое изъятие"), parent);
+    f.cbVatCertIsPrintable = Option(QStringLiteral("cbVatCertIsPrintable"),
+                                    TText::translate("TCashBoxFields", "Сведение об НДС"), parent);
     layout->addWidget(f.cbUseSoftwareVPN);
     layout->addWidget(f.cbAutoWithdraw);
     layout->addWidget(f.cbVatCertIsPrintable);
 
     layout->addSpacing(14);
-    layout->addWidget(SectionLabel(Tr("Настройка НДС"), parent));
+    layout->addWidget(SectionLabel(TText::translate("TCashBoxFields", "Настройка НДС"), parent));
     auto* vat = new QGridLayout;
     vat->setHorizontalSpacing(12);
     vat->setVerticalSpacing(6);
-    vat->addWidget(FieldCaption(Tr("Серия НДС"), false, nullptr, parent), 0, 0);
-    vat->addWidget(FieldCaption(Tr("Номер НДС"), false, nullptr, parent), 0, 1);
+    vat->addWidget(
+        FieldCaption(TText::translate("TCashBoxFields", "Серия НДС"), false, nullptr, parent), 0,
+        0);
+    vat->addWidget(
+        FieldCaption(TText::translate("TCashBoxFields", "Номер НДС"), false, nullptr, parent), 0,
+        1);
     f.edVATSeries = TextField(QStringLiteral("edVATSeries"), QStringLiteral("62001"), parent);
     f.edVATNumber = TextField(QStringLiteral("edVATNumber"), QStringLiteral("0000001"), parent);
     vat->addWidget(f.edVATSeries, 1, 0);
@@ -69,12 +76,16 @@ TCashBoxFields AddCashBoxFields(QWidget* parent, QVBoxLayout* layout) {
     layout->addLayout(vat);
 
     layout->addSpacing(14);
-    layout->addWidget(SectionLabel(Tr("Настройки рекламы"), parent));
-    layout->addWidget(FieldCaption(Tr("Рекламный текст (необязательно)"), false, nullptr, parent));
+    layout->addWidget(
+        SectionLabel(TText::translate("TCashBoxFields", "Настройки рекламы"), parent));
+    layout->addWidget(
+        FieldCaption(TText::translate("TCashBoxFields", "Рекламный текст (необязательно)"), false,
+                     nullptr, parent));
     f.memAdvertisingText = new QPlainTextEdit(parent);
     f.memAdvertisingText->setObjectName(QStringLiteral("memAdvertisingText"));
     // The editor shows its prompt exactly while it is empty.
-    f.memAdvertisingText->setPlaceholderText(Tr("Рекламный текст отображаемый на чеках"));
+    SetPlaceholderText(f.memAdvertisingText,
+                       TText::translate("TCashBoxFields", "Рекламный текст отображаемый на чеках"));
     f.memAdvertisingText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     f.memAdvertisingText->setTabChangesFocus(true);
     layout->addWidget(f.memAdvertisingText);

@@ -7,22 +7,22 @@
 namespace tellary {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCashBoxInfo", text); }
-
 QString Moment(DateTime value) {
     return QString::fromStdString(FormatPattern(value, "yyyy-mm-dd hh:nn:ss"));
 }
 
 }  // namespace
 
-QString NoDataText() { return Tr("Нет данных"); }
+TText NoDataText() { return TText::translate("TCashBoxInfo", "Нет данных"); }
 
-QString ShiftStatusText(const TKKMObject& box) {
-    QString status = NoDataText();
+TText ShiftStatusText(const TKKMObject& box) {
+    TText status = NoDataText();
     if (box.get_shift_open_date().ms > 0)
-        status = Tr("Открыта") + QStringLiteral(", ") + Moment(box.get_shift_open_date());
+        status =
+            TText::translate("TCashBoxInfo", "Открыта, %1").arg(Moment(box.get_shift_open_date()));
     if (box.get_shift_close_date().ms > 0)
-        status = Tr("Закрыта") + QStringLiteral(", ") + Moment(box.get_shift_close_date());
+        status =
+            TText::translate("TCashBoxInfo", "Закрыта, %1").arg(Moment(box.get_shift_close_date()));
     return status;
 }
 
@@ -30,9 +30,9 @@ QString TengeText(double tenge) { return QString::fromStdString(money::FormatTen
 
 QString AmountText(double tenge) { return QString::fromStdString(money::FormatAmount(tenge, 2)); }
 
-QString ManufactureYearText(DateTime made) {
+TText ManufactureYearText(DateTime made) {
     if (made.isZero()) return NoDataText();
-    return QString::number(Split(made).year);
+    return TText(QString::number(Split(made).year));
 }
 
 }  // namespace tellary

@@ -13,6 +13,7 @@
 #include "records/kkm_object.h"
 #include "ui/command_call.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
@@ -22,7 +23,7 @@ constexpr int kCopyColumn = 28;
 // One card of the page: an optional heading and rows of caption, value and copy button.
 class TCard {
 public:
-    TCard(QWidget* page, QVBoxLayout* layout, const QString& heading) {
+    TCard(QWidget* page, QVBoxLayout* layout, const TText& heading) {
         if (!heading.isEmpty()) layout->addWidget(SectionLabel(heading, page));
         FFrame = new QFrame(page);
         SetStyleName(FFrame, QStringLiteral("CardStyle"));
@@ -37,8 +38,9 @@ public:
         layout->addSpacing(10);
     }
 
-    QLabel* Row(const QString& caption, const QString& name, const char* copyName = nullptr) {
-        auto* label = new QLabel(caption, FFrame);
+    QLabel* Row(const TText& caption, const QString& name, const char* copyName = nullptr) {
+        auto* label = new QLabel(FFrame);
+        SetText(label, caption);
         label->setWordWrap(true);
         SetStyleName(label, QStringLiteral("CaptionStyle"));
         auto* value = new QLabel(FFrame);
@@ -65,11 +67,13 @@ private:
 };
 
 const char* const kSumNames[4] = {
-    QT_TRANSLATE_NOOP("tellary::TCashBoxInfoPage", "Покупка"),
-    QT_TRANSLATE_NOOP("tellary::TCashBoxInfoPage", "Возврат покупки"),
-    QT_TRANSLATE_NOOP("tellary::TCashBoxInfoPage", "Продажа"),
-    QT_TRANSLATE_NOOP("tellary::TCashBoxInfoPage", "Возврат продажи"),
+    QT_TRANSLATE_NOOP("TCashBoxInfoPage", "Покупка"),
+    QT_TRANSLATE_NOOP("TCashBoxInfoPage", "Возврат покупки"),
+    QT_TRANSLATE_NOOP("TCashBoxInfoPage", "Продажа"),
+    QT_TRANSLATE_NOOP("TCashBoxInfoPage", "Возврат продажи"),
 };
+
+TText Tx(const char* source) { return TText::translate("TCashBoxInfoPage", source); }
 
 }  // namespace
 
@@ -80,39 +84,50 @@ TCashBoxInfoPage::TCashBoxInfoPage(QWidget* page, TCommandCaller& caller)
     layout->setSpacing(6);
     const auto keep = [this](QLabel* label) { FValues[label->objectName()] = label; };
 
-    TCard shift(page, layout, {});
-    keep(shift.Row(tr("Статус смены"), QStringLiteral("lbShiftState")));
-    keep(shift.Row(tr("Номер смены"), QStringLiteral("lbShiftNumber")));
-    keep(shift.Row(tr("Наличные"), QStringLiteral("lbCashSum")));
-    keep(shift.Row(tr("Выручка"), QStringLiteral("lbRevenue")));
+    TCard shift(page, layout, TText());
+    keep(shift.Row(TText::translate("TCashBoxInfoPage", "Статус смены"),
+                   QStringLiteral("lbShiftState")));
+    keep(shift.Row(TText::translate("TCashBoxInfoPage", "Номер смены"),
+                   QStringLiteral("lbShiftNumber")));
+    keep(shift.Row(TText::translate("TCashBoxInfoPage", "Наличные"), QStringLiteral("lbCashSum")));
+    keep(shift.Row(TText::translate("TCashBoxInfoPage", "Выручка"), QStringLiteral("lbRevenue")));
 
-    TCard sums(page, layout, tr("Необнуляемая сумма"));
+    TCard sums(page, layout, TText::translate("TCashBoxInfoPage", "Необнуляемая сумма"));
     for (int i = 0; i < 4; ++i)
-        keep(sums.Row(tr(kSumNames[i]), QStringLiteral("lbNonNullableSum%1").arg(i)));
-    TCard startSums(page, layout, tr("Необнуляемая сумма на начало смены"));
+        keep(sums.Row(Tx(kSumNames[i]), QStringLiteral("lbNonNullableSum%1").arg(i)));
+    TCard startSums(page, layout,
+                    TText::translate("TCashBoxInfoPage", "Необнуляемая сумма на начало смены"));
     for (int i = 0; i < 4; ++i)
         keep(
-            startSums.Row(tr(kSumNames[i]), QStringLiteral("lbStartShiftNonNullableSum%1").arg(i)));
+            startSums.Row(Tx(kSumNames[i]), QStringLiteral("lbStartShiftNonNullableSum%1").arg(i)));
 
-    TCard box(page, layout, tr("Данные кассы"));
-    keep(box.Row(tr("ЗНМ"), QStringLiteral("lbKKMVendorID"), "Button2"));
-    keep(box.Row(tr("Год выпуска"), QStringLiteral("lbKKMYear"), "Button3"));
-    keep(box.Row(tr("Оператор ОФД"), QStringLiteral("lbKKMOfdName")));
-    keep(box.Row(tr("Системный идентификатор (ID)"), QStringLiteral("lbKKMOfdId"), "Button5"));
-    keep(box.Row(tr("РНМ"), QStringLiteral("lbKKMRegNumber"), "Button4"));
+    TCard box(page, layout, TText::translate("TCashBoxInfoPage", "Данные кассы"));
+    keep(box.Row(TText::translate("TCashBoxInfoPage", "ЗНМ"), QStringLiteral("lbKKMVendorID"),
+                 "Button2"));
+    keep(box.Row(TText::translate("TCashBoxInfoPage", "Год выпуска"), QStringLiteral("lbKKMYear"),
+                 "Button3"));
+    keep(box.Row(TText::translate("TCashBoxInfoPage", "Оператор ОФД"),
+                 QStringLiteral("lbKKMOfdName")));
+    keep(box.Row(TText::translate("TCashBoxInfoPage", "Системный идентификатор (ID)"),
+                 QStringLiteral("lbKKMOfdId"), "Button5"));
+    keep(box.Row(TText::translate("TCashBoxInfoPage", "РНМ"), QStringLiteral("lbKKMRegNumber"),
+                 "Button4"));
 
-    TCard pos(page, layout, tr("Торговая точка"));
-    keep(pos.Row(tr("Наименование"), QStringLiteral("lbPosTitle")));
-    keep(pos.Row(tr("Адрес"), QStringLiteral("lbPosAddress")));
+    TCard pos(page, layout, TText::translate("TCashBoxInfoPage", "Торговая точка"));
+    keep(pos.Row(TText::translate("TCashBoxInfoPage", "Наименование"),
+                 QStringLiteral("lbPosTitle")));
+    keep(pos.Row(TText::translate("TCashBoxInfoPage", "Адрес"), QStringLiteral("lbPosAddress")));
 
-    TCard org(page, layout, tr("Организация"));
-    keep(org.Row(tr("Наименование"), QStringLiteral("lbOrgTitle")));
-    keep(org.Row(tr("ИИН/БИН"), QStringLiteral("lbOrgInn")));
-    keep(org.Row(tr("Адрес"), QStringLiteral("lbOrgAddress")));
+    TCard org(page, layout, TText::translate("TCashBoxInfoPage", "Организация"));
+    keep(org.Row(TText::translate("TCashBoxInfoPage", "Наименование"),
+                 QStringLiteral("lbOrgTitle")));
+    keep(org.Row(TText::translate("TCashBoxInfoPage", "ИИН/БИН"), QStringLiteral("lbOrgInn")));
+    keep(org.Row(TText::translate("TCashBoxInfoPage", "Адрес"), QStringLiteral("lbOrgAddress")));
 
     layout->addSpacing(8);
-    auto* remove = new QPushButton(tr("Удалить кассу"), page);
+    auto* remove = new QPushButton(page);
     remove->setObjectName(QStringLiteral("btnDeleteCashBox"));
+    SetText(remove, TText::translate("TCashBoxInfoPage", "Удалить кассу"));
     SetStyleName(remove, QStringLiteral("ButtonstyleDestructive"));
     remove->setMinimumHeight(38);
     remove->setMinimumWidth(180);
@@ -126,8 +141,8 @@ QLabel* TCashBoxInfoPage::value(const QString& name) const {
     return found == FValues.end() ? nullptr : found->second;
 }
 
-void TCashBoxInfoPage::setValue(const char* name, const QString& text) {
-    if (QLabel* label = value(QString::fromLatin1(name))) label->setText(text);
+void TCashBoxInfoPage::setValue(const char* name, const TText& text) {
+    if (QLabel* label = value(QString::fromLatin1(name))) SetText(label, text);
 }
 
 bool TCashBoxInfoPage::Open(const TKKMObject& box) {
@@ -183,7 +198,7 @@ void TCashBoxInfoPage::LookUpOfdName(const std::string& ofdUid) {
         if (!reply.data.is_array() || reply.data.empty()) return;
         std::string name;
         json::Get(reply.data.front(), "name", name, "response_data[0]");
-        target->setText(QString::fromStdString(name));
+        SetText(target, QString::fromStdString(name));
     };
     FCaller.Start(std::move(request), std::move(options));
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <map>
 
+#include "ui/tr_text.h"
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -37,7 +39,7 @@ signals:
 
 private:
     void LookUpOfdName(const std::string& ofdUid);
-    void setValue(const char* name, const QString& text);
+    void setValue(const char* name, const TText& text);
 
     TCommandCaller& FCaller;
     std::map<QString, QLabel*> FValues;

@@ -33,6 +33,18 @@ void TCashBoxListModel::Load(const json::Json& data) {
     FReleaser->start([replaced] { replaced->clear(); });
 }
 
+void TCashBoxListModel::Retranslate() {
+    if (FEntries.empty()) return;
+    RunInParts(FEntries.size(), 256, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            Entry& entry = FEntries[i];
+            entry.detail = CashBoxDetail(entry.record);
+            entry.key = (entry.caption + QChar(u'\n') + entry.detail).toCaseFolded();
+        }
+    });
+    emit dataChanged(index(0), index(rowCount() - 1), {DetailRole});
+}
+
 int TCashBoxListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(FEntries.size());
 }

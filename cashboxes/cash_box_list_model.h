@@ -29,6 +29,10 @@ public:
     // A reply that is not an array of cash boxes throws json::ReadError and changes nothing.
     void Load(const json::Json& data);
 
+    // Writes every detail line again in the interface language now active; the search keys
+    // follow for the next search.
+    void Retranslate();
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -12,6 +12,7 @@
 #include "cashboxes/cash_box_widgets.h"
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
@@ -22,7 +23,8 @@ TCashBoxListPage::TCashBoxListPage(QWidget* page) : QObject(page) {
 
     FSearch = new QLineEdit(page);
     FSearch->setObjectName(QStringLiteral("sbCashBoxList"));
-    FSearch->setPlaceholderText(tr("Поиск по наименованию или ID кассы"));
+    SetPlaceholderText(FSearch,
+                       TText::translate("TCashBoxListPage", "Поиск по наименованию или ID кассы"));
     AddClearButton(FSearch, QStringLiteral("sbCashBoxListClear"));
     layout->addWidget(FSearch);
 
@@ -53,7 +55,8 @@ TCashBoxListPage::TCashBoxListPage(QWidget* page) : QObject(page) {
     icon->setPixmap(CashBoxIcon(QStringLiteral("not-found")).pixmap(48, 48));
     icon->setAlignment(Qt::AlignHCenter);
     notFound->addWidget(icon);
-    auto* text = new QLabel(tr("Кассы не найдены"), FNotFound);
+    auto* text = new QLabel(FNotFound);
+    SetText(text, TText::translate("TCashBoxListPage", "Кассы не найдены"));
     text->setAlignment(Qt::AlignHCenter);
     SetStyleName(text, QStringLiteral("CaptionStyle"));
     notFound->addWidget(text);
@@ -66,6 +69,8 @@ TCashBoxListPage::TCashBoxListPage(QWidget* page) : QObject(page) {
     connect(FModel, &QAbstractItemModel::modelReset, this,
             &TCashBoxListPage::lbxCashBoxListPainting);
     lbxCashBoxListPainting();
+    // The filter is not run again: that would clear the selection the open info page stands on.
+    OnLanguageChange(this, [this] { FModel->Retranslate(); });
 }
 
 bool TCashBoxListPage::eventFilter(QObject* watched, QEvent* event) {

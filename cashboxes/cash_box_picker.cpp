@@ -76,6 +76,8 @@ void TCashBoxPicker::AddEntry(const TKKMObject& box) {
     setItemData(row, QVariant::fromValue<uint>(box.ofd_id), TagRole);
     setItemData(row, CashBoxDetail(box), DetailRole);
     setItemData(row, CashBoxAdvertisingText(box), TagStringRole);
+    if (const std::optional<QString> regNumber = CashBoxRegNumber(box))
+        setItemData(row, *regNumber, RegNumberRole);
 }
 
 std::uint32_t TCashBoxPicker::SelectedTag() const {
@@ -110,7 +112,17 @@ void TCashBoxPicker::changeEvent(QEvent* event) {
     QComboBox::changeEvent(event);
 }
 
-void TCashBoxPicker::retranslate() { setPlaceholderText(tr("Выберите кассу")); }
+void TCashBoxPicker::retranslate() {
+    setPlaceholderText(tr("Выберите кассу"));
+    for (int row = 0; row < count(); ++row) {
+        const QVariant regNumber = itemData(row, RegNumberRole);
+        setItemData(
+            row,
+            CashBoxDetail(itemData(row, TagRole).toUInt(),
+                          regNumber.isValid() ? std::optional(regNumber.toString()) : std::nullopt),
+            DetailRole);
+    }
+}
 
 void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t kkmID,
                     std::function<void()> onFilled) {

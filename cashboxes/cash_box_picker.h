@@ -21,6 +21,7 @@ public:
         TagRole = Qt::UserRole,  // ofd_id (uint)
         DetailRole,              // "ID:… РНМ:…", empty without registration data
         TagStringRole,           // advertising text
+        RegNumberRole,           // the detail's registration number; invalid without one
     };
 
     explicit TCashBoxPicker(QWidget* parent = nullptr);

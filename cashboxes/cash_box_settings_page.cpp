@@ -31,10 +31,14 @@ TCashBoxSettingsPage::TCashBoxSettingsPage(QWidget* page, TCommandCaller& caller
     layout->setSpacing(6);
 
     QPushButton* help = MakeHelpButton(
-        card, caller.window(), QStringLiteral("btnHelpKKMToken"), tr("Токен"),
-        tr("Укажите токен, необходимый для аутентификации кассы в системе. Получите его у вашего "
-           "оператора фискальных данных"));
-    layout->addWidget(FieldCaption(tr("Токен"), false, help, card));
+        card, caller.window(), QStringLiteral("btnHelpKKMToken"),
+        TText::translate("TCashBoxSettingsPage", "Токен"),
+        TText::translate(
+            "TCashBoxSettingsPage",
+            "Укажите токен, необходимый для аутентификации кассы в системе. Получите его у вашего "
+            "оператора фискальных данных"));
+    layout->addWidget(
+        FieldCaption(TText::translate("TCashBoxSettingsPage", "Токен"), false, help, card));
     FedKKMToken = DigitsField(QStringLiteral("edKKMToken"), QStringLiteral("0000000"), card);
     layout->addWidget(FedKKMToken);
     layout->addSpacing(8);
@@ -44,8 +48,9 @@ TCashBoxSettingsPage::TCashBoxSettingsPage(QWidget* page, TCommandCaller& caller
     FFields.cbUseSoftwareVPN->setEnabled(true);
 
     layout->addSpacing(16);
-    FbtnSave = new QPushButton(tr("Сохранить"), card);
+    FbtnSave = new QPushButton(card);
     FbtnSave->setObjectName(QStringLiteral("btnSaveCashBoxSettings"));
+    SetText(FbtnSave, TText::translate("TCashBoxSettingsPage", "Сохранить"));
     SetStyleName(FbtnSave, QStringLiteral("ButtonstylePrimary"));
     FbtnSave->setMinimumHeight(40);
     FbtnSave->setMinimumWidth(180);
@@ -58,8 +63,10 @@ TCashBoxSettingsPage::TCashBoxSettingsPage(QWidget* page, TCommandCaller& caller
 
 void TCashBoxSettingsPage::Fill(const TKKMObject& box) {
     FedKKMToken->setText(box.ofd_token != 0 ? QString::number(box.ofd_token) : QString());
-    FFields.edKKMName->setText(box.local_name.empty() ? tr("Касса %1").arg(box.id)
-                                                      : QString::fromStdString(box.local_name));
+    FFields.edKKMName->setText(
+        box.local_name.empty()
+            ? TText::translate("TCashBoxSettingsPage", "Касса %1").arg(box.id).toString()
+            : QString::fromStdString(box.local_name));
     FFields.cbUseSoftwareVPN->setChecked(box.use_software_vpn);
     FFields.cbAutoWithdraw->setChecked(box.auto_withdraw_money);
     FFields.cbVatCertIsPrintable->setChecked(box.vat_certificate.is_printable);
@@ -91,7 +98,8 @@ void TCashBoxSettingsPage::Save() {
     options.onSuccess = [self, window](const TCommandReply&) {
         if (!self) return;
         ShowMessageDialog(
-            window, tr("Сохранено"), tr("Настройки кассы успешно сохранены"),
+            window, TText::translate("TCashBoxSettingsPage", "Сохранено"),
+            TText::translate("TCashBoxSettingsPage", "Настройки кассы успешно сохранены"),
             [self](int) {
                 if (self) emit self->savedAndConfirmed();
             },

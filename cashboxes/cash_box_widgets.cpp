@@ -31,18 +31,20 @@ void CopyToClipboard(const QString& text) {
     clipboard->setText(text);
 }
 
-QLabel* SectionLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* SectionLabel(const TText& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    SetText(label, text);
     SetStyleName(label, QStringLiteral("GroupLabelStyle"));
     return label;
 }
 
-QWidget* FieldCaption(const QString& text, bool required, QPushButton* help, QWidget* parent) {
+QWidget* FieldCaption(const TText& text, bool required, QPushButton* help, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto* caption = new QLabel(text, row);
+    auto* caption = new QLabel(row);
+    SetText(caption, text);
     SetStyleName(caption, QStringLiteral("CaptionStyle"));
     layout->addWidget(caption);
     if (required) {
@@ -59,15 +61,15 @@ QWidget* FieldCaption(const QString& text, bool required, QPushButton* help, QWi
     return row;
 }
 
-QLineEdit* TextField(const QString& name, const QString& prompt, QWidget* parent) {
+QLineEdit* TextField(const QString& name, const TText& prompt, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
-    field->setPlaceholderText(prompt);
+    SetPlaceholderText(field, prompt);
     AddClearButton(field, name + QStringLiteral("Clear"));
     return field;
 }
 
-QLineEdit* DigitsField(const QString& name, const QString& prompt, QWidget* parent) {
+QLineEdit* DigitsField(const QString& name, const TText& prompt, QWidget* parent) {
     QLineEdit* field = TextField(name, prompt, parent);
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
@@ -80,7 +82,7 @@ QPushButton* CopyButton(const QString& name, const QLabel* source, QWidget* pare
     button->setObjectName(name);
     button->setIcon(CashBoxIcon(QStringLiteral("copy")));
     button->setIconSize(QSize(16, 16));
-    button->setToolTip(QCoreApplication::translate("TCashBoxWidgets", "Копировать"));
+    SetToolTip(button, TText::translate("TCashBoxWidgets", "Копировать"));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::TabFocus);
     SetStyleName(button, QStringLiteral("CopyButtonStyle"));
@@ -91,8 +93,9 @@ QPushButton* CopyButton(const QString& name, const QLabel* source, QWidget* pare
     return button;
 }
 
-QLabel* TitleLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* TitleLabel(const TText& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    SetText(label, text);
     label->setWordWrap(true);
     SetStyleName(label, QStringLiteral("WindowTitleStyle"));
     return label;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QString>
 
+#include "ui/tr_text.h"
+
 class QBoxLayout;
 class QComboBox;
 class QLineEdit;
@@ -22,21 +24,21 @@ QIcon CashBoxIcon(const QString& name);
 void CopyToClipboard(const QString& text);
 
 // A heading of a group of fields ("Прочее", "Настройка НДС", ...).
-QLabel* SectionLabel(const QString& text, QWidget* parent);
+QLabel* SectionLabel(const TText& text, QWidget* parent);
 
 // The caption row above a field: caption, an optional red "*", an optional help button.
-QWidget* FieldCaption(const QString& text, bool required, QPushButton* help, QWidget* parent);
+QWidget* FieldCaption(const TText& text, bool required, QPushButton* help, QWidget* parent);
 
 // A field with a clear button (named `name` + "Clear") that stays visible only while the field
 // holds text.
-QLineEdit* TextField(const QString& name, const QString& prompt, QWidget* parent);
+QLineEdit* TextField(const QString& name, const TText& prompt, QWidget* parent);
 // The same, accepting the digits 0 to 9 only, with the numeric keyboard.
-QLineEdit* DigitsField(const QString& name, const QString& prompt, QWidget* parent);
+QLineEdit* DigitsField(const QString& name, const TText& prompt, QWidget* parent);
 
 // A small flat button with the copy icon that copies the current text of `source`.
 QPushButton* CopyButton(const QString& name, const QLabel* source, QWidget* parent);
 
 // The title line of a window or sub-page.
-QLabel* TitleLabel(const QString& text, QWidget* parent);
+QLabel* TitleLabel(const TText& text, QWidget* parent);
 
 }  // namespace tellary

@@ -10,10 +10,10 @@
 
 namespace tellary {
 
-TCommandWindow::TCommandWindow(QWidget* owner, TSettings& settings, const QString& caption,
+TCommandWindow::TCommandWindow(QWidget* owner, TSettings& settings, const TText& caption,
                                QSize client)
     : QDialog(owner), FSettings(settings) {
-    setWindowTitle(caption);
+    SetWindowTitle(this, caption);
     setFixedSize(client);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSize>
 
+#include "ui/tr_text.h"
+
 class QPushButton;
 
 namespace tellary {
@@ -20,7 +22,7 @@ class TCommandWindow : public QDialog {
     Q_OBJECT
 
 public:
-    TCommandWindow(QWidget* owner, TSettings& settings, const QString& caption, QSize client);
+    TCommandWindow(QWidget* owner, TSettings& settings, const TText& caption, QSize client);
 
     TCommandCaller* caller() const { return FCaller; }
     TWaitLayout* waitLayout() const { return FWaitLayout; }

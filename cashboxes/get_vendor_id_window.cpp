@@ -29,12 +29,13 @@ QLabel* Value(const QString& name, QWidget* parent) {
 }  // namespace
 
 TfmGetVendorID::TfmGetVendorID(QWidget* owner, TSettings& settings)
-    : TCommandWindow(owner, settings, tr("Данные кассы"), QSize(480, 452)) {
+    : TCommandWindow(owner, settings, TText::translate("TfmGetVendorID", "Данные кассы"),
+                     QSize(480, 452)) {
     setObjectName(QStringLiteral("fmGetVendorID"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 28, 32, 28);
     layout->setSpacing(8);
-    layout->addWidget(TitleLabel(tr("Создать новую кассу"), this));
+    layout->addWidget(TitleLabel(TText::translate("TfmGetVendorID", "Создать новую кассу"), this));
     layout->addSpacing(12);
 
     auto* info = new QFrame(this);
@@ -48,12 +49,15 @@ TfmGetVendorID::TfmGetVendorID(QWidget* owner, TSettings& settings)
     infoRow->addWidget(icon, 0, Qt::AlignTop);
     auto* infoText = new QVBoxLayout;
     infoText->setSpacing(6);
-    auto* infoLabel = new QLabel(tr("Для работы кассы необходимо зарегистрировать её в ОФД"), info);
+    auto* infoLabel = new QLabel(info);
+    SetText(infoLabel, TText::translate("TfmGetVendorID",
+                                        "Для работы кассы необходимо зарегистрировать её в ОФД"));
     infoLabel->setWordWrap(true);
     infoText->addWidget(infoLabel);
     // The button leads nowhere yet: the registration guide has no address to open.
-    auto* more = new QPushButton(tr("Подробнее"), info);
+    auto* more = new QPushButton(info);
     more->setObjectName(QStringLiteral("btnMoreInfo"));
+    SetText(more, TText::translate("TfmGetVendorID", "Подробнее"));
     SetStyleName(more, QStringLiteral("BreadcrumbButtonStyle"));
     infoText->addWidget(more, 0, Qt::AlignLeft);
     infoRow->addLayout(infoText, 1);
@@ -63,20 +67,21 @@ TfmGetVendorID::TfmGetVendorID(QWidget* owner, TSettings& settings)
     auto* rows = new QGridLayout;
     rows->setHorizontalSpacing(12);
     rows->setVerticalSpacing(14);
-    const auto caption = [this](const QString& text) {
-        auto* label = new QLabel(text, this);
+    const auto caption = [this](const TText& text) {
+        auto* label = new QLabel(this);
+        SetText(label, text);
         SetStyleName(label, QStringLiteral("CaptionStyle"));
         return label;
     };
     FlbOfdName = Value(QStringLiteral("lbOfdName"), this);
     FlbVendorID = Value(QStringLiteral("lbVendorID"), this);
     FlbYear = Value(QStringLiteral("lbYear"), this);
-    rows->addWidget(caption(tr("Оператор ОФД")), 0, 0);
+    rows->addWidget(caption(TText::translate("TfmGetVendorID", "Оператор ОФД")), 0, 0);
     rows->addWidget(FlbOfdName, 0, 1, 1, 2);
-    rows->addWidget(caption(tr("ЗНМ")), 1, 0);
+    rows->addWidget(caption(TText::translate("TfmGetVendorID", "ЗНМ")), 1, 0);
     rows->addWidget(FlbVendorID, 1, 1);
     rows->addWidget(CopyButton(QStringLiteral("btnCopyVendorID"), FlbVendorID, this), 1, 2);
-    rows->addWidget(caption(tr("Год выпуска")), 2, 0);
+    rows->addWidget(caption(TText::translate("TfmGetVendorID", "Год выпуска")), 2, 0);
     rows->addWidget(FlbYear, 2, 1);
     rows->addWidget(CopyButton(QStringLiteral("btnCopyYear"), FlbYear, this), 2, 2);
     rows->setColumnStretch(1, 1);
@@ -84,8 +89,9 @@ TfmGetVendorID::TfmGetVendorID(QWidget* owner, TSettings& settings)
     layout->addLayout(rows);
     layout->addStretch(1);
 
-    auto* again = new QPushButton(tr("Получить другой ЗНМ"), this);
+    auto* again = new QPushButton(this);
     again->setObjectName(QStringLiteral("btnGetVendorID"));
+    SetText(again, TText::translate("TfmGetVendorID", "Получить другой ЗНМ"));
     SetStyleName(again, QStringLiteral("ButtonstylePrimary"));
     again->setMinimumHeight(40);
     layout->addWidget(again);
@@ -114,7 +120,7 @@ void TfmGetVendorID::GetVendorId() {
             made = jsonio::DateTimeFromJson(*member, data.pathOf("manufacture_date"));
         if (!self) return;
         self->FlbVendorID->setText(QString::fromStdString(vendorId));
-        self->FlbYear->setText(ManufactureYearText(made));
+        SetText(self->FlbYear, ManufactureYearText(made));
     };
     caller()->Start(std::move(request), std::move(options));
 }

@@ -13,24 +13,30 @@
 namespace tellary {
 
 TfmSelectOFD::TfmSelectOFD(QWidget* owner, TSettings& settings)
-    : TCommandWindow(owner, settings, tr("Создать новую кассу"), QSize(480, 304)) {
+    : TCommandWindow(owner, settings, TText::translate("TfmSelectOFD", "Создать новую кассу"),
+                     QSize(480, 304)) {
     setObjectName(QStringLiteral("fmSelectOFD"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 28, 32, 28);
     layout->setSpacing(8);
-    layout->addWidget(TitleLabel(tr("Создать новую кассу"), this));
+    layout->addWidget(TitleLabel(TText::translate("TfmSelectOFD", "Создать новую кассу"), this));
     layout->addSpacing(16);
 
     QPushButton* help = MakeHelpButton(
-        this, this, QStringLiteral("btnHelpPinCode"), tr("Cервер ОФД"),
-        tr("Выберите оператора фискальных данных (ОФД), с которым будет работать касса"));
-    layout->addWidget(FieldCaption(tr("Cервер ОФД"), false, help, this));
+        this, this, QStringLiteral("btnHelpPinCode"),
+        TText::translate("TfmSelectOFD", "Cервер ОФД"),
+        TText::translate(
+            "TfmSelectOFD",
+            "Выберите оператора фискальных данных (ОФД), с которым будет работать касса"));
+    layout->addWidget(
+        FieldCaption(TText::translate("TfmSelectOFD", "Cервер ОФД"), false, help, this));
     FcbOfdList = new TOfdList(this);
     layout->addWidget(FcbOfdList);
     layout->addStretch(1);
 
-    FbtnGetVendorID = new QPushButton(tr("Получить ЗНМ"), this);
+    FbtnGetVendorID = new QPushButton(this);
     FbtnGetVendorID->setObjectName(QStringLiteral("btnGetVendorID"));
+    SetText(FbtnGetVendorID, TText::translate("TfmSelectOFD", "Получить ЗНМ"));
     SetStyleName(FbtnGetVendorID, QStringLiteral("ButtonstylePrimary"));
     FbtnGetVendorID->setEnabled(false);
     FbtnGetVendorID->setMinimumHeight(40);

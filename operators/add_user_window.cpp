@@ -11,6 +11,7 @@
 #include "operators/cash_box_check_list.h"
 #include "ui/command_call.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 #include "ui/wait_layout.h"
 
 namespace tellary {
@@ -19,7 +20,7 @@ TfmAddUser::TfmAddUser(TSettings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("fmAddUser"));
-    setWindowTitle(tr("Добавить оператора ККМ"));
+    SetWindowTitle(this, TText::translate("TfmAddUser", "Добавить оператора ККМ"));
     setFixedSize(480, 600);
 
     auto* outer = new QVBoxLayout(this);
@@ -35,8 +36,9 @@ TfmAddUser::TfmAddUser(TSettings& settings, QWidget* parent)
     layout->setContentsMargins(56, 48, 56, 56);
     layout->setSpacing(6);
 
-    auto* title = new QLabel(tr("Добавить оператора ККМ"), content);
+    auto* title = new QLabel(content);
     title->setObjectName(QStringLiteral("lbAddUserTitle"));
+    SetText(title, TText::translate("TfmAddUser", "Добавить оператора ККМ"));
     title->setWordWrap(true);
     SetStyleName(title, QStringLiteral("DialogTitleStyle"));
     layout->addWidget(title);

@@ -14,6 +14,7 @@
 #include "records/kkm_operator.h"
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
@@ -60,11 +61,18 @@ void TCashBoxCheckModel::Fill(const std::vector<TKKMObject>& boxes,
         const bool isChecked = std::find(checked.begin(), checked.end(),
                                          static_cast<std::int64_t>(box.id)) != checked.end();
         FEntries.push_back({CashBoxCaption(box), CashBoxDetail(box, TDetailSeparator::MiddleDot),
-                            box.id, isChecked});
+                            box.id, isChecked, box.ofd_id, CashBoxRegNumber(box)});
     }
     // Checks set while filling count as check changes: the operator's cash boxes open on top.
     checkedFirst();
     endResetModel();
+}
+
+void TCashBoxCheckModel::Retranslate() {
+    if (FEntries.empty()) return;
+    for (Entry& entry : FEntries)
+        entry.detail = CashBoxDetail(entry.ofdId, entry.regNumber, TDetailSeparator::MiddleDot);
+    emit dataChanged(index(0), index(rowCount() - 1), {DetailRole, Qt::ToolTipRole});
 }
 
 void TCashBoxCheckModel::Toggle(int row) {
@@ -153,7 +161,8 @@ TCashBoxCheckList::TCashBoxCheckList(const QString& searchName, QWidget* parent)
 
     FSearch = new QLineEdit(this);
     FSearch->setObjectName(searchName);
-    FSearch->setPlaceholderText(tr("Поиск по наименованию или ID кассы"));
+    SetPlaceholderText(FSearch,
+                       TText::translate("TCashBoxCheckList", "Поиск по наименованию или ID кассы"));
     FSearch->setFixedHeight(kSearchHeight);
     AddClearButton(FSearch, searchName + QStringLiteral("Clear"));
     layout->addWidget(FSearch);
@@ -178,6 +187,7 @@ TCashBoxCheckList::TCashBoxCheckList(const QString& searchName, QWidget* parent)
 
     connect(FSearch, &QLineEdit::textChanged, FFilter, &TCashBoxCheckFilter::SetSearchText);
     connect(FView, &QListView::clicked, this, &TCashBoxCheckList::toggleAt);
+    OnLanguageChange(this, [this] { FModel->Retranslate(); });
     Fill({});
 }
 

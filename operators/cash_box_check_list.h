@@ -9,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -32,6 +33,8 @@ public:
     // One entry per cash box in order; those whose `id` is in `checked` are checked (and so
     // come first).
     void Fill(const std::vector<TKKMObject>& boxes, const std::vector<std::int64_t>& checked);
+    // Writes the detail lines again in the interface language now active.
+    void Retranslate();
     // Flips the check of entry `row` and reorders.
     void Toggle(int row);
     // The tags of the checked entries in list order.
@@ -53,6 +56,8 @@ private:
         QString detail;
         std::int64_t tag;
         bool checked;
+        std::uint32_t ofdId;  // with regNumber, what the detail is written from
+        std::optional<QString> regNumber;
     };
     std::vector<Entry> FEntries;
 };

@@ -14,11 +14,12 @@
 #include "operators/operator_roles.h"
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TOperatorForm", text); }
+TText Tr(const char* source) { return TText::translate("TOperatorForm", source); }
 
 struct THelp {
     const char* name;
@@ -63,11 +64,12 @@ const TFormTexts kSettingsTexts = {
 
 // A field's caption with, as the field asks, its help button and the red mark of a required
 // field.
-void AddCaption(QVBoxLayout* layout, QWidget* parent, QWidget* dialogOwner, const QString& caption,
+void AddCaption(QVBoxLayout* layout, QWidget* parent, QWidget* dialogOwner, const TText& caption,
                 const THelp* help, bool required) {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto* label = new QLabel(caption, parent);
+    auto* label = new QLabel(parent);
+    SetText(label, caption);
     SetStyleName(label, QStringLiteral("CaptionStyle"));
     row->addWidget(label);
     if (required) {
@@ -93,25 +95,25 @@ TOperatorForm BuildOperatorForm(TOperatorFormKind kind, QWidget* parent, QVBoxLa
     const TFormTexts& texts = adding ? kAddTexts : kSettingsTexts;
     TOperatorForm form;
 
-    AddCaption(layout, parent, dialogOwner, Tr(QT_TRANSLATE_NOOP("TOperatorForm", "ФИО оператора")),
+    AddCaption(layout, parent, dialogOwner, TText::translate("TOperatorForm", "ФИО оператора"),
                nullptr, true);
     form.edOperatorName = new QLineEdit(parent);
     form.edOperatorName->setObjectName(QStringLiteral("edOperatorName"));
     if (adding)
-        form.edOperatorName->setPlaceholderText(
-            Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Кайратовна И.К.")));
+        SetPlaceholderText(form.edOperatorName,
+                           TText::translate("TOperatorForm", "Кайратовна И.К."));
     AddClearButton(form.edOperatorName, QStringLiteral("btnOperatorNameClear"));
     layout->addWidget(form.edOperatorName);
 
-    AddCaption(layout, parent, dialogOwner,
-               Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Роль оператора")), &texts.role, true);
+    AddCaption(layout, parent, dialogOwner, TText::translate("TOperatorForm", "Роль оператора"),
+               &texts.role, true);
     form.cbOperatorRole = new QComboBox(parent);
     form.cbOperatorRole->setObjectName(QStringLiteral("cbOperatorRole"));
-    form.cbOperatorRole->addItems(OperatorRoleEntries());
+    SetItemTexts(form.cbOperatorRole, OperatorRoleEntries());
     form.cbOperatorRole->setCurrentIndex(0);
     layout->addWidget(form.cbOperatorRole);
 
-    AddCaption(layout, parent, dialogOwner, Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Код оператора")),
+    AddCaption(layout, parent, dialogOwner, TText::translate("TOperatorForm", "Код оператора"),
                &texts.code, false);
     form.edOperatorCode = new QLineEdit(parent);
     if (adding) {
@@ -128,8 +130,8 @@ TOperatorForm BuildOperatorForm(TOperatorFormKind kind, QWidget* parent, QVBoxLa
     }
     layout->addWidget(form.edOperatorCode);
 
-    AddCaption(layout, parent, dialogOwner,
-               Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Придумайте ПИН-код")), &texts.pin, true);
+    AddCaption(layout, parent, dialogOwner, TText::translate("TOperatorForm", "Придумайте ПИН-код"),
+               &texts.pin, true);
     form.edOperatorPin = new QLineEdit(parent);
     form.edOperatorPin->setObjectName(adding ? QStringLiteral("edOperatorPin")
                                              : QStringLiteral("edOperatorPinCode"));
@@ -139,8 +141,8 @@ TOperatorForm BuildOperatorForm(TOperatorFormKind kind, QWidget* parent, QVBoxLa
     layout->addWidget(form.edOperatorPin);
 
     layout->addSpacing(28);
-    auto* boxesTitle =
-        new QLabel(Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Доступные кассы")), parent);
+    auto* boxesTitle = new QLabel(parent);
+    SetText(boxesTitle, TText::translate("TOperatorForm", "Доступные кассы"));
     SetStyleName(boxesTitle, QStringLiteral("SectionTitleStyle"));
     layout->addWidget(boxesTitle);
     layout->addSpacing(10);
@@ -150,10 +152,9 @@ TOperatorForm BuildOperatorForm(TOperatorFormKind kind, QWidget* parent, QVBoxLa
     layout->addWidget(form.cashBoxes);
 
     layout->addSpacing(12);
-    form.btnSaveOperator =
-        new QPushButton(adding ? Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Добавить"))
-                               : Tr(QT_TRANSLATE_NOOP("TOperatorForm", "Сохранить")),
-                        parent);
+    form.btnSaveOperator = new QPushButton(parent);
+    SetText(form.btnSaveOperator, adding ? TText::translate("TOperatorForm", "Добавить")
+                                         : TText::translate("TOperatorForm", "Сохранить"));
     form.btnSaveOperator->setObjectName(QStringLiteral("btnSaveOperator"));
     SetStyleName(form.btnSaveOperator, QStringLiteral("ButtonstylePrimary"));
     form.btnSaveOperator->setEnabled(!adding);

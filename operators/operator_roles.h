@@ -3,9 +3,9 @@
 // and the role drop-down of the editor, whose entry index is the role's ordinal.
 
 #include <QString>
-#include <QStringList>
 
 #include "core/reference_tables.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
@@ -16,6 +16,6 @@ inline QString OperatorRoleName(TKKMOperatorRole role) {
 }
 
 // The entries of the role drop-down: an empty entry (role 0), then the three named roles.
-QStringList OperatorRoleEntries();
+TTexts OperatorRoleEntries();
 
 }  // namespace tellary

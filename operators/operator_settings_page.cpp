@@ -11,6 +11,7 @@
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
@@ -73,7 +74,8 @@ void TOperatorSettingsPage::btnSaveOperatorClick() {
     options.onSuccess = [this](const TCommandReply& reply) {
         TKKMOperator::FromJSON(reply.data);  // a reply that is not an operator is a failure
         ShowMessageDialog(
-            &FWindow, tr("Сохранено"), tr("Настройки успешно сохранены"),
+            &FWindow, TText::translate("TOperatorSettingsPage", "Сохранено"),
+            TText::translate("TOperatorSettingsPage", "Настройки успешно сохранены"),
             [refresh = FRefresh](int) {
                 if (refresh) refresh();
             },

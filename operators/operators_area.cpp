@@ -17,10 +17,12 @@
 #include "operators/operator_roles.h"
 #include "operators/operator_settings_page.h"
 #include "ui/command_call.h"
+#include "ui/core_texts.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
@@ -39,8 +41,9 @@ std::vector<TKKMOperator> OperatorsFromReply(const json::Json& data) {
     return operators;
 }
 
-QLabel* Caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* Caption(const TText& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    SetText(label, text);
     SetStyleName(label, QStringLiteral("CaptionStyle"));
     return label;
 }
@@ -90,7 +93,8 @@ void TOperatorsArea::buildListPage(QWidget* page) {
 
     auto* search = new QLineEdit(page);
     search->setObjectName(QStringLiteral("sbOperatorList"));
-    search->setPlaceholderText(tr("Поиск по наименованию или ID кассы"));
+    SetPlaceholderText(search,
+                       TText::translate("TOperatorsArea", "Поиск по наименованию или ID кассы"));
     AddClearButton(search, QStringLiteral("sbOperatorListClear"));
     layout->addWidget(search);
 
@@ -111,8 +115,9 @@ void TOperatorsArea::buildListPage(QWidget* page) {
     layout->addWidget(FList, 1);
 
     // Inside the list, where the entries would be.
-    auto* notFound = new QLabel(tr("Ничего не найдено"), FList->viewport());
+    auto* notFound = new QLabel(FList->viewport());
     notFound->setObjectName(QStringLiteral("NotFoundLayout"));
+    SetText(notFound, TText::translate("TOperatorsArea", "Ничего не найдено"));
     notFound->setAlignment(Qt::AlignCenter);
     SetStyleName(notFound, QStringLiteral("CaptionStyle"));
     notFound->hide();
@@ -148,10 +153,10 @@ void TOperatorsArea::buildInfoPage(QWidget* page) {
     grid->setContentsMargins(24, 20, 24, 20);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(12);
-    grid->addWidget(Caption(tr("Роль оператора"), card), 0, 0);
+    grid->addWidget(Caption(TText::translate("TOperatorsArea", "Роль оператора"), card), 0, 0);
     FRole = Value(QStringLiteral("lbOperatorRole"), card);
     grid->addWidget(FRole, 0, 1);
-    grid->addWidget(Caption(tr("Код оператора"), card), 1, 0);
+    grid->addWidget(Caption(TText::translate("TOperatorsArea", "Код оператора"), card), 1, 0);
     FCode = Value(QStringLiteral("lbOperatorCode"), card);
     grid->addWidget(FCode, 1, 1);
     grid->setColumnStretch(1, 1);
@@ -162,8 +167,9 @@ void TOperatorsArea::buildInfoPage(QWidget* page) {
     SetStyleName(separator, QStringLiteral("SeparatorStyle"));
     grid->addWidget(separator, 2, 0, 1, 2);
 
-    auto* remove = new QPushButton(tr("Удалить оператора ККМ"), card);
+    auto* remove = new QPushButton(card);
     remove->setObjectName(QStringLiteral("btnDeleteOperator"));
+    SetText(remove, TText::translate("TOperatorsArea", "Удалить оператора ККМ"));
     SetStyleName(remove, QStringLiteral("ButtonstyleDestructive"));
     grid->addWidget(remove, 3, 0, 1, 2, Qt::AlignLeft);
     connect(remove, &QPushButton::clicked, this, &TOperatorsArea::btnDeleteOperatorClick);
@@ -202,9 +208,9 @@ void TOperatorsArea::lbxOperatorListItemClick(const QModelIndex& index) {
     FSelectedTag = tag;
     const QString name = QString::fromStdString(op.name);
     FCode->setText(QString::number(op.id));
-    FRole->setText(OperatorRoleName(op.role));
+    SetText(FRole, OperatorRoleText(static_cast<int>(op.role)));
     if (auto* crumb = FWindow.findChild<QPushButton*>(QStringLiteral("btnOperatorInfo")))
-        crumb->setText(name);
+        SetText(crumb, name);
     FWindow.SetInfoTitle(TfmMain::tiOperators, name);
     FWindow.tsOperators()->setCurrentIndex(TfmMain::SubInfo);
     // The hidden list hands the focus on to the next button, which would be "Удалить".
@@ -216,8 +222,9 @@ void TOperatorsArea::btnDeleteOperatorClick() {
     if (FSelectedTag.isEmpty()) return;
     const std::string body = FSelectedTag.toStdString();
     ShowMessageDialog(
-        &FWindow, tr("Удалить оператора ККМ"),
-        tr("Вы действительно хотите удалить данного оператора ККМ?"),
+        &FWindow, TText::translate("TOperatorsArea", "Удалить оператора ККМ"),
+        TText::translate("TOperatorsArea",
+                         "Вы действительно хотите удалить данного оператора ККМ?"),
         [this, body](int button) {
             if (button != 1) return;  // "Удалить"
             TCommandRequest request = FWindow.caller()->Request("DeleteOperator");

@@ -1,5 +1,5 @@
-// The About page (both versions and the maker) and the language page, which offers two
-// languages and changes nothing: the interface stays Russian.
+// The About page (both versions and the maker) and the language page, which switches the whole
+// interface between Kazakh and Russian at once and keeps the choice in the settings file.
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -10,21 +10,25 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/settings.h"
 #include "ui/command_call.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
 
-constexpr const char* kMakerName = "ТОО «Жаңа Кесте»";
 constexpr const char* kMakerBin = "190940012345";
 
-void PageFrame(QWidget* page, const QString& titleText, QVBoxLayout*& layout) {
+void PageFrame(QWidget* page, const TText& titleText, QVBoxLayout*& layout) {
     layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 24);
     layout->setSpacing(16);
-    auto* title = new QLabel(titleText, page);
+    auto* title = new QLabel(page);
+    SetText(title, titleText);
+    title->setWordWrap(true);
     SetStyleName(title, QStringLiteral("PageTitleStyle"));
     layout->addWidget(title);
 }
@@ -40,7 +44,7 @@ QFrame* Card(QWidget* parent) {
 
 void TfmMain::buildAboutPage(QWidget* page) {
     QVBoxLayout* layout = nullptr;
-    PageFrame(page, QStringLiteral("О приложении"), layout);
+    PageFrame(page, TText::translate("TfmMain", "О приложении"), layout);
     QFrame* card = Card(page);
     auto* grid = new QGridLayout(card);
     grid->setContentsMargins(24, 20, 24, 20);
@@ -48,10 +52,12 @@ void TfmMain::buildAboutPage(QWidget* page) {
     grid->setVerticalSpacing(14);
 
     int row = 0;
-    const auto addRow = [&](const QString& caption, const QString& value, const QString& name) {
-        auto* label = new QLabel(caption, card);
+    const auto addRow = [&](const TText& caption, const TText& value, const QString& name) {
+        auto* label = new QLabel(card);
+        SetText(label, caption);
         SetStyleName(label, QStringLiteral("CaptionStyle"));
-        auto* valueLabel = new QLabel(value, card);
+        auto* valueLabel = new QLabel(card);
+        SetText(valueLabel, value);
         valueLabel->setObjectName(name);
         valueLabel->setTextFormat(Qt::PlainText);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -62,14 +68,16 @@ void TfmMain::buildAboutPage(QWidget* page) {
         return valueLabel;
     };
     FlbTellaryConfigVer =
-        addRow(QStringLiteral("Версия конфигуратора"), QStringLiteral("Нет данных"),
-               QStringLiteral("lbTellaryConfigVer"));
-    FlbTellaryVer =
-        addRow(QStringLiteral("Версия кассового ядра"), QStringLiteral("Отсутствует подключение"),
-               QStringLiteral("lbTellaryVer"));
-    addRow(QStringLiteral("Производитель"), QString::fromUtf8(kMakerName),
-           QStringLiteral("lbMakerName"));
-    addRow(QStringLiteral("БИН"), QString::fromUtf8(kMakerBin), QStringLiteral("lbMakerBin"));
+        addRow(TText::translate("TfmMain", "Версия конфигуратора"),
+               TText::translate("TfmMain", "Нет данных"), QStringLiteral("lbTellaryConfigVer"));
+    FlbTellaryVer = addRow(TText::translate("TfmMain", "Версия кассового ядра"),
+                           TText::translate("TfmMain", "Отсутствует подключение"),
+                           QStringLiteral("lbTellaryVer"));
+    //: The maker's name with its legal form, which each language writes in its own way.
+    const TText maker = TText::translate("TfmMain", "ТОО «Жаңа Кесте»");
+    addRow(TText::translate("TfmMain", "Производитель"), maker, QStringLiteral("lbMakerName"));
+    addRow(TText::translate("TfmMain", "БИН"), QString::fromUtf8(kMakerBin),
+           QStringLiteral("lbMakerBin"));
     grid->setColumnStretch(1, 1);
     layout->addWidget(card);
     layout->addStretch(1);
@@ -77,27 +85,55 @@ void TfmMain::buildAboutPage(QWidget* page) {
 
 void TfmMain::buildLangPage(QWidget* page) {
     QVBoxLayout* layout = nullptr;
-    PageFrame(page, QStringLiteral("Язык интерфейса"), layout);
+    PageFrame(page, TText::translate("TfmMain", "Язык интерфейса"), layout);
     QFrame* card = Card(page);
     auto* choices = new QVBoxLayout(card);
     choices->setContentsMargins(24, 16, 24, 16);
     auto* group = new QButtonGroup(card);
-    auto* kazakh = new QRadioButton(QStringLiteral("Қазақша"), card);
-    kazakh->setObjectName(QStringLiteral("rbLangKazakh"));
-    auto* russian = new QRadioButton(QStringLiteral("Русский"), card);
-    russian->setObjectName(QStringLiteral("rbLangRussian"));
-    russian->setChecked(true);
-    group->addButton(kazakh);
-    group->addButton(russian);
-    choices->addWidget(kazakh);
-    choices->addWidget(russian);
+    // Each language is named in itself, so that a user who does not read the active one still
+    // finds their own.
+    FrbLangKazakh = new QRadioButton(card);
+    FrbLangKazakh->setObjectName(QStringLiteral("rbLangKazakh"));
+    //: The language's own name: the same in every language.
+    SetText(FrbLangKazakh, TText::translate("TfmMain", "Қазақша"));
+    FrbLangRussian = new QRadioButton(card);
+    FrbLangRussian->setObjectName(QStringLiteral("rbLangRussian"));
+    //: The language's own name: the same in every language.
+    SetText(FrbLangRussian, TText::translate("TfmMain", "Русский"));
+    group->addButton(FrbLangKazakh);
+    group->addButton(FrbLangRussian);
+    choices->addWidget(FrbLangKazakh);
+    choices->addWidget(FrbLangRussian);
     layout->addWidget(card);
     layout->addStretch(1);
+    showActiveLanguage();
+    connect(FrbLangKazakh, &QRadioButton::clicked, this,
+            [this] { chooseLanguage(kLanguageKazakh); });
+    connect(FrbLangRussian, &QRadioButton::clicked, this,
+            [this] { chooseLanguage(kLanguageRussian); });
+}
+
+void TfmMain::showActiveLanguage() {
+    if (FrbLangKazakh == nullptr) return;
+    const bool kazakh = ActiveLanguage() == kLanguageKazakh;
+    FrbLangKazakh->setChecked(kazakh);
+    FrbLangRussian->setChecked(!kazakh);
+}
+
+// The choice is written at once, like every setting. Qt posts the change to every window, so the
+// interface follows as soon as the click has returned to the event loop.
+void TfmMain::chooseLanguage(const char* language) {
+    if (FSettings.Language != language) {
+        FSettings.Language = language;
+        FSettings.SaveSettings();
+    }
+    if (ActiveLanguage() != language) ApplyLanguage(language);
+    showActiveLanguage();
 }
 
 void TfmMain::OpenAboutPage() {
     BuildPage(tiAbout);
-    FlbTellaryConfigVer->setText(QString::fromUtf8(kConfiguratorVersion));
+    SetText(FlbTellaryConfigVer, QString::fromUtf8(kConfiguratorVersion));
     GetTellaryVersionInfo();
     FtcMain->setCurrentIndex(tiAbout);
 }
@@ -116,7 +152,7 @@ void TfmMain::GetTellaryVersionInfo() {
                 versionName = name;
             }
         });
-        if (versionName) FlbTellaryVer->setText(QString::fromStdString(*versionName));
+        if (versionName) SetText(FlbTellaryVer, QString::fromStdString(*versionName));
     };
     FCaller->Start(FCaller->Request("GetVersionInfo"), std::move(options));
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/settings.h"
-#include "core/reference_tables.h"
+#include "ui/core_texts.h"
 #include "ui/dialog_layout.h"
 #include "ui/wait_layout.h"
 
@@ -160,8 +160,9 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     // A success handler may close the window that owns this caller.
     const QPointer<TCommandCaller> self(this);
     const auto unreadable = [this] {
-        ShowMessageDialog(FWindow, QString::fromUtf8(kErrorTitle),
-                          QString::fromUtf8(kUnreadableReplyText), nullptr, TDialogKind::dkOk);
+        ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
+                          TText::translate(kReplyTextContext, kUnreadableReplyText), nullptr,
+                          TDialogKind::dkOk);
     };
     switch (verdict.kind) {
         case TReplyKind::ConnectionError:
@@ -169,13 +170,13 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
                 verdict.kind = showLostReply(*context);
                 break;
             }
-            ShowMessageDialog(FWindow, QString::fromUtf8(kConnectionErrorTitle),
-                              QString::fromUtf8(kConnectionErrorText), nullptr, TDialogKind::dkOk);
+            ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kConnectionErrorTitle),
+                              TText::translate(kReplyTextContext, kConnectionErrorText), nullptr,
+                              TDialogKind::dkOk);
             break;
         case TReplyKind::CoreError:
-            ShowMessageDialog(FWindow, QString::fromUtf8(kErrorTitle),
-                              QString::fromStdString(GetErrorTextByCode(verdict.code)), nullptr,
-                              TDialogKind::dkOk);
+            ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
+                              CoreErrorText(verdict.code), nullptr, TDialogKind::dkOk);
             break;
         case TReplyKind::Unreadable:
             unreadable();
@@ -210,37 +211,48 @@ TReplyKind TCommandCaller::showLostReply(const Context& context) {
     switch (context.lost->outcome) {
         case TLostReplyOutcome::NotRegistered:
             // Nothing was registered: the usual words, and sending again is safe.
-            ShowMessageDialog(FWindow, QString::fromUtf8(kConnectionErrorTitle),
-                              QString::fromUtf8(kConnectionErrorText), nullptr, TDialogKind::dkOk);
+            ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kConnectionErrorTitle),
+                              TText::translate(kReplyTextContext, kConnectionErrorText), nullptr,
+                              TDialogKind::dkOk);
             return TReplyKind::ConnectionError;
         case TLostReplyOutcome::Registered: {
-            const QString document = QString::number(context.lost->documentNumber);
-            const QString shift = QString::number(context.lost->shiftNumber);
-            const QString text =
-                ticket ? tr("Чек зарегистрирован: документ № %1 в смене № %2. Не отправляйте его "
-                            "повторно. Изображение чека построить нельзя, потому что ответ "
-                            "сервера не получен. Чек виден в X-отчете.")
-                             .arg(document, shift)
-                       : tr("Операция зарегистрирована: документ № %1 в смене № %2. Не "
-                            "отправляйте ее повторно. Она видна в X-отчете.")
-                             .arg(document, shift);
-            ShowMessageDialog(FWindow,
-                              tr("Связь с сервером прервалась, но операция зарегистрирована"), text,
-                              std::move(read), TDialogKind::dkOk);
+            const TText text =
+                (ticket
+                     ? TText::translate(
+                           "TCommandCaller",
+                           "Чек зарегистрирован: документ № %1 в смене № %2. Не отправляйте его "
+                           "повторно. Изображение чека построить нельзя, потому что ответ "
+                           "сервера не получен. Чек виден в X-отчете.")
+                     : TText::translate("TCommandCaller",
+                                        "Операция зарегистрирована: документ № %1 в смене № %2. Не "
+                                        "отправляйте ее повторно. Она видна в X-отчете."))
+                    .arg(context.lost->documentNumber)
+                    .arg(context.lost->shiftNumber);
+            ShowMessageDialog(
+                FWindow,
+                TText::translate("TCommandCaller",
+                                 "Связь с сервером прервалась, но операция зарегистрирована"),
+                text, std::move(read), TDialogKind::dkOk);
             return TReplyKind::RegisteredWithoutReply;
         }
         case TLostReplyOutcome::Unknown:
             break;
     }
-    const QString text =
-        ticket ? tr("Связь с сервером прервалась, и узнать, зарегистрирован ли чек, не удалось. "
-                    "Прежде чем отправлять его снова, снимите X-отчет и проверьте, есть ли в нем "
-                    "этот чек.")
-               : tr("Связь с сервером прервалась, и узнать, зарегистрирована ли операция, не "
-                    "удалось. Прежде чем отправлять ее снова, снимите X-отчет и проверьте, есть "
-                    "ли в нем эта операция.");
-    ShowMessageDialog(FWindow, tr("Не удалось проверить, зарегистрирована ли операция"), text,
-                      std::move(read), TDialogKind::dkOk);
+    const TText text =
+        ticket ? TText::translate(
+                     "TCommandCaller",
+                     "Связь с сервером прервалась, и узнать, зарегистрирован ли чек, не удалось. "
+                     "Прежде чем отправлять его снова, снимите X-отчет и проверьте, есть ли в нем "
+                     "этот чек.")
+               : TText::translate(
+                     "TCommandCaller",
+                     "Связь с сервером прервалась, и узнать, зарегистрирована ли операция, не "
+                     "удалось. Прежде чем отправлять ее снова, снимите X-отчет и проверьте, есть "
+                     "ли в нем эта операция.");
+    ShowMessageDialog(
+        FWindow,
+        TText::translate("TCommandCaller", "Не удалось проверить, зарегистрирована ли операция"),
+        text, std::move(read), TDialogKind::dkOk);
     return TReplyKind::RegistrationUnknown;
 }
 

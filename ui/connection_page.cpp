@@ -17,12 +17,14 @@
 #include "ui/field_helpers.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
 
-QLabel* Caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* Caption(const TText& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    SetText(label, text);
     SetStyleName(label, QStringLiteral("CaptionStyle"));
     return label;
 }
@@ -41,8 +43,9 @@ void TfmMain::buildConnectionPage(QWidget* page) {
     layout->setContentsMargins(32, 28, 32, 24);
     layout->setSpacing(16);
 
-    auto* title = new QLabel(QStringLiteral("Подключение"), page);
+    auto* title = new QLabel(page);
     title->setObjectName(QStringLiteral("lbConnectionTitle"));
+    SetText(title, TText::translate("TfmMain", "Подключение"));
     SetStyleName(title, QStringLiteral("PageTitleStyle"));
     layout->addWidget(title);
 
@@ -57,20 +60,22 @@ void TfmMain::buildConnectionPage(QWidget* page) {
 
     auto* groupRow = new QHBoxLayout;
     groupRow->setSpacing(8);
-    auto* group = new QLabel(QStringLiteral("Параметры подключения"), card);
+    auto* group = new QLabel(card);
+    SetText(group, TText::translate("TfmMain", "Параметры подключения"));
     SetStyleName(group, QStringLiteral("GroupLabelStyle"));
     groupRow->addWidget(group);
     groupRow->addWidget(MakeHelpButton(
         card, this, QStringLiteral("btnHelpConnectionSettings"),
-        QStringLiteral("Параметры подключения"),
-        QStringLiteral("Укажите IP - адрес и шлюз сервера, к которому будет подключена система")));
+        TText::translate("TfmMain", "Параметры подключения"),
+        TText::translate(
+            "TfmMain", "Укажите IP - адрес и шлюз сервера, к которому будет подключена система")));
     groupRow->addStretch(1);
     grid->addLayout(groupRow, 0, 0, 1, 3);
     grid->setRowMinimumHeight(1, 6);
 
-    grid->addWidget(Caption(QStringLiteral("Протокол"), card), 2, 0);
-    grid->addWidget(Caption(QStringLiteral("Адрес сервера"), card), 2, 1);
-    grid->addWidget(Caption(QStringLiteral("Порт"), card), 2, 2);
+    grid->addWidget(Caption(TText::translate("TfmMain", "Протокол"), card), 2, 0);
+    grid->addWidget(Caption(TText::translate("TfmMain", "Адрес сервера"), card), 2, 1);
+    grid->addWidget(Caption(TText::translate("TfmMain", "Порт"), card), 2, 2);
 
     FcbHTTPScheme = new QComboBox(card);
     FcbHTTPScheme->setObjectName(QStringLiteral("cbHTTPScheme"));
@@ -99,16 +104,17 @@ void TfmMain::buildConnectionPage(QWidget* page) {
 
     auto* pinRow = new QHBoxLayout;
     pinRow->setSpacing(4);
-    pinRow->addWidget(Caption(QStringLiteral("ПИН-код"), card));
+    pinRow->addWidget(Caption(TText::translate("TfmMain", "ПИН-код"), card));
     auto* required = new QLabel(QStringLiteral("*"), card);
     required->setObjectName(QStringLiteral("lbAccessPinRequired"));
     SetStyleName(required, QStringLiteral("RequiredMarkStyle"));
     pinRow->addWidget(required);
     pinRow->addSpacing(4);
     pinRow->addWidget(MakeHelpButton(
-        card, this, QStringLiteral("btnHelpAccessPin"), QStringLiteral("ПИН-код"),
-        QStringLiteral("Введите ПИН-код для подтверждения выполнения текущей операции. "
-                       "По умолчанию 1234.")));
+        card, this, QStringLiteral("btnHelpAccessPin"), TText::translate("TfmMain", "ПИН-код"),
+        TText::translate("TfmMain",
+                         "Введите ПИН-код для подтверждения выполнения текущей операции. "
+                         "По умолчанию 1234.")));
     pinRow->addStretch(1);
     grid->addLayout(pinRow, 5, 0, 1, 3);
 
@@ -120,8 +126,9 @@ void TfmMain::buildConnectionPage(QWidget* page) {
     grid->addWidget(FedAccessPin, 6, 0, 1, 2);
     grid->setRowMinimumHeight(7, 14);
 
-    FbtnCheckConnection = new QPushButton(QStringLiteral("Подключиться"), card);
+    FbtnCheckConnection = new QPushButton(card);
     FbtnCheckConnection->setObjectName(QStringLiteral("btnCheckConnectionToTellary"));
+    SetText(FbtnCheckConnection, TText::translate("TfmMain", "Подключиться"));
     SetStyleName(FbtnCheckConnection, QStringLiteral("ButtonstylePrimary"));
     FbtnCheckConnection->setEnabled(false);
     FbtnCheckConnection->setMinimumWidth(160);
@@ -197,9 +204,9 @@ void TfmMain::btnCheckConnectionToTellaryClick() {
         if (first) FSignedInOperator = std::move(*first);
         BuildNavBar();
         FSettings.PinCode = pin;
-        ShowMessageDialog(this, QStringLiteral("Соединение установлено"),
-                          QStringLiteral("Соединение с сервером успешно установлено"), nullptr,
-                          TDialogKind::dkOk);
+        ShowMessageDialog(this, TText::translate("TfmMain", "Соединение установлено"),
+                          TText::translate("TfmMain", "Соединение с сервером успешно установлено"),
+                          nullptr, TDialogKind::dkOk);
     };
     FCaller->Start(std::move(request), std::move(options));
 }

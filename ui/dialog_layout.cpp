@@ -119,11 +119,14 @@ TDialogLayout* TDialogLayout::Of(QWidget* owner) {
 QString TDialogLayout::title() const { return FLabelTitle->text(); }
 QString TDialogLayout::text() const { return FLabelText->text(); }
 
-void TDialogLayout::Fill(const QString& title, const QString& text, TDialogCallback callback,
-                         const QStringList& styles, const QStringList& captions) {
+void TDialogLayout::Fill(const TText& title, const TText& text, TDialogCallback callback,
+                         const QStringList& styles, const TTexts& captions) {
     FCallbackProc = std::move(callback);
-    FLabelTitle->setText(title);
-    FLabelText->setText(text);
+    FTitle = title;
+    FText = text;
+    FCaptions = captions;
+    FLabelTitle->setText(title.toString());
+    FLabelText->setText(text.toString());
 
     // The old buttons may be the one whose click is being handled right now (a callback that
     // opens the next dialog), so they are only detached here and deleted later.
@@ -139,7 +142,7 @@ void TDialogLayout::Fill(const QString& title, const QString& text, TDialogCallb
     FButtonLayout->setFixedHeight(kButtonHeight + 2 * kRowBounds);
     if (count == 1) FButtonRow->addStretch(1);
     for (int i = 0; i < count; ++i) {
-        auto* button = new QPushButton(captions.at(i), FButtonLayout);
+        auto* button = new QPushButton(captions.at(i).toString(), FButtonLayout);
         button->setObjectName(QStringLiteral("DialogLayoutButton%1").arg(i));
         button->setProperty("tag", i);
         button->setAutoDefault(true);
@@ -157,6 +160,24 @@ void TDialogLayout::Fill(const QString& title, const QString& text, TDialogCallb
         button->show();  // a layout would only show it later, from the event loop
         FButtons.append(button);
     }
+}
+
+void TDialogLayout::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
+// The open dialog speaks the new language at once, measured again for its new text.
+void TDialogLayout::retranslate() {
+    FLabelTitle->setText(FTitle.toString());
+    FLabelText->setText(FText.toString());
+    for (int i = 0; i < FButtons.size() && i < FCaptions.size(); ++i)
+        FButtons.at(i)->setText(FCaptions.at(i).toString());
+    if (!isVisible()) return;
+    layoutPanel();
+    for (QWidget* w : {FButtonLayout, static_cast<QWidget*>(FButtonPanel),
+                       static_cast<QWidget*>(FPanel), static_cast<QWidget*>(this)})
+        w->layout()->activate();
 }
 
 void TDialogLayout::layoutPanel() {
@@ -232,10 +253,10 @@ bool TDialogLayout::focusNextPrevChild(bool next) {
     return true;
 }
 
-void ShowDialog(QWidget* owner, const QString& title, const QString& text, TDialogCallback callback,
-                QStringList styles, QStringList captions) {
+void ShowDialog(QWidget* owner, const TText& title, const TText& text, TDialogCallback callback,
+                QStringList styles, TTexts captions) {
     if (owner == nullptr) return;
-    if (captions.isEmpty()) captions = QStringList{QStringLiteral("OK")};
+    if (captions.isEmpty()) captions = TTexts{TText(QStringLiteral("OK"))};
     if (styles.isEmpty()) styles = QStringList{QStringLiteral("ButtonstyleSecondary")};
     TDialogLayout* layer = TDialogLayout::Of(owner);
     layer->Fill(title, text, std::move(callback), styles, captions);
@@ -267,14 +288,17 @@ QString FormatDialogText(const QString& text, const QStringList& args) {
     return out;
 }
 
-void ShowMessageDialog(QWidget* owner, const QString& title, const QString& text,
+void ShowMessageDialog(QWidget* owner, const TText& title, const TText& text,
                        TDialogCallback callback, TDialogKind kind, const QStringList& args) {
-    const QString shown = args.isEmpty() ? text : FormatDialogText(text, args);
-    const QString ok = QStringLiteral("ОК");  // Cyrillic О and К
-    const QString cancel = QStringLiteral("Отмена");
+    const TText shown = args.isEmpty() ? text : TText::Of([text, args] {
+        return FormatDialogText(text.toString(), args);
+    });
+    const TText ok = TText::translate("TDialogLayout", "ОК");  // Cyrillic О and К
+    const TText cancel = TText::translate("TDialogLayout", "Отмена");
     const QString secondary = QStringLiteral("ButtonstyleSecondary");
     const QString destructive = QStringLiteral("ButtonstyleDestructive");
-    QStringList captions, styles;
+    TTexts captions;
+    QStringList styles;
     switch (kind) {
         case TDialogKind::dkOk:
             captions = {ok};
@@ -285,15 +309,15 @@ void ShowMessageDialog(QWidget* owner, const QString& title, const QString& text
             styles = {secondary, secondary};
             break;
         case TDialogKind::dkCancelDelete:
-            captions = {cancel, QStringLiteral("Удалить")};
+            captions = {cancel, TText::translate("TDialogLayout", "Удалить")};
             styles = {secondary, destructive};
             break;
         case TDialogKind::dkCancelClear:
-            captions = {cancel, QStringLiteral("Очистить")};
+            captions = {cancel, TText::translate("TDialogLayout", "Очистить")};
             styles = {secondary, destructive};
             break;
         case TDialogKind::dkCancelClose:
-            captions = {cancel, QStringLiteral("Закрыть")};
+            captions = {cancel, TText::translate("TDialogLayout", "Закрыть")};
             styles = {secondary, destructive};
             break;
         default:
@@ -302,7 +326,7 @@ void ShowMessageDialog(QWidget* owner, const QString& title, const QString& text
     ShowDialog(owner, title, shown, std::move(callback), styles, captions);
 }
 
-void ShowInfoDialog(QWidget* owner, const QString& title, const QString& text,
+void ShowInfoDialog(QWidget* owner, const TText& title, const TText& text,
                     const QStringList& args) {
     ShowMessageDialog(owner, title, text, nullptr, TDialogKind::dkOk, args);
 }

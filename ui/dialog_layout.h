@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/tr_text.h"
+
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -42,9 +44,10 @@ public:
     static TDialogLayout* Find(const QWidget* owner);
 
     // Fills title, text and buttons and shows the layer; a visible dialog is replaced in place
-    // (its callback is dropped).
-    void Fill(const QString& title, const QString& text, TDialogCallback callback,
-              const QStringList& styles, const QStringList& captions);
+    // (its callback is dropped). The texts follow a change of the interface language while the
+    // dialog is open.
+    void Fill(const TText& title, const TText& text, TDialogCallback callback,
+              const QStringList& styles, const TTexts& captions);
 
     void Show(const std::function<void()>& AProc = {});
     void Hide(const std::function<void()>& AProc = {});
@@ -61,11 +64,13 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     void Call_Callback(QPushButton* sender);
     void layoutPanel();
+    void retranslate();
 
     TBackdrop* FBackgroundRect;
     QFrame* FPanel;
@@ -76,22 +81,26 @@ private:
     QHBoxLayout* FButtonRow;
     QFrame* FButtonPanel;
     QList<QPushButton*> FButtons;
+    TText FTitle;
+    TText FText;
+    TTexts FCaptions;
     TDialogCallback FCallbackProc;
     QPointer<QWidget> FFocusBefore;
 };
 
 // Captions and styles are parallel lists; empty captions become the single caption "OK", empty
 // styles the single style "ButtonstyleSecondary".
-void ShowDialog(QWidget* owner, const QString& title, const QString& text, TDialogCallback callback,
-                QStringList styles, QStringList captions);
+void ShowDialog(QWidget* owner, const TText& title, const TText& text, TDialogCallback callback,
+                QStringList styles, TTexts captions);
 
 // A preset button set per kind. With `args` the text is formatted first: "%s" and "%d" take the
 // arguments in order, "%%" is a percent sign. Without them the text is shown unchanged.
-void ShowMessageDialog(QWidget* owner, const QString& title, const QString& text,
+// Pass titles and texts as TText::translate(...), so that an open dialog follows the language.
+void ShowMessageDialog(QWidget* owner, const TText& title, const TText& text,
                        TDialogCallback callback, TDialogKind kind, const QStringList& args = {});
 
 // A message with the single button "ОК" and no callback.
-void ShowInfoDialog(QWidget* owner, const QString& title, const QString& text,
+void ShowInfoDialog(QWidget* owner, const TText& title, const TText& text,
                     const QStringList& args = {});
 
 // The height the label's text needs at `width`, with the label's font and word wrap.

@@ -73,7 +73,7 @@ void InstallComboWheelGuard() {
 QAction* AddClearButton(QLineEdit* field, const QString& name) {
     auto* action = new QAction(ResourceIcon(QStringLiteral("clear")), QString(), field);
     action->setObjectName(name);
-    action->setToolTip(QStringLiteral("Очистить"));
+    SetToolTip(action, TText::translate("TFieldHelpers", "Очистить"));
     field->addAction(action, QLineEdit::TrailingPosition);
     action->setVisible(!field->text().isEmpty());
     QObject::connect(field, &QLineEdit::textChanged, action,
@@ -89,7 +89,7 @@ QAction* AddRevealButton(QLineEdit* field, const QString& name) {
     auto* action = new QAction(ResourceIcon(QStringLiteral("eye")), QString(), field);
     action->setObjectName(name);
     action->setCheckable(true);
-    action->setToolTip(QStringLiteral("Показать"));
+    SetToolTip(action, TText::translate("TFieldHelpers", "Показать"));
     field->addAction(action, QLineEdit::TrailingPosition);
     action->setVisible(!field->text().isEmpty());
     QObject::connect(field, &QLineEdit::textChanged, action,
@@ -97,16 +97,17 @@ QAction* AddRevealButton(QLineEdit* field, const QString& name) {
     QObject::connect(action, &QAction::toggled, field, [field, action](bool shown) {
         field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
         action->setIcon(ResourceIcon(shown ? QStringLiteral("eye-off") : QStringLiteral("eye")));
-        action->setToolTip(shown ? QStringLiteral("Скрыть") : QStringLiteral("Показать"));
+        SetToolTip(action, shown ? TText::translate("TFieldHelpers", "Скрыть")
+                                 : TText::translate("TFieldHelpers", "Показать"));
     });
     return action;
 }
 
 QPushButton* MakeHelpButton(QWidget* parent, QWidget* window, const QString& name,
-                            const QString& title, const QString& text) {
+                            const TText& title, const TText& text) {
     auto* button = new QPushButton(QStringLiteral("?"), parent);
     button->setObjectName(name);
-    button->setToolTip(QStringLiteral("Справка"));
+    SetToolTip(button, TText::translate("TFieldHelpers", "Справка"));
     button->setFixedSize(22, 22);
     button->setFocusPolicy(Qt::TabFocus);
     SetStyleName(button, QStringLiteral("HelpButtonStyle"));

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "ui/tr_text.h"
+
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -33,6 +35,6 @@ QAction* AddRevealButton(QLineEdit* field, const QString& name);
 // A small round "?" button named `name` that shows `title` and `text` with ShowInfoDialog on
 // `window`.
 QPushButton* MakeHelpButton(QWidget* parent, QWidget* window, const QString& name,
-                            const QString& title, const QString& text);
+                            const TText& title, const TText& text);
 
 }  // namespace tellary

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -7,15 +8,23 @@
 #include "app/settings.h"
 #include "ui/command_call.h"
 #include "ui/field_helpers.h"
+#include "ui/language.h"
+#include "ui/manual_page.h"
 #include "ui/nav_bar.h"
+#include "ui/tr_text.h"
 #include "ui/wait_layout.h"
 
 namespace tellary {
 
 TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FSettings(settings) {
     setObjectName(QStringLiteral("fmMain"));
-    setWindowTitle(QStringLiteral("Tellary - Конфигуратор"));
-    FSettings.LoadSettings();  // before anything that shows a setting
+    // A file that names no language (written before the choice existed) leaves it to the
+    // system locale; LoadSettings replaces this with the file's choice when there is one.
+    if (FSettings.Language != kLanguageKazakh && FSettings.Language != kLanguageRussian)
+        FSettings.Language = SystemLanguage();
+    FSettings.LoadSettings();           // before anything that shows a setting
+    ApplyLanguage(FSettings.Language);  // before any text is put on the window
+    SetWindowTitle(this, TText::translate("TfmMain", "Tellary - Конфигуратор"));
     InstallComboWheelGuard();
 
     auto* central = new QWidget(this);
@@ -32,7 +41,7 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
     FtcMain = new QStackedWidget(central);
     FtcMain->setObjectName(QStringLiteral("tcMain"));
     for (const char* name : {"tiConnection", "tiCashBox", "tiOperators", "tiReports",
-                             "tiMoneyPlacement", "tiTicket", "tiLang", "tiAbout"}) {
+                             "tiMoneyPlacement", "tiTicket", "tiLang", "tiAbout", "tiManual"}) {
         auto* page = new QWidget(FtcMain);
         page->setObjectName(QString::fromUtf8(name));
         FtcMain->addWidget(page);
@@ -59,8 +68,8 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 TfmMain::~TfmMain() = default;
 
 void TfmMain::BuildPage(int index) {
-    if (index < 0 || index >= FtcMain->count() || FPageBuilt.test(index)) return;
-    FPageBuilt.set(index);
+    if (index < 0 || index >= FtcMain->count() || IsPageBuilt(index)) return;
+    FPageBuilt.set(static_cast<std::size_t>(index));
     QWidget* page = FtcMain->widget(index);
     switch (index) {
         case tiConnection:
@@ -85,6 +94,9 @@ void TfmMain::BuildPage(int index) {
             break;
         case tiAbout:
             buildAboutPage(page);
+            break;
+        case tiManual:
+            new TManualPage(page);
             break;
         default:
             break;
@@ -146,15 +158,28 @@ void TfmMain::NavEntryClick(int id) {
             case 8:
                 OpenAboutPage();
                 break;
+            case 9:
+                FtcMain->setCurrentIndex(tiManual);
+                break;
             case 10:
                 FtcMain->setCurrentIndex(tiLang);
                 break;
-            default:  // 7 (the operator status) and 9 (the manual) open nothing
+            default:  // 7, the operator status, opens nothing
                 break;
         }
     } catch (const std::exception&) {
         // A failing page must not take the window down.
     }
+}
+
+void TfmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        // The shells' titles depend on the sub-page shown, so they are set again from it.
+        tcCashBoxChange();
+        tsOperatorsChange();
+        showActiveLanguage();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 // The back button only means something on a cash-box or operator sub-page below the list.

@@ -3,7 +3,7 @@
 // right (tcMain), the wait overlay and the dialog layer over both. The window's code is split
 // by page: main_window.cpp (shell and navigation), sub_page_shells.cpp (cash-box and operator
 // containers with their headers, breadcrumbs and back button), connection_page.cpp,
-// about_page.cpp (About and language).
+// about_page.cpp (About and language), manual_page.cpp (the manual behind "Инструкция").
 //
 // Pages of other areas plug in through the named containers (findChild by objectName), the
 // command caller and the signals below, which fire when the bar opens their page.
@@ -18,6 +18,7 @@
 #include "records/kkm_operator.h"
 
 class QComboBox;
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,8 +47,10 @@ public:
         tiMoneyPlacement,
         tiTicket,
         tiLang,
-        tiAbout
+        tiAbout,
+        tiManual
     };
+    static constexpr int kPageCount = tiManual + 1;
     // Sub-page indexes of tcCashBox and tsOperators.
     enum SubPage { SubEmpty, SubList, SubInfo, SubSettings };
 
@@ -72,7 +75,9 @@ public:
     // this before it looks inside. The window fills the shells it owns, then pageBuilt lets the
     // area of that page fill the rest.
     void BuildPage(int index);
-    bool IsPageBuilt(int index) const { return index >= 0 && index < 8 && FPageBuilt.test(index); }
+    bool IsPageBuilt(int index) const {
+        return index >= 0 && index < kPageCount && FPageBuilt.test(static_cast<std::size_t>(index));
+    }
 
     // The title of the info sub-page of the cash-box (tiCashBox) or operator (tiOperators)
     // container: the area's name until its area sets another. The operator area shows the
@@ -93,6 +98,10 @@ signals:
     void reportsOpening();
     void moneyPlacementOpening();
     void ticketOpening();
+
+protected:
+    // The window's own texts that a kept text cannot redo: shell titles, the language page.
+    void changeEvent(QEvent* event) override;
 
 private:
     // main_window.cpp
@@ -118,6 +127,8 @@ private:
     // about_page.cpp
     void buildAboutPage(QWidget* page);
     void buildLangPage(QWidget* page);
+    void showActiveLanguage();
+    void chooseLanguage(const char* language);
     void OpenAboutPage();
     void GetTellaryVersionInfo();
 
@@ -129,7 +140,7 @@ private:
     QStackedWidget* FtcMain = nullptr;
     QStackedWidget* FtcCashBox = nullptr;
     QStackedWidget* FtsOperators = nullptr;
-    std::bitset<8> FPageBuilt;
+    std::bitset<kPageCount> FPageBuilt;
     QString FCashBoxInfoTitle;
     QString FOperatorInfoTitle;
 
@@ -140,6 +151,8 @@ private:
     QPushButton* FbtnCheckConnection = nullptr;
     QLabel* FlbTellaryConfigVer = nullptr;
     QLabel* FlbTellaryVer = nullptr;
+    class QRadioButton* FrbLangKazakh = nullptr;
+    class QRadioButton* FrbLangRussian = nullptr;
 };
 
 }  // namespace tellary

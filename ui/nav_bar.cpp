@@ -7,9 +7,10 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "core/reference_tables.h"
 #include "records/kkm_operator.h"
+#include "ui/core_texts.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
@@ -27,16 +28,16 @@ QIcon NavIcon(const QString& name) {
 
 const std::vector<TNavEntry>& NavEntries() {
     static const std::vector<TNavEntry> kEntries = {
-        {1, "Подключение", 0, true, "nav-connection"},
-        {2, "Кассы", 0, true, "nav-cashbox"},
-        {3, "Операторы ККМ", 0, true, "nav-operators"},
-        {4, "Отчеты по кассе", 0, true, "nav-reports"},
-        {5, "Внесение / Изъятие", 0, true, "nav-money"},
-        {6, "Пробить чек", 0, true, "nav-ticket"},
-        {7, "Не авторизован", 1, false, "nav-operator"},
-        {8, "О приложении", 1, true, "nav-about"},
-        {9, "Инструкция", 1, true, "nav-manual"},
-        {10, "Язык интерфейса", 1, true, "nav-language"},
+        {1, QT_TRANSLATE_NOOP("TNavBar", "Подключение"), 0, true, "nav-connection"},
+        {2, QT_TRANSLATE_NOOP("TNavBar", "Кассы"), 0, true, "nav-cashbox"},
+        {3, QT_TRANSLATE_NOOP("TNavBar", "Операторы ККМ"), 0, true, "nav-operators"},
+        {4, QT_TRANSLATE_NOOP("TNavBar", "Отчеты по кассе"), 0, true, "nav-reports"},
+        {5, QT_TRANSLATE_NOOP("TNavBar", "Внесение / Изъятие"), 0, true, "nav-money"},
+        {6, QT_TRANSLATE_NOOP("TNavBar", "Пробить чек"), 0, true, "nav-ticket"},
+        {7, QT_TRANSLATE_NOOP("TNavBar", "Не авторизован"), 1, false, "nav-operator"},
+        {8, QT_TRANSLATE_NOOP("TNavBar", "О приложении"), 1, true, "nav-about"},
+        {9, QT_TRANSLATE_NOOP("TNavBar", "Инструкция"), 1, true, "nav-manual"},
+        {10, QT_TRANSLATE_NOOP("TNavBar", "Язык интерфейса"), 1, true, "nav-language"},
     };
     return kEntries;
 }
@@ -104,8 +105,9 @@ TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
     brandText->setSpacing(0);
     auto* name = new QLabel(QStringLiteral("Tellary"), brand);
     name->setObjectName(QStringLiteral("NavBarBrand"));
-    auto* caption = new QLabel(QStringLiteral("Конфигуратор"), brand);
+    auto* caption = new QLabel(brand);
     caption->setObjectName(QStringLiteral("NavBarBrandCaption"));
+    SetText(caption, TText::translate("TNavBar", "Конфигуратор"));
     brandText->addWidget(name);
     brandText->addWidget(caption);
     brandRow->addLayout(brandText, 1);
@@ -115,9 +117,9 @@ TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
     FHeader->setObjectName(QStringLiteral("NavBarHeader"));
     auto* headerRow = new QHBoxLayout(FHeader);
     headerRow->setContentsMargins(8, 0, 8, 4);
-    FBack = new QPushButton(QIcon(QStringLiteral(":/ui/icons/back.svg")), QStringLiteral("Назад"),
-                            FHeader);
+    FBack = new QPushButton(QIcon(QStringLiteral(":/ui/icons/back.svg")), QString(), FHeader);
     FBack->setObjectName(QStringLiteral("btnNavBarBack"));
+    SetText(FBack, TText::translate("TNavBar", "Назад"));
     FBack->setIconSize(QSize(18, 18));
     SetStyleName(FBack, QStringLiteral("BackButtonStyle"));
     headerRow->addWidget(FBack);
@@ -156,25 +158,25 @@ QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn,
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         const bool nobody = signedIn.id == 0;
-        auto* who = new QLabel(nobody ? QStringLiteral("Оператор не авторизован")
-                                      : QString::fromStdString(signedIn.name),
-                               frame);
+        auto* who = new QLabel(frame);
         who->setObjectName(QStringLiteral("lbNavBarOperatorName"));
+        SetText(who, nobody ? TText::translate("TNavBar", "Оператор не авторизован")
+                            : TText(QString::fromStdString(signedIn.name)));
         who->setTextFormat(Qt::PlainText);
         who->setWordWrap(true);
-        auto* role = new QLabel(nobody ? QStringLiteral("Отсутствует подключение")
-                                       : QString::fromStdString(GetOperatorRoleName(signedIn.role)),
-                                frame);
+        auto* role = new QLabel(frame);
         role->setObjectName(QStringLiteral("lbNavBarOperatorRole"));
+        SetText(role, nobody ? TText::translate("TNavBar", "Отсутствует подключение")
+                             : OperatorRoleText(static_cast<int>(signedIn.role)));
         role->setTextFormat(Qt::PlainText);
         texts->addWidget(who);
         texts->addWidget(role);
         row->addLayout(texts, 1);
         return frame;
     }
-    auto* button = new QPushButton(NavIcon(QString::fromUtf8(entry.Icon)),
-                                   QString::fromUtf8(entry.Name), parent);
+    auto* button = new QPushButton(NavIcon(QString::fromUtf8(entry.Icon)), QString(), parent);
     button->setObjectName(name);
+    SetText(button, TText::translate("TNavBar", entry.Name));
     button->setProperty("tag", entry.ID);
     button->setProperty("detailText", detail);
     button->setCheckable(entry.Selectable);

@@ -3,6 +3,7 @@
 // that turns an HTTP status and a code into success, a connection failure, a core error, an
 // unreadable reply or nothing at all. Plain C++; the command call shows the matching dialog.
 
+#include <QtGlobal>
 #include <cstdint>
 #include <string>
 
@@ -38,11 +39,15 @@ struct TReplyVerdict {
 TReplyVerdict ClassifyReply(const TCustomHTTPResponse& reply,
                             TReplyPolicy policy = TReplyPolicy::Standard);
 
-// Texts of the dialogs the classification leads to.
-inline constexpr const char* kConnectionErrorTitle = "Ошибка соединения";
-inline constexpr const char* kConnectionErrorText = "Не удается установить соединение с сервером";
-inline constexpr const char* kErrorTitle = "Ошибка";
+// Texts of the dialogs the classification leads to: the sources of their translations in the
+// context kReplyTextContext (the command call shows them translated).
+inline constexpr const char* kReplyTextContext = "TCommandCaller";
+inline constexpr const char* kConnectionErrorTitle =
+    QT_TRANSLATE_NOOP("TCommandCaller", "Ошибка соединения");
+inline constexpr const char* kConnectionErrorText =
+    QT_TRANSLATE_NOOP("TCommandCaller", "Не удается установить соединение с сервером");
+inline constexpr const char* kErrorTitle = QT_TRANSLATE_NOOP("TCommandCaller", "Ошибка");
 inline constexpr const char* kUnreadableReplyText =
-    "Сервер вернул ответ, который не удалось прочитать";
+    QT_TRANSLATE_NOOP("TCommandCaller", "Сервер вернул ответ, который не удалось прочитать");
 
 }  // namespace tellary

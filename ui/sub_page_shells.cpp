@@ -19,6 +19,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
@@ -40,7 +41,7 @@ const TShellNames kCashBox = {
     "tcCashBox",
     "layCashBoxTabHeader",
     "lbCashBoxTabHeader",
-    "Кассы",
+    QT_TRANSLATE_NOOP("TfmMain", "Кассы"),
     "btnCashBoxSettings",
     "BreadcrumbCashBox",
     "btnCashBoxList",
@@ -52,7 +53,7 @@ const TShellNames kOperators = {
     "tsOperators",
     "layOperatorTabHeader",
     "lbOperatorTabHeader",
-    "Операторы ККМ",
+    QT_TRANSLATE_NOOP("TfmMain", "Операторы ККМ"),
     "btnOperatorSettings",
     "BreadcrumbOperator",
     "btnOperatorList",
@@ -61,6 +62,8 @@ const TShellNames kOperators = {
     {"tiOperatorsEmpty", "tiOperatorList", "tiOperatorInfo", "tiOperatorSettings"}};
 
 QString Name(const char* name) { return QString::fromUtf8(name); }
+
+TText Title(const TShellNames& names) { return TText::translate("TfmMain", names.titleText); }
 
 QLabel* Chevron(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -117,17 +120,18 @@ protected:
 };
 
 template <typename Button = QPushButton>
-QPushButton* Crumb(const QString& name, const QString& text, QWidget* parent) {
-    auto* button = new Button(text, parent);
+QPushButton* Crumb(const QString& name, const TText& text, QWidget* parent) {
+    auto* button = new Button(QString(), parent);
     button->setObjectName(name);
+    SetText(button, text);
     button->setCursor(Qt::PointingHandCursor);
     SetStyleName(button, QStringLiteral("BreadcrumbButtonStyle"));
     return button;
 }
 
 // Fills `page` with the shell without its add button; puts the header row into `headerRow`.
-void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrumb,
-                QHBoxLayout*& headerRow, QStackedWidget*& container) {
+void BuildShell(QWidget* page, const TShellNames& names, QHBoxLayout*& headerRow,
+                QStackedWidget*& container) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 20, 32, 0);
     layout->setSpacing(8);
@@ -137,7 +141,7 @@ void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrum
     auto* crumbs = new QHBoxLayout(breadcrumb);
     crumbs->setContentsMargins(0, 0, 0, 0);
     crumbs->setSpacing(4);
-    crumbs->addWidget(Crumb(Name(names.listButton), listCrumb, breadcrumb));
+    crumbs->addWidget(Crumb(Name(names.listButton), Title(names), breadcrumb));
     crumbs->addWidget(Chevron(breadcrumb));
     crumbs->addWidget(Crumb<TElidingCrumb>(Name(names.infoButton), QString(), breadcrumb));
     auto* settingsCrumb = new QWidget(breadcrumb);
@@ -146,7 +150,8 @@ void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrum
     settingsRow->setContentsMargins(0, 0, 0, 0);
     settingsRow->setSpacing(4);
     settingsRow->addWidget(Chevron(settingsCrumb));
-    auto* settingsCaption = new QLabel(QStringLiteral("Настройки"), settingsCrumb);
+    auto* settingsCaption = new QLabel(settingsCrumb);
+    SetText(settingsCaption, TText::translate("TfmMain", "Настройки"));
     settingsCaption->setEnabled(false);
     settingsRow->addWidget(settingsCaption);
     crumbs->addWidget(settingsCrumb);
@@ -158,7 +163,7 @@ void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrum
     headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 8);
     headerRow->setSpacing(10);
-    auto* title = new QLabel(Name(names.titleText), header);
+    auto* title = new QLabel(Title(names).toString(), header);
     title->setObjectName(Name(names.title));
     SetStyleName(title, QStringLiteral("PageTitleStyle"));
     title->setWordWrap(true);
@@ -166,8 +171,9 @@ void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrum
     title->setMinimumWidth(1);
     title->installEventFilter(new TTitleHeightKeeper(title));
     headerRow->addWidget(title, 1);
-    auto* settingsButton = new QPushButton(QStringLiteral("Настройки"), header);
+    auto* settingsButton = new QPushButton(header);
     settingsButton->setObjectName(Name(names.settingsButton));
+    SetText(settingsButton, TText::translate("TfmMain", "Настройки"));
     headerRow->addWidget(settingsButton);
     layout->addWidget(header);
 
@@ -187,13 +193,14 @@ void BuildShell(QWidget* page, const TShellNames& names, const QString& listCrum
 }
 
 // Fills the empty sub-page with its hint and, for cash boxes, its own add menu.
-void FillEmptyPage(QWidget* empty, const QStringList& lines, QWidget* addButton) {
+void FillEmptyPage(QWidget* empty, const TTexts& lines, QWidget* addButton) {
     auto* layout = new QVBoxLayout(empty);
     layout->setContentsMargins(0, 48, 0, 24);
     layout->setSpacing(6);
     layout->addStretch(1);
-    for (const QString& line : lines) {
-        auto* label = new QLabel(line, empty);
+    for (const TText& line : lines) {
+        auto* label = new QLabel(empty);
+        SetText(label, line);
         label->setAlignment(Qt::AlignHCenter);
         SetStyleName(label, QStringLiteral("CaptionStyle"));
         layout->addWidget(label);
@@ -208,7 +215,7 @@ void FillEmptyPage(QWidget* empty, const QStringList& lines, QWidget* addButton)
 QToolButton* AddMenuButton(const QString& name, QMenu* menu, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setText(QStringLiteral("Добавить"));
+    SetText(button, TText::translate("TfmMain", "Добавить"));
     button->setPopupMode(QToolButton::InstantPopup);
     button->setMenu(menu);
     return button;
@@ -226,11 +233,11 @@ void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QStr
     page->findChild<QWidget*>(Name(names.settingsLayout))
         ->setVisible(index == TfmMain::SubSettings);
     if (index == TfmMain::SubSettings)
-        title->setText(QStringLiteral("Настройки"));
+        title->setText(TText::translate("TfmMain", "Настройки").toString());
     else if (index == TfmMain::SubInfo && !infoTitle.isEmpty())
         title->setText(infoTitle);
     else
-        title->setText(Name(names.titleText));
+        title->setText(Title(names).toString());
     FitTitleHeight(title);
 }
 
@@ -238,21 +245,23 @@ void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QStr
 
 void TfmMain::buildCashBoxPage(QWidget* page) {
     QHBoxLayout* headerRow = nullptr;
-    BuildShell(page, kCashBox, QStringLiteral("Кассы"), headerRow, FtcCashBox);
+    BuildShell(page, kCashBox, headerRow, FtcCashBox);
 
     auto* menu = new QMenu(page);
-    auto* addNew = menu->addAction(QStringLiteral("Создать новую кассу"));
+    auto* addNew = menu->addAction(QString());
     addNew->setObjectName(QStringLiteral("actAddNewCashBox"));
-    auto* addExisting = menu->addAction(QStringLiteral("Добавить существующую кассу"));
+    SetText(addNew, TText::translate("TfmMain", "Создать новую кассу"));
+    auto* addExisting = menu->addAction(QString());
     addExisting->setObjectName(QStringLiteral("actAddExistingCashBox"));
+    SetText(addExisting, TText::translate("TfmMain", "Добавить существующую кассу"));
     headerRow->addWidget(AddMenuButton(QStringLiteral("cbCashBoxAddPageHeader"), menu, page));
 
     QWidget* empty = FtcCashBox->widget(SubEmpty);
-    FillEmptyPage(
-        empty,
-        {QStringLiteral("Здесь вы увидите список касс."),
-         QStringLiteral("Чтобы добавить кассу, нажмите"), QStringLiteral("на кнопку «Добавить»")},
-        AddMenuButton(QStringLiteral("cbCashBoxAdd"), menu, empty));
+    FillEmptyPage(empty,
+                  {TText::translate("TfmMain", "Здесь вы увидите список касс."),
+                   TText::translate("TfmMain", "Чтобы добавить кассу, нажмите"),
+                   TText::translate("TfmMain", "на кнопку «Добавить»")},
+                  AddMenuButton(QStringLiteral("cbCashBoxAdd"), menu, empty));
 
     connect(FtcCashBox, &QStackedWidget::currentChanged, this, &TfmMain::tcCashBoxChange);
     connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxList")), &QPushButton::clicked,
@@ -263,23 +272,26 @@ void TfmMain::buildCashBoxPage(QWidget* page) {
 
 void TfmMain::buildOperatorsPage(QWidget* page) {
     QHBoxLayout* headerRow = nullptr;
-    BuildShell(page, kOperators, QStringLiteral("Операторы ККМ"), headerRow, FtsOperators);
+    BuildShell(page, kOperators, headerRow, FtsOperators);
 
-    auto* addOperator = new QAction(QStringLiteral("Добавить"), page);
+    auto* addOperator = new QAction(page);
     addOperator->setObjectName(QStringLiteral("actAddNewOperator"));
-    auto* addButton = new QPushButton(QStringLiteral("Добавить"), page);
+    SetText(addOperator, TText::translate("TfmMain", "Добавить"));
+    auto* addButton = new QPushButton(page);
     addButton->setObjectName(QStringLiteral("cbOperatorAddPageHeader"));
+    SetText(addButton, TText::translate("TfmMain", "Добавить"));
     connect(addButton, &QPushButton::clicked, addOperator, &QAction::trigger);
     headerRow->addWidget(addButton);
 
     QWidget* empty = FtsOperators->widget(SubEmpty);
-    auto* emptyAdd = new QPushButton(QStringLiteral("Добавить"), empty);
+    auto* emptyAdd = new QPushButton(empty);
     emptyAdd->setObjectName(QStringLiteral("btnOperatorAddEmpty"));
+    SetText(emptyAdd, TText::translate("TfmMain", "Добавить"));
     connect(emptyAdd, &QPushButton::clicked, addOperator, &QAction::trigger);
     FillEmptyPage(empty,
-                  {QStringLiteral("Здесь вы увидите список операторов ККМ."),
-                   QStringLiteral("Чтобы добавить оператора ККМ, нажмите"),
-                   QStringLiteral("на кнопку «Добавить»")},
+                  {TText::translate("TfmMain", "Здесь вы увидите список операторов ККМ."),
+                   TText::translate("TfmMain", "Чтобы добавить оператора ККМ, нажмите"),
+                   TText::translate("TfmMain", "на кнопку «Добавить»")},
                   emptyAdd);
 
     connect(FtsOperators, &QStackedWidget::currentChanged, this, &TfmMain::tsOperatorsChange);

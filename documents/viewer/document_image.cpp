@@ -16,6 +16,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 namespace {
@@ -134,8 +135,9 @@ void TfmDocumentImage::changeEvent(QEvent* event) {
 }
 
 void TfmDocumentImage::retranslate() {
-    FcbPrinterId->setPlaceholderText(tr("Выберите принтер чеков"));
-    FbtnPrintDocument->setText(tr("Распечатать"));
+    FcbPrinterId->setPlaceholderText(
+        TText::translate("TfmDocumentImage", "Выберите принтер чеков").toString());
+    FbtnPrintDocument->setText(TText::translate("TfmDocumentImage", "Распечатать").toString());
 }
 
 void TfmDocumentImage::FormShow() {
@@ -151,8 +153,9 @@ void TfmDocumentImage::cbPrinterIdChange() {
     FbtnPrintDocument->setEnabled(FcbPrinterId->currentIndex() >= 0);
 }
 
-void TfmDocumentImage::ShowPrintError(const QString& text) {
-    ShowMessageDialog(this, tr("Ошибка"), text, nullptr, TDialogKind::dkOk);
+void TfmDocumentImage::ShowPrintError(const TText& text) {
+    ShowMessageDialog(this, TText::translate("TfmDocumentImage", "Ошибка"), text, nullptr,
+                      TDialogKind::dkOk);
 }
 
 bool TfmDocumentImage::PrintDocument() {
@@ -162,7 +165,10 @@ bool TfmDocumentImage::PrintDocument() {
     // the default instead, and remembering that one, is not what the user chose.
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull()) {
-        ShowPrintError(tr("Принтер «%1» больше не установлен. Выберите другой принтер.").arg(name));
+        ShowPrintError(TText::translate("TfmDocumentImage",
+                                        "Принтер «%1» больше не установлен. Выберите другой "
+                                        "принтер.")
+                           .arg(name));
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
@@ -173,7 +179,9 @@ bool TfmDocumentImage::PrintDocument() {
     printer.setFullPage(false);
     printer.setDocName(windowTitle().isEmpty() ? QStringLiteral("Tellary") : windowTitle());
     if (!PaintDocument(FDocument, printer)) {
-        ShowPrintError(tr("Не удалось отправить документ на принтер «%1».").arg(name));
+        ShowPrintError(
+            TText::translate("TfmDocumentImage", "Не удалось отправить документ на принтер «%1».")
+                .arg(name));
         return false;
     }
     FSettings.PrinterName = printer.printerName().toStdString();
@@ -181,20 +189,21 @@ bool TfmDocumentImage::PrintDocument() {
     return true;
 }
 
-bool ShowDocumentImage(QWidget* owner, TSettings& settings, const QString& caption,
+bool ShowDocumentImage(QWidget* owner, TSettings& settings, const TText& caption,
                        const QString& path, std::function<void()> onClosed) {
     auto* viewer = new TfmDocumentImage(settings, owner);
     if (!viewer->LoadDocument(path)) {
         delete viewer;
         if (owner != nullptr)
-            ShowMessageDialog(owner, TfmDocumentImage::tr("Ошибка"),
-                              TfmDocumentImage::tr("Не удалось сформировать документ для "
-                                                   "просмотра и печати."),
+            ShowMessageDialog(owner, TText::translate("TfmDocumentImage", "Ошибка"),
+                              TText::translate("TfmDocumentImage",
+                                               "Не удалось сформировать документ для "
+                                               "просмотра и печати."),
                               nullptr, TDialogKind::dkOk);
         return false;
     }
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setWindowTitle(caption);
+    SetWindowTitle(viewer, caption);
     QObject::connect(viewer, &QDialog::finished, viewer, [onClosed](int) {
         if (onClosed) onClosed();
     });

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <functional>
 
+#include "ui/tr_text.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -42,7 +44,7 @@ private:
     void FormShow();
     void cbPrinterIdChange();
     void retranslate();
-    void ShowPrintError(const QString& text);
+    void ShowPrintError(const TText& text);
 
     TSettings& FSettings;
     QImage FDocument;
@@ -56,7 +58,7 @@ private:
 // Opens the bitmap at `path` in a new viewer over `owner` with `caption`, modal to the owner,
 // frees it when it closes and then runs `onClosed`. When the bitmap cannot be read, shows
 // "Ошибка" on the owner instead, opens nothing and returns false.
-bool ShowDocumentImage(QWidget* owner, TSettings& settings, const QString& caption,
+bool ShowDocumentImage(QWidget* owner, TSettings& settings, const TText& caption,
                        const QString& path, std::function<void()> onClosed = {});
 
 }  // namespace tellary

@@ -22,6 +22,7 @@
 #include "ui/field_helpers.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
@@ -41,14 +42,16 @@ TMoneyPlacementPage::TMoneyPlacementPage(TfmMain& window) : QObject(&window), FW
 
 void TMoneyPlacementPage::build(QWidget* page) {
     QVBoxLayout* layout =
-        MakePageFrame(page, tr("Внесение/Изъятие"), QStringLiteral("lbMoneyPlacementTitle"));
+        MakePageFrame(page, TText::translate("TMoneyPlacementPage", "Внесение/Изъятие"),
+                      QStringLiteral("lbMoneyPlacementTitle"));
     QFrame* card = MakeCard(page, QStringLiteral("MoneyPlacementCard"));
     auto* fields = new QVBoxLayout(card);
     fields->setContentsMargins(24, 20, 24, 24);
     fields->setSpacing(6);
 
     fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementCashBoxList"),
-                                     tr("Касса"), /*required=*/true));
+                                     TText::translate("TMoneyPlacementPage", "Касса"),
+                                     /*required=*/true));
     FcbMoneyPlacementCashBoxList = new TCashBoxPicker(card);
     FcbMoneyPlacementCashBoxList->setObjectName(QStringLiteral("cbMoneyPlacementCashBoxList"));
     FcbMoneyPlacementCashBoxList->setMaximumWidth(400);
@@ -56,12 +59,16 @@ void TMoneyPlacementPage::build(QWidget* page) {
     fields->addSpacing(14);
 
     fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementType"),
-                                     tr("Тип операции"), /*required=*/true));
+                                     TText::translate("TMoneyPlacementPage", "Тип операции"),
+                                     /*required=*/true));
     FOperations = new QButtonGroup(card);
-    FrbMoneyPlacementDeposit = new QRadioButton(tr("Внесение наличных"), card);
+    FrbMoneyPlacementDeposit = new QRadioButton(card);
     FrbMoneyPlacementDeposit->setObjectName(QStringLiteral("rbMoneyPlacementDeposit"));
-    FrbMoneyPlacementWithDrawal = new QRadioButton(tr("Изъятие наличных"), card);
+    SetText(FrbMoneyPlacementDeposit, TText::translate("TMoneyPlacementPage", "Внесение наличных"));
+    FrbMoneyPlacementWithDrawal = new QRadioButton(card);
     FrbMoneyPlacementWithDrawal->setObjectName(QStringLiteral("rbMoneyPlacementWithDrawal"));
+    SetText(FrbMoneyPlacementWithDrawal,
+            TText::translate("TMoneyPlacementPage", "Изъятие наличных"));
     FOperations->addButton(FrbMoneyPlacementDeposit,
                            static_cast<int>(TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT));
     FOperations->addButton(FrbMoneyPlacementWithDrawal,
@@ -70,10 +77,13 @@ void TMoneyPlacementPage::build(QWidget* page) {
     fields->addWidget(FrbMoneyPlacementWithDrawal);
     fields->addSpacing(14);
 
-    QWidget* help =
-        MakeHelpButton(card, &FWindow, QStringLiteral("btnHelpMoneyPlacementSum"), tr("Сумма"),
-                       tr("Укажите сумму операции или позиции. Введите точное значение"));
-    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementSum"), tr("Сумма"),
+    QWidget* help = MakeHelpButton(
+        card, &FWindow, QStringLiteral("btnHelpMoneyPlacementSum"),
+        TText::translate("TMoneyPlacementPage", "Сумма"),
+        TText::translate("TMoneyPlacementPage",
+                         "Укажите сумму операции или позиции. Введите точное значение"));
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementSum"),
+                                     TText::translate("TMoneyPlacementPage", "Сумма"),
                                      /*required=*/true, help));
     FedMoneyPlacementSum = new QLineEdit(card);
     FedMoneyPlacementSum->setObjectName(QStringLiteral("edMoneyPlacementSum"));
@@ -86,8 +96,9 @@ void TMoneyPlacementPage::build(QWidget* page) {
     fields->addWidget(FedMoneyPlacementSum);
     fields->addSpacing(18);
 
-    FbtnMoneyPlacement = new QPushButton(tr("Подтвердить"), card);
+    FbtnMoneyPlacement = new QPushButton(card);
     FbtnMoneyPlacement->setObjectName(QStringLiteral("btnMoneyPlacement"));
+    SetText(FbtnMoneyPlacement, TText::translate("TMoneyPlacementPage", "Подтвердить"));
     SetStyleName(FbtnMoneyPlacement, QStringLiteral("ButtonstylePrimary"));
     FbtnMoneyPlacement->setMinimumWidth(200);
     FbtnMoneyPlacement->setEnabled(false);

@@ -6,15 +6,17 @@
 #include <QVBoxLayout>
 
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
-QVBoxLayout* MakePageFrame(QWidget* page, const QString& title, const QString& titleName) {
+QVBoxLayout* MakePageFrame(QWidget* page, const TText& title, const QString& titleName) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 24);
     layout->setSpacing(16);
-    auto* label = new QLabel(title, page);
+    auto* label = new QLabel(page);
     label->setObjectName(titleName);
+    SetText(label, title);
     SetStyleName(label, QStringLiteral("PageTitleStyle"));
     layout->addWidget(label);
     return layout;
@@ -28,12 +30,13 @@ QFrame* MakeCard(QWidget* page, const QString& name) {
     return card;
 }
 
-QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const QString& text,
-                            bool required, QWidget* help) {
+QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& text, bool required,
+                            QWidget* help) {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    auto* caption = new QLabel(text, parent);
+    auto* caption = new QLabel(parent);
     caption->setObjectName(name);
+    SetText(caption, text);
     SetStyleName(caption, QStringLiteral("CaptionStyle"));
     row->addWidget(caption);
     if (required) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "ui/tr_text.h"
+
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -13,12 +15,12 @@ class QWidget;
 namespace tellary {
 
 // The page's outer layout with its title; the card goes under it.
-QVBoxLayout* MakePageFrame(QWidget* page, const QString& title, const QString& titleName);
+QVBoxLayout* MakePageFrame(QWidget* page, const TText& title, const QString& titleName);
 QFrame* MakeCard(QWidget* page, const QString& name);
 
 // A field caption named `name`, followed by a red "*" when the field is required and by `help`
 // (a help button) when there is one.
-QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const QString& text,
-                            bool required, QWidget* help = nullptr);
+QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& text, bool required,
+                            QWidget* help = nullptr);
 
 }  // namespace tellary

@@ -19,8 +19,28 @@
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
+namespace {
+
+// The report types as the page offers them; the viewer of a report is captioned the same way.
+const struct {
+    const char* name;
+    const char* text;
+    TReportTypeEnum type;
+} kReportTypes[] = {
+    {"rbReportTypeOperators", QT_TRANSLATE_NOOP("TReportsPage", "Отчет по кассирам"),
+     TReportTypeEnum::REPORT_OPERATORS},
+    {"rbReportTypeSections", QT_TRANSLATE_NOOP("TReportsPage", "Отчет по секциям"),
+     TReportTypeEnum::REPORT_SECTIONS},
+    {"rbReportTypeX", QT_TRANSLATE_NOOP("TReportsPage", "X-отчет (промежуточный отчет)"),
+     TReportTypeEnum::REPORT_X},
+    {"rbReportTypeZ", QT_TRANSLATE_NOOP("TReportsPage", "Z-отчет (закрытие смены)"),
+     TReportTypeEnum::REPORT_Z},
+};
+
+}  // namespace
 
 TReportsPage::TReportsPage(TfmMain& window) : QObject(&window), FWindow(window) {
     connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
@@ -32,14 +52,15 @@ TReportsPage::TReportsPage(TfmMain& window) : QObject(&window), FWindow(window) 
 }
 
 void TReportsPage::build(QWidget* page) {
-    QVBoxLayout* layout =
-        MakePageFrame(page, tr("Отчеты по кассе"), QStringLiteral("lbReportsTitle"));
+    QVBoxLayout* layout = MakePageFrame(page, TText::translate("TReportsPage", "Отчеты по кассе"),
+                                        QStringLiteral("lbReportsTitle"));
     QFrame* card = MakeCard(page, QStringLiteral("ReportsCard"));
     auto* fields = new QVBoxLayout(card);
     fields->setContentsMargins(24, 20, 24, 24);
     fields->setSpacing(6);
 
-    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbReportCashBoxList"), tr("Касса"),
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbReportCashBoxList"),
+                                     TText::translate("TReportsPage", "Касса"),
                                      /*required=*/false));
     FcbReportCashBoxList = new TCashBoxPicker(card);
     FcbReportCashBoxList->setObjectName(QStringLiteral("cbReportCashBoxList"));
@@ -47,31 +68,24 @@ void TReportsPage::build(QWidget* page) {
     fields->addWidget(FcbReportCashBoxList);
     fields->addSpacing(14);
 
-    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbReportType"), tr("Тип отчета"),
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbReportType"),
+                                     TText::translate("TReportsPage", "Тип отчета"),
                                      /*required=*/false));
     FReportTypes = new QButtonGroup(card);
     FReportTypes->setExclusive(true);
-    const struct {
-        const char* name;
-        QString text;
-        TReportTypeEnum type;
-    } types[] = {
-        {"rbReportTypeOperators", tr("Отчет по кассирам"), TReportTypeEnum::REPORT_OPERATORS},
-        {"rbReportTypeSections", tr("Отчет по секциям"), TReportTypeEnum::REPORT_SECTIONS},
-        {"rbReportTypeX", tr("X-отчет (промежуточный отчет)"), TReportTypeEnum::REPORT_X},
-        {"rbReportTypeZ", tr("Z-отчет (закрытие смены)"), TReportTypeEnum::REPORT_Z},
-    };
-    for (const auto& type : types) {
-        auto* button = new QRadioButton(type.text, card);
+    for (const auto& type : kReportTypes) {
+        auto* button = new QRadioButton(card);
         button->setObjectName(QString::fromLatin1(type.name));
+        SetText(button, TText::translate("TReportsPage", type.text));
         FReportTypes->addButton(button, static_cast<int>(type.type));
         fields->addWidget(button);
         if (type.type == TReportTypeEnum::REPORT_Z) FrbReportTypeZ = button;
     }
     fields->addSpacing(18);
 
-    FbtnBuildReport = new QPushButton(tr("Сформировать отчет"), card);
+    FbtnBuildReport = new QPushButton(card);
     FbtnBuildReport->setObjectName(QStringLiteral("btnBuildReport"));
+    SetText(FbtnBuildReport, TText::translate("TReportsPage", "Сформировать отчет"));
     SetStyleName(FbtnBuildReport, QStringLiteral("ButtonstylePrimary"));
     FbtnBuildReport->setMinimumWidth(200);
     FbtnBuildReport->setEnabled(false);
@@ -104,7 +118,8 @@ void TReportsPage::btnBuildReportClick() {
     }
     // "Отмена" and a click beside the question send nothing and leave nothing covering the page.
     ShowMessageDialog(
-        &FWindow, tr("Закрыть смену"), tr("Вы действительно хотите закрыть смену?"),
+        &FWindow, TText::translate("TReportsPage", "Закрыть смену"),
+        TText::translate("TReportsPage", "Вы действительно хотите закрыть смену?"),
         [this](int button) {
             if (button == 1) SendReport();
         },
@@ -126,13 +141,14 @@ void TReportsPage::SendReport() {
     request.body = report.AsJSON();
     TCallOptions options;
     options.exclusive = kCallKey;
-    options.onSuccess = [this, caption = checked->text()](const TCommandReply& reply) {
-        ShowReport(reply, caption);
-    };
+    TText caption;
+    for (const auto& type : kReportTypes)
+        if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);
+    options.onSuccess = [this, caption](const TCommandReply& reply) { ShowReport(reply, caption); };
     caller.Start(std::move(request), std::move(options));
 }
 
-void TReportsPage::ShowReport(const TCommandReply& reply, const QString& caption) {
+void TReportsPage::ShowReport(const TCommandReply& reply, const TText& caption) {
     const auto response = TExtendedReportResponse::FromJSON(reply.data, "response_data");
     const auto type = static_cast<TReportTypeEnum>(response.report_type);
     TdmReport dm(DocumentFolder());

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "shift/model/simple_requests.h"
+#include "ui/tr_text.h"
 
 class QButtonGroup;
 class QPushButton;
@@ -31,7 +32,7 @@ private:
     void UpdateBuildButton();
     void btnBuildReportClick();
     void SendReport();
-    void ShowReport(const TCommandReply& reply, const QString& caption);
+    void ShowReport(const TCommandReply& reply, const TText& caption);
     // The checked report type's button; nullptr while none is checked.
     QRadioButton* CheckedButton() const;
 

@@ -86,13 +86,14 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
     QStringList pages;
     for (int i = 0; i < window->tcMain()->count(); ++i)
         pages << window->tcMain()->widget(i)->objectName();
-    EXPECT_EQ(pages.join(u','), QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,"
-                                               "tiMoneyPlacement,tiTicket,tiLang,tiAbout"));
+    EXPECT_EQ(pages.join(u','),
+              QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,"
+                             "tiMoneyPlacement,tiTicket,tiLang,tiAbout,tiManual"));
 }
 
 TEST_F(MainWindowTest, entryClicksOpenTheirPagesAndMoveTheSelection) {
-    clickEntry(9);  // the manual opens nothing
-    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiConnection);
+    clickEntry(9);
+    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiManual);
     EXPECT_EQ(window->navBar()->SelectedId(), 9);
     clickEntry(10);
     EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiLang);

@@ -15,8 +15,10 @@
 #include "app/settings.h"
 #include "core/reference_tables.h"
 #include "tickets/ui/ticket_widgets.h"
+#include "ui/core_texts.h"
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
@@ -37,7 +39,7 @@ TfmAddTicketPosition::TfmAddTicketPosition(const TSettings& settings, QWidget* p
     : QDialog(parent) {
     setObjectName(QStringLiteral("fmAddTicketPosition"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(tr("Добавить позицию"));
+    SetWindowTitle(this, TText::translate("TfmAddTicketPosition", "Добавить позицию"));
     setFixedSize(kWidth, kHeight);
 
     auto* outer = new QVBoxLayout(this);
@@ -83,58 +85,71 @@ void TfmAddTicketPosition::buildFields(QWidget* content) {
     layout->setContentsMargins(24, 20, 24, 24);
     layout->setSpacing(6);
 
-    FlbTitle = new QLabel(tr("Добавить позицию"), content);
+    FlbTitle = new QLabel(content);
     FlbTitle->setObjectName(QStringLiteral("lbPositionTitle"));
+    SetText(FlbTitle, TText::translate("TfmAddTicketPosition", "Добавить позицию"));
     SetStyleName(FlbTitle, QStringLiteral("PageTitleStyle"));
     layout->addWidget(FlbTitle);
     layout->addSpacing(8);
 
-    const auto help = [this, content](const char* name, const QString& title, const QString& text) {
+    const auto help = [this, content](const char* name, const TText& title, const TText& text) {
         QPushButton* button = MakeHelpButton(content, this, QString::fromLatin1(name), title, text);
         button->setAutoDefault(false);
         return button;
     };
-    const auto field = [layout, content](const QString& caption, QWidget* input, bool required,
+    const auto field = [layout, content](const TText& caption, QWidget* input, bool required,
                                          QPushButton* helpButton = nullptr) {
         layout->addWidget(CaptionRow(caption, input, required, content, helpButton));
         layout->addWidget(input);
         layout->addSpacing(6);
     };
 
-    FedName =
-        TextField(content, QStringLiteral("edPositionName"), tr("Введите наименование товара"));
-    field(tr("Наименование позиции"), FedName, true);
+    FedName = TextField(content, QStringLiteral("edPositionName"),
+                        TText::translate("TfmAddTicketPosition", "Введите наименование товара"));
+    field(TText::translate("TfmAddTicketPosition", "Наименование позиции"), FedName, true);
 
+    // The entries name the sections in the interface language; what is sent is the code.
     FcbSection = Choice(content, QStringLiteral("cbPositionSection"), {});
-    for (int i = 1; i <= kSectionCount; ++i)
-        FcbSection->addItem(tr("Секция %1").arg(i), QString::fromStdString(SectionCode(i)));
-    FcbSection->setPlaceholderText(tr("Выберите секцию"));
-    field(tr("Секция"), FcbSection, true);
+    TTexts sections;
+    for (int i = 1; i <= kSectionCount; ++i) {
+        FcbSection->addItem(QString(), QString::fromStdString(SectionCode(i)));
+        sections << TText::translate("TfmAddTicketPosition", "Секция %1").arg(i);
+    }
+    SetItemTexts(FcbSection, sections);
+    SetPlaceholderText(FcbSection, TText::translate("TfmAddTicketPosition", "Выберите секцию"));
+    field(TText::translate("TfmAddTicketPosition", "Секция"), FcbSection, true);
 
     FedBarcode =
         TextField(content, QStringLiteral("edPositionBarcode"), QStringLiteral("0000000000000"));
-    field(tr("Баркод"), FedBarcode, false,
-          help("btnHelpPositionBarcode", tr("Баракод"),
-               tr("Введите или отсканируйте баркод товара для его идентификации в системе")));
-    FedMarking =
-        TextField(content, QStringLiteral("edPositionMarking"), tr("Код маркировки товара"));
-    field(tr("Маркировка"), FedMarking, false,
-          help("btnHelpPositionMarking", tr("Маркировка"),
-               tr("Укажите код маркировки товара, если это требуется для учета маркированной "
-                  "продукции")));
+    field(TText::translate("TfmAddTicketPosition", "Баркод"), FedBarcode, false,
+          help("btnHelpPositionBarcode", TText::translate("TfmAddTicketPosition", "Баракод"),
+               TText::translate(
+                   "TfmAddTicketPosition",
+                   "Введите или отсканируйте баркод товара для его идентификации в системе")));
+    FedMarking = TextField(content, QStringLiteral("edPositionMarking"),
+                           TText::translate("TfmAddTicketPosition", "Код маркировки товара"));
+    field(TText::translate("TfmAddTicketPosition", "Маркировка"), FedMarking, false,
+          help("btnHelpPositionMarking", TText::translate("TfmAddTicketPosition", "Маркировка"),
+               TText::translate(
+                   "TfmAddTicketPosition",
+                   "Укажите код маркировки товара, если это требуется для учета маркированной "
+                   "продукции")));
     FedExciseStamp =
         TextField(content, QStringLiteral("edPositionExciseStamp"), QStringLiteral("0"));
-    field(tr("Акцизная марка"), FedExciseStamp, false,
-          help("btnHelpPositionExciseStamp", tr("Акцизная марка"),
-               tr("Введите номер акцизной марки, если товар подлежит акцизному "
-                  "налогообложению")));
+    field(TText::translate("TfmAddTicketPosition", "Акцизная марка"), FedExciseStamp, false,
+          help("btnHelpPositionExciseStamp",
+               TText::translate("TfmAddTicketPosition", "Акцизная марка"),
+               TText::translate("TfmAddTicketPosition",
+                                "Введите номер акцизной марки, если товар подлежит акцизному "
+                                "налогообложению")));
     FedProductId = TextField(content, QStringLiteral("edPositionProductId"), QStringLiteral("0"));
-    field(tr("ID продукта"), FedProductId, false,
-          help("btnHelpPositionProductId", tr("ID продукта"),
-               tr("Укажите уникальный идентификатор товара в системе")));
+    field(TText::translate("TfmAddTicketPosition", "ID продукта"), FedProductId, false,
+          help("btnHelpPositionProductId", TText::translate("TfmAddTicketPosition", "ID продукта"),
+               TText::translate("TfmAddTicketPosition",
+                                "Укажите уникальный идентификатор товара в системе")));
 
     FedPrice = AmountField(content, QStringLiteral("edPositionPrice"));
-    field(tr("Цена за единицу"), FedPrice, true);
+    field(TText::translate("TfmAddTicketPosition", "Цена за единицу"), FedPrice, true);
 
     FsbQuantity = new QDoubleSpinBox(content);
     FsbQuantity->setObjectName(QStringLiteral("sbPositionQuantity"));
@@ -150,10 +165,10 @@ void TfmAddTicketPosition::buildFields(QWidget* content) {
     FsbQuantity->installEventFilter(this);
     auto* minus = new QPushButton(QStringLiteral("−"), content);
     minus->setObjectName(QStringLiteral("btnPositionQuantityMinus"));
-    minus->setAccessibleName(tr("Уменьшить количество"));
+    SetAccessibleName(minus, TText::translate("TfmAddTicketPosition", "Уменьшить количество"));
     auto* plus = new QPushButton(QStringLiteral("+"), content);
     plus->setObjectName(QStringLiteral("btnPositionQuantityPlus"));
-    plus->setAccessibleName(tr("Увеличить количество"));
+    SetAccessibleName(plus, TText::translate("TfmAddTicketPosition", "Увеличить количество"));
     for (QPushButton* step : {minus, plus}) {
         step->setFixedWidth(44);
         step->setFocusPolicy(Qt::TabFocus);
@@ -161,7 +176,8 @@ void TfmAddTicketPosition::buildFields(QWidget* content) {
     }
     connect(minus, &QPushButton::clicked, FsbQuantity, &QDoubleSpinBox::stepDown);
     connect(plus, &QPushButton::clicked, FsbQuantity, &QDoubleSpinBox::stepUp);
-    layout->addWidget(CaptionRow(tr("Количество"), FsbQuantity, true, content));
+    layout->addWidget(CaptionRow(TText::translate("TfmAddTicketPosition", "Количество"),
+                                 FsbQuantity, true, content));
     auto* quantityRow = new QHBoxLayout;
     quantityRow->setSpacing(8);
     quantityRow->addWidget(minus);
@@ -170,24 +186,30 @@ void TfmAddTicketPosition::buildFields(QWidget* content) {
     layout->addLayout(quantityRow);
     layout->addSpacing(6);
 
+    // Units are named from the table itself, which has their Kazakh names too.
     FcbUnit = Choice(content, QStringLiteral("cbPositionUnit"), {});
+    TTexts units;
     for (const TMeasureUnit& unit : MeasureUnits()) {
-        FcbUnit->addItem(QString::fromUtf8(unit.name.data(), static_cast<int>(unit.name.size())),
+        FcbUnit->addItem(QString(),
                          QString::fromUtf8(unit.code.data(), static_cast<int>(unit.code.size())));
         FcbUnit->setItemData(
             FcbUnit->count() - 1,
             QString::fromUtf8(unit.short_name.data(), static_cast<int>(unit.short_name.size())),
             kDetailRole);
+        units << MeasureUnitText(unit.code);
     }
-    field(tr("Единица измерения"), FcbUnit, true);
+    SetItemTexts(FcbUnit, units);
+    field(TText::translate("TfmAddTicketPosition", "Единица измерения"), FcbUnit, true);
 
     layout->addSpacing(6);
-    layout->addWidget(Heading(tr("Скидка/наценка"), content));
+    layout->addWidget(Heading(TText::translate("TfmAddTicketPosition", "Скидка/наценка"), content));
     FcbModifier = Choice(content, QStringLiteral("cbPositionModifier"),
-                         {tr("Скидка в тенге"), tr("Наценка в тенге")});
-    FcbModifier->setAccessibleName(tr("Скидка/наценка"));
+                         {TText::translate("TfmAddTicketPosition", "Скидка в тенге"),
+                          TText::translate("TfmAddTicketPosition", "Наценка в тенге")});
+    SetAccessibleName(FcbModifier, TText::translate("TfmAddTicketPosition", "Скидка/наценка"));
     FedModifier = AmountField(content, QStringLiteral("edPositionModifier"));
-    layout->addWidget(CaptionRow(tr("Скидка"), FedModifier, false, content));
+    layout->addWidget(CaptionRow(TText::translate("TfmAddTicketPosition", "Скидка"), FedModifier,
+                                 false, content));
     auto* modifierRow = new QHBoxLayout;
     modifierRow->setSpacing(8);
     modifierRow->addWidget(FcbModifier, 1);
@@ -195,17 +217,19 @@ void TfmAddTicketPosition::buildFields(QWidget* content) {
     layout->addLayout(modifierRow);
     layout->addSpacing(12);
 
-    layout->addWidget(Heading(tr("НДС на позицию"), content));
+    layout->addWidget(Heading(TText::translate("TfmAddTicketPosition", "НДС на позицию"), content));
     FcbTax = Choice(content, QStringLiteral("cbPositionTax"),
-                    {tr("Без НДС"), tr("НДС 0%"), tr("НДС 12%")});
-    FcbTax->setAccessibleName(tr("НДС на позицию"));
+                    {TText::translate("TfmAddTicketPosition", "Без НДС"),
+                     TText::translate("TfmAddTicketPosition", "НДС 0%"),
+                     TText::translate("TfmAddTicketPosition", "НДС 12%")});
+    SetAccessibleName(FcbTax, TText::translate("TfmAddTicketPosition", "НДС на позицию"));
     layout->addWidget(FcbTax);
     layout->addSpacing(12);
 }
 
 void TfmAddTicketPosition::buildAmounts(QWidget* content) {
     auto* layout = static_cast<QVBoxLayout*>(content->layout());
-    layout->addWidget(Heading(tr("Итого"), content));
+    layout->addWidget(Heading(TText::translate("TfmAddTicketPosition", "Итого"), content));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
@@ -220,13 +244,13 @@ void TfmAddTicketPosition::buildAmounts(QWidget* content) {
     FlbMarkup = value("lbPositionMarkup");
     FlbAmount = value("lbPositionAmount");
     FlbVAT = value("lbPositionVAT");
-    FlbQuantityPrice = Caption(QString(), content);
+    FlbQuantityPrice = Caption(TText(), content);
     FlbQuantityPrice->setObjectName(QStringLiteral("lbPositionQuantityPrice"));
-    FlbVATTitle = Caption(QString(), content);
+    FlbVATTitle = Caption(TText(), content);
     FlbVATTitle->setObjectName(QStringLiteral("lbPositionVATTitle"));
-    grid->addWidget(Caption(tr("Скидка"), content), 0, 0);
+    grid->addWidget(Caption(TText::translate("TfmAddTicketPosition", "Скидка"), content), 0, 0);
     grid->addWidget(FlbDiscount, 0, 1);
-    grid->addWidget(Caption(tr("Наценка"), content), 1, 0);
+    grid->addWidget(Caption(TText::translate("TfmAddTicketPosition", "Наценка"), content), 1, 0);
     grid->addWidget(FlbMarkup, 1, 1);
     grid->addWidget(FlbQuantityPrice, 2, 0);
     grid->addWidget(FlbAmount, 2, 1);
@@ -236,8 +260,9 @@ void TfmAddTicketPosition::buildAmounts(QWidget* content) {
     layout->addLayout(grid);
     layout->addSpacing(16);
 
-    FbtnConfirm = new QPushButton(tr("Добавить позицию"), content);
+    FbtnConfirm = new QPushButton(content);
     FbtnConfirm->setObjectName(QStringLiteral("btnPositionConfirm"));
+    SetText(FbtnConfirm, TText::translate("TfmAddTicketPosition", "Добавить позицию"));
     FbtnConfirm->setMinimumHeight(40);
     FbtnConfirm->setEnabled(false);
     // Enter confirms (once the position is complete) wherever the cursor is.
@@ -257,9 +282,9 @@ bool TfmAddTicketPosition::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfmAddTicketPosition::LoadPosition(const TSimpleItem& item) {
-    setWindowTitle(tr("Изменить позицию"));
-    FlbTitle->setText(tr("Изменить позицию"));
-    FbtnConfirm->setText(tr("Сохранить"));
+    SetWindowTitle(this, TText::translate("TfmAddTicketPosition", "Изменить позицию"));
+    SetText(FlbTitle, TText::translate("TfmAddTicketPosition", "Изменить позицию"));
+    SetText(FbtnConfirm, TText::translate("TfmAddTicketPosition", "Сохранить"));
 
     const TSimpleCommodity& c = item.commodity;
     FedName->setText(QString::fromStdString(c.name));
@@ -274,9 +299,9 @@ void TfmAddTicketPosition::LoadPosition(const TSimpleItem& item) {
     // The position keeps its own amount until the price or the quantity is changed.
     FAmount = UnitsOf(c.sum);
     FAmountInRange = FAmount <= kMaxUnits;
-    // Names are unique in the table, so the unit's name finds the same entry as its code.
+    // By the code: the entries' names change with the interface language.
     FcbUnit->setCurrentIndex(
-        FcbUnit->findText(QString::fromStdString(GetMeasureNameByCode(c.measure_unit_code))));
+        FcbUnit->findData(QString::fromStdString(c.measure_unit_code), kCodeRole));
     if (c.taxes.empty())
         FcbTax->setCurrentIndex(static_cast<int>(TTaxChoice::NoVat));
     else
@@ -327,9 +352,9 @@ void TfmAddTicketPosition::positionAmountRule() {
 }
 
 void TfmAddTicketPosition::showAmountLine() {
-    FlbQuantityPrice->setText(
-        tr("%1 x %2").arg(QString::fromStdString(FormatUnits2(Tenths(FsbQuantity->value()) * 1000)),
-                          TengeText(FPrice.units)));
+    FlbQuantityPrice->setText(QStringLiteral("%1 x %2").arg(
+        QString::fromStdString(FormatUnits2(Tenths(FsbQuantity->value()) * 1000)),
+        TengeText(FPrice.units)));
     FlbAmount->setText(TengeText(FAmount));
 }
 
@@ -349,11 +374,11 @@ void TfmAddTicketPosition::taxRule() {
     const auto choice = static_cast<TTaxChoice>(FcbTax->currentIndex());
     Units vat = 0;
     if (choice == TTaxChoice::NoVat) {
-        FlbVATTitle->setText(FcbTax->currentText());
+        SetText(FlbVATTitle, VatTitle(false, 0));  // reads as the "Без НДС" choice does
     } else if (choice == TTaxChoice::Vat0) {
-        FlbVATTitle->setText(VatTitle(true, 0));
+        SetText(FlbVATTitle, VatTitle(true, 0));
     } else if (choice == TTaxChoice::Vat12) {
-        FlbVATTitle->setText(VatTitle(true, 12));
+        SetText(FlbVATTitle, VatTitle(true, 12));
         vat = IncludedVat12(FAmount);
     }
     FlbVAT->setText(TengeText(vat));

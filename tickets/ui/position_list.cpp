@@ -9,7 +9,9 @@
 #include "core/json.h"
 #include "core/reference_tables.h"
 #include "tickets/ui/ticket_widgets.h"
+#include "ui/core_texts.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
@@ -31,13 +33,15 @@ TTicketPositionEntry::TTicketPositionEntry(bool separator, QWidget* parent)
     setFixedHeight(kHeight);
     setFocusPolicy(Qt::NoFocus);
 
-    auto* remove = new QPushButton(tr("Удалить"), this);
+    auto* remove = new QPushButton(this);
     remove->setObjectName(QStringLiteral("btnDeletePosition"));
-    remove->setAccessibleName(tr("Удалить позицию"));
+    SetText(remove, TText::translate("TTicketPositionEntry", "Удалить"));
+    SetAccessibleName(remove, TText::translate("TTicketPositionEntry", "Удалить позицию"));
     SetStyleName(remove, QStringLiteral("ButtonstyleSecondary"));
-    auto* edit = new QPushButton(tr("Изменить"), this);
+    auto* edit = new QPushButton(this);
     edit->setObjectName(QStringLiteral("btnEditPosition"));
-    edit->setAccessibleName(tr("Изменить позицию"));
+    SetText(edit, TText::translate("TTicketPositionEntry", "Изменить"));
+    SetAccessibleName(edit, TText::translate("TTicketPositionEntry", "Изменить позицию"));
     SetStyleName(edit, QStringLiteral("ButtonstyleSecondary"));
     connect(remove, &QPushButton::clicked, this, [this] { emit deleteRequested(this); });
     connect(edit, &QPushButton::clicked, this, [this] { emit editRequested(this); });
@@ -51,23 +55,29 @@ TTicketPositionEntry::TTicketPositionEntry(bool separator, QWidget* parent)
     buttons->addWidget(edit);
     layout->addLayout(buttons);
     layout->addStretch(1);
+    OnLanguageChange(this, [this] {
+        if (!FText.empty()) showStored();
+    });
 }
 
 void TTicketPositionEntry::SetPosition(const TSimpleItem& item) {
     FText = json::Write(ToJson(item));
     // Everything shown and summed comes from the stored text, so what the page adds up is
     // exactly what the ticket will send.
+    FAmounts = AmountsOf(Position());
+    showStored();
+}
+
+void TTicketPositionEntry::showStored() {
     const TSimpleItem stored = Position();
-    FAmounts = AmountsOf(stored);
     const TPositionTexts texts = PositionTexts(stored);
     FShown.name = QString::fromStdString(stored.commodity.name);
-    FShown.unit =
-        QString::fromStdString(GetMeasureShortNameByCode(stored.commodity.measure_unit_code));
+    FShown.unit = MeasureUnitShortName(stored.commodity.measure_unit_code);
     FShown.quantityPrice = QString::fromStdString(texts.quantityPrice);
     FShown.amount = QString::fromStdString(texts.amount);
     FShown.discount = QString::fromStdString(texts.discount);
     FShown.markup = QString::fromStdString(texts.markup);
-    FShown.vatTitle = VatTitle(texts.hasVat, texts.vatPercent);
+    FShown.vatTitle = VatTitle(texts.hasVat, texts.vatPercent).toString();
     FShown.vat = QString::fromStdString(texts.vatAmount);
     setAccessibleName(FShown.name);
     setAccessibleDescription(
@@ -111,8 +121,8 @@ void TTicketPositionEntry::paintEvent(QPaintEvent* event) {
     valueFont.setWeight(QFont::Medium);
     const std::pair<QString, const QString*> rows[] = {
         {FShown.quantityPrice, &FShown.amount},
-        {tr("Скидка"), &FShown.discount},
-        {tr("Наценка"), &FShown.markup},
+        {TText::translate("TTicketPositionEntry", "Скидка").toString(), &FShown.discount},
+        {TText::translate("TTicketPositionEntry", "Наценка").toString(), &FShown.markup},
         {FShown.vatTitle, &FShown.vat},
     };
     int top = kFirstRow;

@@ -27,7 +27,7 @@ public:
     // The texts the entry shows, in its rows.
     struct TShown {
         QString name;
-        QString unit;           // the measure unit's short name
+        QString unit;           // the measure unit's short name (its name in Kazakh)
         QString quantityPrice;  // "2.00 x 150.00 ₸"
         QString amount;
         QString discount;
@@ -57,6 +57,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Fills FShown from the stored text in the interface language now active.
+    void showStored();
+
     std::string FText;
     tickets::TPositionAmounts FAmounts;
     TShown FShown;

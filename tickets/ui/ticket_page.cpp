@@ -21,6 +21,7 @@
 #include "ui/field_helpers.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
@@ -62,7 +63,8 @@ void TTicketPage::build(QWidget* page) {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(32, 28, 32, 24);
     layout->setSpacing(16);
-    auto* title = new QLabel(tr("Пробить чек"), content);
+    auto* title = new QLabel(content);
+    SetText(title, TText::translate("TTicketPage", "Пробить чек"));
     SetStyleName(title, QStringLiteral("PageTitleStyle"));
     layout->addWidget(title);
 
@@ -84,12 +86,14 @@ void TTicketPage::build(QWidget* page) {
     FedTicketBuyerIIN->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,12}")), FedTicketBuyerIIN));
     FedTicketBuyerIIN->setInputMethodHints(Qt::ImhDigitsOnly);
-    form->addWidget(CaptionRow(tr("ИИН/БИН покупателя"), FedTicketBuyerIIN, false, card));
+    form->addWidget(CaptionRow(TText::translate("TTicketPage", "ИИН/БИН покупателя"),
+                               FedTicketBuyerIIN, false, card));
     form->addWidget(FedTicketBuyerIIN);
     form->addSpacing(16);
 
-    FbtnBuildTicket = new QPushButton(tr("Сформировать чек"), card);
+    FbtnBuildTicket = new QPushButton(card);
     FbtnBuildTicket->setObjectName(QStringLiteral("btnBuildTicket"));
+    SetText(FbtnBuildTicket, TText::translate("TTicketPage", "Сформировать чек"));
     FbtnBuildTicket->setMinimumHeight(40);
     FbtnBuildTicket->setEnabled(false);
     SetStyleName(FbtnBuildTicket, QStringLiteral("ButtonstylePrimary"));
@@ -132,27 +136,41 @@ QWidget* TTicketPage::buildChoices(QWidget* card) {
     FcbTicketCashBoxList = new TCashBoxPicker(box);
     FcbTicketCashBoxList->setObjectName(QStringLiteral("cbTicketCashBoxList"));
     InstallComboWheelGuard();
-    grid->addWidget(CaptionRow(tr("Касса"), FcbTicketCashBoxList, true, box), 0, 0, 1, 2);
+    grid->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Касса"), FcbTicketCashBoxList, true, box), 0, 0,
+        1, 2);
     grid->addWidget(FcbTicketCashBoxList, 1, 0, 1, 2);
 
-    FcbOperationType =
-        Choice(box, QStringLiteral("cbOperationType"),
-               {tr("Покупка"), tr("Возврат покупки"), tr("Продажа"), tr("Возврат продажи")});
-    FcbOperationType->setPlaceholderText(tr("Выберите тип операции"));
-    grid->addWidget(CaptionRow(tr("Тип операции"), FcbOperationType, true, box), 2, 0, 1, 2);
+    FcbOperationType = Choice(box, QStringLiteral("cbOperationType"),
+                              {TText::translate("TTicketPage", "Покупка"),
+                               TText::translate("TTicketPage", "Возврат покупки"),
+                               TText::translate("TTicketPage", "Продажа"),
+                               TText::translate("TTicketPage", "Возврат продажи")});
+    SetPlaceholderText(FcbOperationType, TText::translate("TTicketPage", "Выберите тип операции"));
+    grid->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Тип операции"), FcbOperationType, true, box), 2,
+        0, 1, 2);
     grid->addWidget(FcbOperationType, 3, 0, 1, 2);
 
-    FcbModifier =
-        Choice(box, QStringLiteral("cbModifier"), {tr("Скидка в тенге"), tr("Наценка в тенге")});
+    FcbModifier = Choice(box, QStringLiteral("cbModifier"),
+                         {TText::translate("TTicketPage", "Скидка в тенге"),
+                          TText::translate("TTicketPage", "Наценка в тенге")});
     FedTicketModifier = AmountField(box, QStringLiteral("edTicketModifier"));
-    grid->addWidget(CaptionRow(tr("Скидка/Наценка на чек"), FcbModifier, false, box), 4, 0);
-    grid->addWidget(CaptionRow(tr("Скидка"), FedTicketModifier, false, box), 4, 1);
+    grid->addWidget(CaptionRow(TText::translate("TTicketPage", "Скидка/Наценка на чек"),
+                               FcbModifier, false, box),
+                    4, 0);
+    grid->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Скидка"), FedTicketModifier, false, box), 4, 1);
     grid->addWidget(FcbModifier, 5, 0);
     grid->addWidget(FedTicketModifier, 5, 1);
 
-    FcbTaxationType =
-        Choice(box, QStringLiteral("cbTaxationType"), {tr("Без НДС"), tr("НДС 0%"), tr("НДС 12%")});
-    grid->addWidget(CaptionRow(tr("НДС на чек"), FcbTaxationType, false, box), 6, 0, 1, 2);
+    FcbTaxationType = Choice(
+        box, QStringLiteral("cbTaxationType"),
+        {TText::translate("TTicketPage", "Без НДС"), TText::translate("TTicketPage", "НДС 0%"),
+         TText::translate("TTicketPage", "НДС 12%")});
+    grid->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "НДС на чек"), FcbTaxationType, false, box), 6,
+        0, 1, 2);
     grid->addWidget(FcbTaxationType, 7, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -160,25 +178,28 @@ QWidget* TTicketPage::buildChoices(QWidget* card) {
 }
 
 void TTicketPage::buildPositions(QWidget* card, QVBoxLayout* layout) {
-    FbtnClearTicket = new QPushButton(tr("Очистить чек"), card);
+    FbtnClearTicket = new QPushButton(card);
     FbtnClearTicket->setObjectName(QStringLiteral("btnClearTicket"));
+    SetText(FbtnClearTicket, TText::translate("TTicketPage", "Очистить чек"));
     SetStyleName(FbtnClearTicket, QStringLiteral("ButtonstyleSecondary"));
     auto* header = new QHBoxLayout;
-    header->addWidget(CaptionRow(tr("Позиции в чеке"), nullptr, true, card), 1);
+    header->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Позиции в чеке"), nullptr, true, card), 1);
     header->addWidget(FbtnClearTicket);
     layout->addSpacing(8);
     layout->addLayout(header);
 
     FlbxTicketsList = new TTicketPositionList(card);
-    FlbxTicketsList->setAccessibleName(tr("Позиции в чеке"));
+    SetAccessibleName(FlbxTicketsList, TText::translate("TTicketPage", "Позиции в чеке"));
     layout->addWidget(FlbxTicketsList);
 
     FlayAddTicketPosition = new QWidget(card);
     FlayAddTicketPosition->setObjectName(QStringLiteral("layAddTicketPosition"));
     auto* addRow = new QHBoxLayout(FlayAddTicketPosition);
     addRow->setContentsMargins(0, 0, 0, 0);
-    FbtnAddTicketPosition = new QPushButton(tr("Добавить позицию"), FlayAddTicketPosition);
+    FbtnAddTicketPosition = new QPushButton(FlayAddTicketPosition);
     FbtnAddTicketPosition->setObjectName(QStringLiteral("btnAddTicketPosition"));
+    SetText(FbtnAddTicketPosition, TText::translate("TTicketPage", "Добавить позицию"));
     FbtnAddTicketPosition->setMinimumHeight(36);
     addRow->addWidget(FbtnAddTicketPosition);
     layout->addWidget(FlayAddTicketPosition);
@@ -186,16 +207,18 @@ void TTicketPage::buildPositions(QWidget* card, QVBoxLayout* layout) {
 }
 
 void TTicketPage::buildPayments(QWidget* card, QVBoxLayout* layout) {
-    layout->addWidget(CaptionRow(tr("Способ оплаты"), nullptr, true, card));
+    layout->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Способ оплаты"), nullptr, true, card));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(4);
     FedTicketCash = AmountField(card, QStringLiteral("edTicketCash"));
     FedTicketCard = AmountField(card, QStringLiteral("edTicketCard"));
     FedTicketMobile = AmountField(card, QStringLiteral("edTicketMobile"));
-    const std::pair<QString, QLineEdit*> fields[] = {{tr("Наличными"), FedTicketCash},
-                                                     {tr("Картой"), FedTicketCard},
-                                                     {tr("Мобильный (QR)"), FedTicketMobile}};
+    const std::pair<TText, QLineEdit*> fields[] = {
+        {TText::translate("TTicketPage", "Наличными"), FedTicketCash},
+        {TText::translate("TTicketPage", "Картой"), FedTicketCard},
+        {TText::translate("TTicketPage", "Мобильный (QR)"), FedTicketMobile}};
     int column = 0;
     for (const auto& [caption, field] : fields) {
         grid->addWidget(CaptionRow(caption, field, false, card), 0, column);
@@ -207,7 +230,7 @@ void TTicketPage::buildPayments(QWidget* card, QVBoxLayout* layout) {
 }
 
 void TTicketPage::buildTotals(QWidget* card, QVBoxLayout* layout) {
-    layout->addWidget(Heading(tr("Итого"), card));
+    layout->addWidget(Heading(TText::translate("TTicketPage", "Итого"), card));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
@@ -219,15 +242,15 @@ void TTicketPage::buildTotals(QWidget* card, QVBoxLayout* layout) {
     FlbTicketVATTitle->setObjectName(QStringLiteral("lbTicketVATTitle"));
     FlbTicketVAT = ValueLabel(card, "lbTicketVAT");
     FlbTicketChange = ValueLabel(card, "lbTicketChange");
-    grid->addWidget(Caption(tr("Скидка"), card), 0, 0);
+    grid->addWidget(Caption(TText::translate("TTicketPage", "Скидка"), card), 0, 0);
     grid->addWidget(FlbTicketDiscount, 0, 1);
-    grid->addWidget(Caption(tr("Наценка"), card), 1, 0);
+    grid->addWidget(Caption(TText::translate("TTicketPage", "Наценка"), card), 1, 0);
     grid->addWidget(FlbTicketMarkup, 1, 1);
-    grid->addWidget(Caption(tr("Итого к оплате"), card), 2, 0);
+    grid->addWidget(Caption(TText::translate("TTicketPage", "Итого к оплате"), card), 2, 0);
     grid->addWidget(FlbTicketTotal, 2, 1);
     grid->addWidget(FlbTicketVATTitle, 3, 0);
     grid->addWidget(FlbTicketVAT, 3, 1);
-    grid->addWidget(Caption(tr("Сдача"), card), 4, 0);
+    grid->addWidget(Caption(TText::translate("TTicketPage", "Сдача"), card), 4, 0);
     grid->addWidget(FlbTicketChange, 4, 1);
     grid->setColumnStretch(0, 1);
     layout->addLayout(grid);
@@ -280,8 +303,8 @@ void TTicketPage::deletePosition(TTicketPositionEntry* entry) {
     const QPointer<TTicketPage> self(this);
     const QPointer<TTicketPositionEntry> target(entry);
     ShowMessageDialog(
-        &FWindow, tr("Удалить позицию"),
-        tr("Вы действительно хотите удалить данную позицию из чека?"),
+        &FWindow, TText::translate("TTicketPage", "Удалить позицию"),
+        TText::translate("TTicketPage", "Вы действительно хотите удалить данную позицию из чека?"),
         [self, target](int button) {
             if (button != 1 || !self || !target) return;
             self->FlbxTicketsList->Remove(target);
@@ -295,7 +318,8 @@ void TTicketPage::deletePosition(TTicketPositionEntry* entry) {
 void TTicketPage::btnClearTicketClick() {
     const QPointer<TTicketPage> self(this);
     ShowMessageDialog(
-        &FWindow, tr("Очистка чека"), tr("Вы действительно хотите очистить чек?"),
+        &FWindow, TText::translate("TTicketPage", "Очистка чека"),
+        TText::translate("TTicketPage", "Вы действительно хотите очистить чек?"),
         [self](int button) {
             if (button == 1 && self) self->Reset();
         },
@@ -341,9 +365,9 @@ void TTicketPage::Recalculate() {
     FlbTicketMarkup->setText(TengeText(FTotals.shownMarkup));
     FlbTicketTotal->setText(TengeText(FTotals.total));
     FlbTicketChange->setText(TengeText(0));
-    FlbTicketVATTitle->setText(taxation < 0    ? VatTitle(false, 0)
-                               : taxation == 0 ? FcbTaxationType->currentText()
-                                               : VatTitle(true, taxation == 2 ? 12 : 0));
+    // Without VAT the line reads as the "Без НДС" choice does.
+    SetText(FlbTicketVATTitle,
+            taxation <= 0 ? VatTitle(false, 0) : VatTitle(true, taxation == 2 ? 12 : 0));
     FlbTicketVAT->setText(TengeText(FTotals.vat));
     // A total beyond what the page can compute cannot be sent either.
     Check();

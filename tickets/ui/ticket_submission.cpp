@@ -23,6 +23,7 @@
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
+#include "ui/tr_text.h"
 
 namespace tellary {
 
@@ -125,19 +126,21 @@ void TTicketPage::ticketRegistered(const TCommandReply& reply, const TSentTicket
             response, registered, response.reg_info, response.vat_certificate,
             sent.buyer.trimmed().toStdString(), sent.advertisingText.toStdString());
         const QPointer<TTicketPage> self(this);
-        shown =
-            report.LastExportSucceeded() &&
-            ShowDocumentImage(&FWindow, settings, tr("Чек"), QString::fromStdString(path), [self] {
-                if (self) self->Reset();
-            });
+        shown = report.LastExportSucceeded() &&
+                ShowDocumentImage(&FWindow, settings, TText::translate("TTicketPage", "Чек"),
+                                  QString::fromStdString(path), [self] {
+                                      if (self) self->Reset();
+                                  });
     } catch (const std::exception&) {
         shown = false;
     }
     if (!shown)
-        ShowMessageDialog(&FWindow, tr("Ошибка"),
-                          tr("Чек зарегистрирован, но его изображение не удалось построить. "
+        ShowMessageDialog(
+            &FWindow, TText::translate("TTicketPage", "Ошибка"),
+            TText::translate("TTicketPage",
+                             "Чек зарегистрирован, но его изображение не удалось построить. "
                              "Не отправляйте этот чек повторно."),
-                          nullptr, TDialogKind::dkOk);
+            nullptr, TDialogKind::dkOk);
 }
 
 // Written atomically, so an interrupted write never leaves half a reply behind; a folder that

@@ -11,10 +11,11 @@
 
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
+#include "ui/tr_text.h"
 
 namespace tellary::tickets {
 
-QWidget* CaptionRow(const QString& caption, QWidget* field, bool required, QWidget* parent,
+QWidget* CaptionRow(const TText& caption, QWidget* field, bool required, QWidget* parent,
                     QPushButton* help) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -35,27 +36,29 @@ QWidget* CaptionRow(const QString& caption, QWidget* field, bool required, QWidg
     layout->addStretch(1);
     if (field != nullptr) {
         label->setBuddy(field);
-        field->setAccessibleName(caption);
+        SetAccessibleName(field, caption);
     }
     return row;
 }
 
-QLabel* Heading(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* Heading(const TText& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    SetText(label, text);
     SetStyleName(label, QStringLiteral("GroupLabelStyle"));
     return label;
 }
 
-QLabel* Caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* Caption(const TText& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    SetText(label, text);
     SetStyleName(label, QStringLiteral("CaptionStyle"));
     return label;
 }
 
-QLineEdit* TextField(QWidget* parent, const QString& name, const QString& prompt) {
+QLineEdit* TextField(QWidget* parent, const QString& name, const TText& prompt) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
-    field->setPlaceholderText(prompt);
+    SetPlaceholderText(field, prompt);
     AddClearButton(field, name + QStringLiteral("Clear"));
     return field;
 }
@@ -73,10 +76,10 @@ void MarkInvalid(QLineEdit* field, bool invalid) {
     if (StyleNameOf(field) != wanted) SetStyleName(field, wanted);
 }
 
-QComboBox* Choice(QWidget* parent, const QString& name, const QStringList& items) {
+QComboBox* Choice(QWidget* parent, const QString& name, const TTexts& items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    box->addItems(items);
+    SetItemTexts(box, items);
     box->setMaxVisibleItems(10);
     InstallComboWheelGuard();
     return box;
@@ -84,9 +87,9 @@ QComboBox* Choice(QWidget* parent, const QString& name, const QStringList& items
 
 QString TengeText(Units units) { return QString::fromStdString(FormatTengeUnits(units)); }
 
-QString VatTitle(bool hasVat, double percent) {
-    if (!hasVat) return QCoreApplication::translate("TTicketPage", "Без НДС");
-    return QCoreApplication::translate("TTicketPage", "НДС на позицию %1%")
+TText VatTitle(bool hasVat, double percent) {
+    if (!hasVat) return TText::translate("TTicketPage", "Без НДС");
+    return TText::translate("TTicketPage", "НДС на позицию %1%")
         .arg(QString::number(std::round(percent), 'f', 0));
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "tickets/ui/ticket_amounts.h"
+#include "ui/tr_text.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -18,26 +19,26 @@ namespace tellary::tickets {
 
 // A caption row: the label, a red "*" when required, then the help button when given. The label
 // becomes the buddy label of `field` and `field` gets the caption as its accessible name.
-QWidget* CaptionRow(const QString& caption, QWidget* field, bool required, QWidget* parent,
+QWidget* CaptionRow(const TText& caption, QWidget* field, bool required, QWidget* parent,
                     QPushButton* help = nullptr);
 // A heading between blocks ("Итого", "НДС на позицию").
-QLabel* Heading(const QString& text, QWidget* parent);
+QLabel* Heading(const TText& text, QWidget* parent);
 // A plain caption label.
-QLabel* Caption(const QString& text, QWidget* parent);
+QLabel* Caption(const TText& text, QWidget* parent);
 
 // A text field with a clear button (visible only while the field holds text).
-QLineEdit* TextField(QWidget* parent, const QString& name, const QString& prompt);
+QLineEdit* TextField(QWidget* parent, const QString& name, const TText& prompt);
 // An amount field: digits and "." only, prompt "0".
 QLineEdit* AmountField(QWidget* parent, const QString& name);
 // Marks a field whose text the filter admitted but that is not a number.
 void MarkInvalid(QLineEdit* field, bool invalid);
 
 // A drop-down choice named `name`; the wheel never changes it (the window's guard).
-QComboBox* Choice(QWidget* parent, const QString& name, const QStringList& items);
+QComboBox* Choice(QWidget* parent, const QString& name, const TTexts& items);
 
 // "300.00 ₸"
 QString TengeText(Units units);
 // The title of a VAT line: the "Без НДС" choice's text, or "НДС на позицию %.0f%s".
-QString VatTitle(bool hasVat, double percent);
+TText VatTitle(bool hasVat, double percent);
 
 }  // namespace tellary::tickets

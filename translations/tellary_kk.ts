@@ -1,0 +1,1458 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="kk_KZ" sourcelanguage="ru_RU">
+<context>
+    <name>TCashBoxArea</name>
+    <message>
+        <source>Удалить кассу</source>
+        <translation>Кассаны жою</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите удалить данную кассу из списка касс?</source>
+        <translation>Бұл кассаны кассалар тізімінен шынымен жойғыңыз келе ме?</translation>
+    </message>
+</context>
+<context>
+    <name>TCashBoxCheckList</name>
+    <message>
+        <source>Поиск по наименованию или ID кассы</source>
+        <translation>Касса атауы немесе ID бойынша іздеу</translation>
+    </message>
+</context>
+<context>
+    <name>TCashBoxEntry</name>
+    <message>
+        <source>ID:%1 РНМ:%2</source>
+        <translation>ID:%1 МТН:%2</translation>
+    </message>
+    <message>
+        <source>ID:%1·РНМ:%2</source>
+        <translation>ID:%1·МТН:%2</translation>
+    </message>
+</context>
+<context>
+    <name>TCashBoxFields</name>
+    <message>
+        <source>Наименование (необязательно)</source>
+        <translation>Атауы (міндетті емес)</translation>
+    </message>
+    <message>
+        <source>Придумайте наименование кассы</source>
+        <translation>Кассаға атау беріңіз</translation>
+    </message>
+    <message>
+        <source>Прочее</source>
+        <translation>Басқа</translation>
+    </message>
+    <message>
+        <source>Использовать программный VPN</source>
+        <translation>Бағдарламалық VPN пайдалану</translation>
+    </message>
+    <message>
+        <source>Автоматическое изъятие</source>
+        <translation>Автоматты түрде алу</translation>
+    </message>
+    <message>
+        <source>Сведение об НДС</source>
+        <translation>ҚҚС туралы мәлімет</translation>
+    </message>
+    <message>
+        <source>Настройка НДС</source>
+        <translation>ҚҚС баптауы</translation>
+    </message>
+    <message>
+        <source>Серия НДС</source>
+        <translation>ҚҚС сериясы</translation>
+    </message>
+    <message>
+        <source>Номер НДС</source>
+        <translation>ҚҚС нөмірі</translation>
+    </message>
+    <message>
+        <source>Настройки рекламы</source>
+        <translation>Жарнама баптаулары</translation>
+    </message>
+    <message>
+        <source>Рекламный текст (необязательно)</source>
+        <translation>Жарнама мәтіні (міндетті емес)</translation>
+    </message>
+    <message>
+        <source>Рекламный текст отображаемый на чеках</source>
+        <translation>Чектерде көрсетілетін жарнама мәтіні</translation>
+    </message>
+</context>
+<context>
+    <name>TCashBoxInfo</name>
+    <message>
+        <source>Нет данных</source>
+        <translation>Деректер жоқ</translation>
+    </message>
+    <message>
+        <source>Открыта, %1</source>
+        <translation>Ашық, %1</translation>
+    </message>
+    <message>
+        <source>Закрыта, %1</source>
+        <translation>Жабық, %1</translation>
+    </message>
+</context>
+<context>
+    <name>TCashBoxInfoPage</name>
+    <message>
+        <source>Покупка</source>
+        <translation>Сатып алу</translation>
+    </message>
+    <message>
+        <source>Возврат покупки</source>
+        <translation>Сатып алуды қайтару</translation>
+    </message>
+    <message>
+        <source>Продажа</source>
+        <translation>Сатылым</translation>
+    </message>
+    <message>
+        <source>Возврат продажи</source>
+        <translation>Сатуды қайтару</translation>
+    </message>
+    <message>
+        <source>Статус смены</source>
+        <translation>Ауысым күйі</translation>
+    </message>
+    <message>
+        <source>Номер смены</source>
+        <translation>Ауысым нөмірі</translation>
+    </message>
+    <message>
+        <source>Наличные</source>
+        <translation>Қолма-қол ақша</translation>
+    </message>
+    <message>
+        <source>Выручка</source>
+        <translation>Түсім</translation>
+    </message>
+    <message>
+        <source>Необнуляемая сумма</source>
+        <translation>Қалпына келтірілмейтін сома</translation>
+    </message>
+    <message>
+        <source>Необнуляемая сумма на начало смены</source>
+        <translation>Ауысым басындағы қалпына келтірілмейтін сома</translation>
+    </message>
+    <message>
+        <source>Данные кассы</source>
+        <translation>Касса деректері</translation>
+    </message>
+    <message>
+        <source>ЗНМ</source>
+        <translation>МЗН</translation>
+    </message>
+    <message>
+        <source>Год выпуска</source>
+        <translation>Шығарылған жылы</translation>
+    </message>
+    <message>
+        <source>Оператор ОФД</source>
+        <translation>ФДО</translation>
+    </message>
+    <message>
+        <source>Системный идентификатор (ID)</source>
+        <translation>Жүйелік сәйкестендіргіш (ID)</translation>
+    </message>
+    <message>
+        <source>РНМ</source>
+        <translation>МТН</translation>
+    </message>
+    <message>
+        <source>Торговая точка</source>
+        <translation>Сауда нүктесі</translation>
+    </message>
+    <message>
+        <source>Наименование</source>
+        <translation>Атауы</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Мекенжайы</translation>
+    </message>
+    <message>
+        <source>Организация</source>
+        <translation>Ұйым</translation>
+    </message>
+    <message>
+        <source>ИИН/БИН</source>
+        <translation>ЖСН/БСН</translation>
+    </message>
+    <message>
+        <source>Удалить кассу</source>
+        <translation>Кассаны жою</translation>
+    </message>
+</context>
+<context>
+    <name>TCashBoxListPage</name>
+    <message>
+        <source>Поиск по наименованию или ID кассы</source>
+        <translation>Касса атауы немесе ID бойынша іздеу</translation>
+    </message>
+    <message>
+        <source>Кассы не найдены</source>
+        <translation>Кассалар табылмады</translation>
+    </message>
+</context>
+<context>
+    <name>TCashBoxSettingsPage</name>
+    <message>
+        <source>Токен</source>
+        <translation>Токен</translation>
+    </message>
+    <message>
+        <source>Укажите токен, необходимый для аутентификации кассы в системе. Получите его у вашего оператора фискальных данных</source>
+        <translation>Кассаның жүйеде аутентификациядан өтуіне қажетті токенді енгізіңіз. Оны фискалдық деректер операторыңыздан алыңыз</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сақтау</translation>
+    </message>
+    <message>
+        <source>Касса %1</source>
+        <translation>Касса %1</translation>
+    </message>
+    <message>
+        <source>Сохранено</source>
+        <translation>Сақталды</translation>
+    </message>
+    <message>
+        <source>Настройки кассы успешно сохранены</source>
+        <translation>Касса баптаулары сәтті сақталды</translation>
+    </message>
+</context>
+<context>
+    <name>TCashBoxWidgets</name>
+    <message>
+        <source>Копировать</source>
+        <translation>Көшіру</translation>
+    </message>
+</context>
+<context>
+    <name>TCommandCaller</name>
+    <message>
+        <source>Ошибка соединения</source>
+        <translation>Байланыс қатесі</translation>
+    </message>
+    <message>
+        <source>Не удается установить соединение с сервером</source>
+        <translation>Сервермен байланыс орнату мүмкін емес</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Қате</translation>
+    </message>
+    <message>
+        <source>Сервер вернул ответ, который не удалось прочитать</source>
+        <translation>Сервер оқылмайтын жауап қайтарды</translation>
+    </message>
+    <message>
+        <source>Чек зарегистрирован: документ № %1 в смене № %2. Не отправляйте его повторно. Изображение чека построить нельзя, потому что ответ сервера не получен. Чек виден в X-отчете.</source>
+        <translation>Чек тіркелді: № %2 ауысымдағы № %1 құжат. Оны қайта жібермеңіз. Сервердің жауабы алынбағандықтан, чектің суретін жасау мүмкін емес. Чек X-есебінде көрінеді.</translation>
+    </message>
+    <message>
+        <source>Операция зарегистрирована: документ № %1 в смене № %2. Не отправляйте ее повторно. Она видна в X-отчете.</source>
+        <translation>Операция тіркелді: № %2 ауысымдағы № %1 құжат. Оны қайта жібермеңіз. Ол X-есебінде көрінеді.</translation>
+    </message>
+    <message>
+        <source>Связь с сервером прервалась, но операция зарегистрирована</source>
+        <translation>Сервермен байланыс үзілді, бірақ операция тіркелді</translation>
+    </message>
+    <message>
+        <source>Связь с сервером прервалась, и узнать, зарегистрирован ли чек, не удалось. Прежде чем отправлять его снова, снимите X-отчет и проверьте, есть ли в нем этот чек.</source>
+        <translation>Сервермен байланыс үзілді, ал чектің тіркелген-тіркелмегенін анықтау мүмкін болмады. Оны қайта жібермес бұрын X-есебін алып, онда осы чектің бар-жоғын тексеріңіз.</translation>
+    </message>
+    <message>
+        <source>Связь с сервером прервалась, и узнать, зарегистрирована ли операция, не удалось. Прежде чем отправлять ее снова, снимите X-отчет и проверьте, есть ли в нем эта операция.</source>
+        <translation>Сервермен байланыс үзілді, ал операцияның тіркелген-тіркелмегенін анықтау мүмкін болмады. Оны қайта жібермес бұрын X-есебін алып, онда осы операцияның бар-жоғын тексеріңіз.</translation>
+    </message>
+    <message>
+        <source>Не удалось проверить, зарегистрирована ли операция</source>
+        <translation>Операцияның тіркелген-тіркелмегенін тексеру мүмкін болмады</translation>
+    </message>
+</context>
+<context>
+    <name>TCoreErrors</name>
+    <message>
+        <source>Произошла непредвиденная ошибка. Пожалуйста, попробуйте снова</source>
+        <translation>Күтпеген қате орын алды. Қайталап көріңіз</translation>
+    </message>
+    <message>
+        <source>Ошибка в введенных данных/Проверьте введенные данные</source>
+        <translation>Енгізілген деректерде қате бар. Енгізілген деректерді тексеріңіз</translation>
+    </message>
+    <message>
+        <source>Введенные данные содержат ошибки. Проверьте правильность заполнения всех полей</source>
+        <translation>Енгізілген деректерде қателер бар. Барлық өрістің дұрыс толтырылғанын тексеріңіз</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка во время выполнения действия. Попробуйте повторить попытку</source>
+        <translation>Әрекетті орындау кезінде қате орын алды. Әрекетті қайталап көріңіз</translation>
+    </message>
+    <message>
+        <source>Введен неправильный ПИН-код. Проверьте и введите правильный ПИН</source>
+        <translation>ПИН-код қате енгізілді. Тексеріп, дұрыс ПИН-кодты енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить настройки кассы. Попробуйте снова</source>
+        <translation>Касса баптауларын сақтау мүмкін болмады. Қайталап көріңіз</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при получении регистрационных данных кассы. Попробуйте повторить запрос</source>
+        <translation>Кассаның тіркеу деректерін алу кезінде қате орын алды. Сұрауды қайталап көріңіз</translation>
+    </message>
+    <message>
+        <source>Введен неправильный серийный номер кассы. Проверьте и введите корректный номер</source>
+        <translation>Кассаның сериялық нөмірі қате енгізілді. Тексеріп, дұрыс нөмірді енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить кассу. Попробуйте еще раз</source>
+        <translation>Кассаны жою мүмкін болмады. Тағы бір рет көріңіз</translation>
+    </message>
+    <message>
+        <source>Введен неправильный ПИН-код. Проверьте его и повторите ввод</source>
+        <translation>ПИН-код қате енгізілді. Оны тексеріп, қайта енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Этот ПИН-код уже назначен другому пользователю. Выберите другой ПИН</source>
+        <translation>Бұл ПИН-код басқа пайдаланушыға берілген. Басқа ПИН-код таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить данные оператора. Повторите попытку</source>
+        <translation>Оператор деректерін сақтау мүмкін болмады. Әрекетті қайталаңыз</translation>
+    </message>
+    <message>
+        <source>Не удалось обновить данные оператора. Повторите попытку</source>
+        <translation>Оператор деректерін жаңарту мүмкін болмады. Әрекетті қайталаңыз</translation>
+    </message>
+    <message>
+        <source>Введен неправильный идентификатор оператора. Проверьте и введите правильный ID</source>
+        <translation>Оператордың сәйкестендіргіші қате енгізілді. Тексеріп, дұрыс ID енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить оператора. Попробуйте снова</source>
+        <translation>Операторды жою мүмкін болмады. Қайталап көріңіз</translation>
+    </message>
+    <message>
+        <source>Введены неправильные регистрационные данные кассы. Проверьте их и повторите ввод</source>
+        <translation>Кассаның тіркеу деректері қате енгізілді. Оларды тексеріп, қайта енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Касса слишком долго работала без связи. Проверьте соединение и подключите кассу</source>
+        <translation>Касса байланыссыз тым ұзақ жұмыс істеді. Байланысты тексеріп, кассаны қосыңыз</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка базы данных. Попробуйте повторить попытку или обратитесь в поддержку</source>
+        <translation>Дерекқор қатесі орын алды. Әрекетті қайталап көріңіз немесе қолдау қызметіне хабарласыңыз</translation>
+    </message>
+    <message>
+        <source>Не удалось установить связь с сервером ОФД. Проверьте интернет-соединение</source>
+        <translation>ФДО серверімен байланыс орнату мүмкін болмады. Интернет байланысын тексеріңіз</translation>
+    </message>
+    <message>
+        <source>Проблема при попытке преобразовать данные в нужный формат</source>
+        <translation>Деректерді қажетті пішімге түрлендіру кезінде ақау шықты</translation>
+    </message>
+    <message>
+        <source>Проблема при попытке прочитать или восстановить данные</source>
+        <translation>Деректерді оқу немесе қалпына келтіру кезінде ақау шықты</translation>
+    </message>
+    <message>
+        <source>Что-то пошло не так, операция завершилась неудачей</source>
+        <translation>Бірдеңе дұрыс болмады, операция сәтсіз аяқталды</translation>
+    </message>
+    <message>
+        <source>Текущая смена открыта слишком долго. Закройте её и откройте новую</source>
+        <translation>Ағымдағы ауысым тым ұзақ ашық тұр. Оны жауып, жаңасын ашыңыз</translation>
+    </message>
+    <message>
+        <source>Выбран неправильный тип отчета. Проверьте настройки и выберите корректный отчет</source>
+        <translation>Есеп түрі қате таңдалды. Баптауларды тексеріп, дұрыс есепті таңдаңыз</translation>
+    </message>
+    <message>
+        <source>На Вашем устройстве установлена некорректная дата</source>
+        <translation>Құрылғыңызда қате күн орнатылған</translation>
+    </message>
+    <message>
+        <source>Функция не найдена. Обратитесь в техподдержку</source>
+        <translation>Функция табылмады. Техникалық қолдау қызметіне хабарласыңыз</translation>
+    </message>
+    <message>
+        <source>Введен неправильный токен кассы. Проверьте его и повторите ввод</source>
+        <translation>Касса токені қате енгізілді. Оны тексеріп, қайта енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Не удалось найти запрашиваемую транзакцию. Возможно, она была удалена или не существует</source>
+        <translation>Сұралған транзакция табылмады. Ол жойылған немесе мүлде жоқ болуы мүмкін</translation>
+    </message>
+    <message>
+        <source>Список товаров не загружен</source>
+        <translation>Тауарлар тізімі жүктелмеген</translation>
+    </message>
+    <message>
+        <source>В списке товаров ничего нет. Добавьте товары и повторите попытку</source>
+        <translation>Тауарлар тізімі бос. Тауарларды қосып, әрекетті қайталаңыз</translation>
+    </message>
+    <message>
+        <source>Указанный товар не имеет описания. Проверьте и добавьте описание</source>
+        <translation>Көрсетілген тауардың сипаттамасы жоқ. Тексеріп, сипаттаманы қосыңыз</translation>
+    </message>
+    <message>
+        <source>Введено отрицательное количество. Убедитесь, что количество указано правильно</source>
+        <translation>Теріс сан енгізілді. Санның дұрыс көрсетілгеніне көз жеткізіңіз</translation>
+    </message>
+    <message>
+        <source>Не указана скидка. Пожалуйста, добавьте описание скидки</source>
+        <translation>Жеңілдік көрсетілмеген. Жеңілдіктің сипаттамасын қосыңыз</translation>
+    </message>
+    <message>
+        <source>Не указана наценка. Пожалуйста, добавьте описание наценки</source>
+        <translation>Үстеме көрсетілмеген. Үстеменің сипаттамасын қосыңыз</translation>
+    </message>
+    <message>
+        <source>Программа не понимает, с чем имеет дело</source>
+        <translation>Бағдарлама бұл позицияның түрін анықтай алмады</translation>
+    </message>
+    <message>
+        <source>Сумма не была введена. Укажите сумму, чтобы продолжить</source>
+        <translation>Сома енгізілмеген. Жалғастыру үшін соманы көрсетіңіз</translation>
+    </message>
+    <message>
+        <source>Общая сумма не может быть отрицательной. Проверьте и исправьте введенные данные</source>
+        <translation>Жалпы сома теріс бола алмайды. Енгізілген деректерді тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Введена отрицательная сумма наличных. Проверьте и введите правильную сумму</source>
+        <translation>Қолма-қол ақшаның теріс сомасы енгізілді. Тексеріп, дұрыс соманы енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Итоговая сумма не может быть отрицательной. Проверьте правильность данных</source>
+        <translation>Қорытынды сома теріс бола алмайды. Деректердің дұрыстығын тексеріңіз</translation>
+    </message>
+    <message>
+        <source>Сумма, оплаченная картой, превышает итоговую сумму. Проверьте и скорректируйте оплату</source>
+        <translation>Картамен төленген сома қорытынды сомадан асып кетті. Төлемді тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Введена отрицательная оплаченная сумма. Проверьте данные и введите правильную сумму</source>
+        <translation>Төленген сома теріс енгізілді. Деректерді тексеріп, дұрыс соманы енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Оплаченная сумма меньше итоговой. Проверьте и скорректируйте оплату</source>
+        <translation>Төленген сома қорытынды сомадан аз. Төлемді тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>В кассе недостаточно наличных для проведения операции. Проверьте сумму или добавьте средства</source>
+        <translation>Операцияны жүргізуге кассада қолма-қол ақша жеткіліксіз. Соманы тексеріңіз немесе қаражат енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Сумма скидки превышает итоговую сумму. Проверьте и скорректируйте скидку</source>
+        <translation>Жеңілдік сомасы қорытынды сомадан асып кетті. Жеңілдікті тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Выбран неверный вид налогообложения. Проверьте настройки и выберите корректный вариант</source>
+        <translation>Салық салу түрі қате таңдалды. Баптауларды тексеріп, дұрыс нұсқаны таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Введен неправильный идентификатор кассы от ОФД. Проверьте и исправьте его</source>
+        <translation>ФДО берген касса сәйкестендіргіші қате енгізілді. Оны тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Касса заблокирована. Проверьте причину блокировки или обратитесь в службу поддержки</source>
+        <translation>Касса бұғатталған. Бұғаттау себебін тексеріңіз немесе қолдау қызметіне хабарласыңыз</translation>
+    </message>
+    <message>
+        <source>Сумма скидки не может быть отрицательной. Проверьте и исправьте</source>
+        <translation>Жеңілдік сомасы теріс бола алмайды. Тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Сумма наценки не может быть отрицательной. Проверьте и исправьте</source>
+        <translation>Үстеме сомасы теріс бола алмайды. Тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Одновременно применены скидка и наценка. Выберите одно из них</source>
+        <translation>Жеңілдік пен үстеме бір мезгілде қолданылды. Олардың біреуін таңдаңыз</translation>
+    </message>
+    <message>
+        <source>В кассе есть незавершенные операции. Завершите их перед продолжением</source>
+        <translation>Кассада аяқталмаған операциялар бар. Жалғастырмас бұрын оларды аяқтаңыз</translation>
+    </message>
+    <message>
+        <source>Касса заблокирована из-за несоответствия счетчиков. Проверьте настройки и исправьте ошибки</source>
+        <translation>Есептегіштер сәйкес келмегендіктен касса бұғатталды. Баптауларды тексеріп, қателерді түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Касса завершает предыдущую операцию. Подождите, пока она не завершится</source>
+        <translation>Касса алдыңғы операцияны аяқтап жатыр. Ол аяқталғанша күтіңіз</translation>
+    </message>
+    <message>
+        <source>Касса не готова к работе. Проведите её инициализацию перед использованием</source>
+        <translation>Касса жұмысқа дайын емес. Пайдаланар алдында оны инициализациялаңыз</translation>
+    </message>
+    <message>
+        <source>У вас нет доступа к этой кассе. Обратитесь к администратору для получения доступа</source>
+        <translation>Бұл кассаға қолжетімділігіңіз жоқ. Қолжетімділік алу үшін әкімшіге хабарласыңыз</translation>
+    </message>
+    <message>
+        <source>У вас нет прав на использование этой кассы. Проверьте права доступа</source>
+        <translation>Бұл кассаны пайдалануға құқығыңыз жоқ. Қолжетімділік құқықтарын тексеріңіз</translation>
+    </message>
+    <message>
+        <source>Программа не смогла правильно обработать данные запроса</source>
+        <translation>Бағдарлама сұрау деректерін дұрыс өңдей алмады</translation>
+    </message>
+    <message>
+        <source>Вы достигли максимального количества касс, которые можно использовать. Удалите ненужные кассы или обратитесь за расширением лимита</source>
+        <translation>Пайдалануға болатын кассалардың ең көп санына жеттіңіз. Қажетсіз кассаларды жойыңыз немесе лимитті кеңейтуге өтініш беріңіз</translation>
+    </message>
+    <message>
+        <source>Превышен лимит пользователей, которых можно добавить. Удалите ненужных пользователей или обратитесь за увеличением лимита</source>
+        <translation>Қосуға болатын пайдаланушылар лимитінен асып кетті. Қажетсіз пайдаланушыларды жойыңыз немесе лимитті ұлғайтуға өтініш беріңіз</translation>
+    </message>
+    <message>
+        <source>В кассе открыта незакрытая смена. Закройте смену перед продолжением</source>
+        <translation>Кассада жабылмаған ауысым ашық тұр. Жалғастырмас бұрын ауысымды жабыңыз</translation>
+    </message>
+    <message>
+        <source>Идентификаторы продавца и покупателя совпадают. Проверьте и исправьте данные</source>
+        <translation>Сатушы мен сатып алушының сәйкестендіргіштері бірдей. Деректерді тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Введен неправильный идентификатор ОФД. Проверьте и исправьте его</source>
+        <translation>ФДО сәйкестендіргіші қате енгізілді. Оны тексеріп, түзетіңіз</translation>
+    </message>
+    <message>
+        <source>Код единицы измерения не указан. Введите его, чтобы продолжить</source>
+        <translation>Өлшем бірлігінің коды көрсетілмеген. Жалғастыру үшін оны енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Код секции или номер отдела не указан. Введите его, чтобы продолжить</source>
+        <translation>Секция коды немесе бөлім нөмірі көрсетілмеген. Жалғастыру үшін оны енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Выбран неверный оператор фискальных данных для кассы. Проверьте и выберите корректный</source>
+        <translation>Касса үшін фискалдық деректер операторы қате таңдалды. Тексеріп, дұрысын таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Оператор фискальных данных сообщил об ошибке. Проверьте данные или обратитесь в поддержку.</source>
+        <translation>Фискалдық деректер операторы қате туралы хабарлады. Деректерді тексеріңіз немесе қолдау қызметіне хабарласыңыз.</translation>
+    </message>
+    <message>
+        <source>Введен неправильный ПИН-код. Проверьте и введите правильный ПИН.</source>
+        <translation>ПИН-код қате енгізілді. Тексеріп, дұрыс ПИН-кодты енгізіңіз.</translation>
+    </message>
+</context>
+<context>
+    <name>TDialogLayout</name>
+    <message>
+        <source>ОК</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Болдырмау</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Жою</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Тазалау</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Жабу</translation>
+    </message>
+</context>
+<context>
+    <name>TFieldHelpers</name>
+    <message>
+        <source>Очистить</source>
+        <translation>Тазалау</translation>
+    </message>
+    <message>
+        <source>Показать</source>
+        <translation>Көрсету</translation>
+    </message>
+    <message>
+        <source>Скрыть</source>
+        <translation>Жасыру</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Анықтама</translation>
+    </message>
+</context>
+<context>
+    <name>TManualPage</name>
+    <message>
+        <source>Назад</source>
+        <translation>Артқа</translation>
+    </message>
+    <message>
+        <source>Содержание</source>
+        <translation>Мазмұны</translation>
+    </message>
+</context>
+<context>
+    <name>TMoneyPlacementPage</name>
+    <message>
+        <source>Внесение/Изъятие</source>
+        <translation>Енгізу/Алу</translation>
+    </message>
+    <message>
+        <source>Касса</source>
+        <translation>Касса</translation>
+    </message>
+    <message>
+        <source>Тип операции</source>
+        <translation>Операция түрі</translation>
+    </message>
+    <message>
+        <source>Внесение наличных</source>
+        <translation>Қолма-қол ақша енгізу</translation>
+    </message>
+    <message>
+        <source>Изъятие наличных</source>
+        <translation>Қолма-қол ақша алу</translation>
+    </message>
+    <message>
+        <source>Сумма</source>
+        <translation>Сома</translation>
+    </message>
+    <message>
+        <source>Укажите сумму операции или позиции. Введите точное значение</source>
+        <translation>Операцияның немесе позицияның сомасын көрсетіңіз. Нақты мәнді енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Подтвердить</source>
+        <translation>Растау</translation>
+    </message>
+</context>
+<context>
+    <name>TNavBar</name>
+    <message>
+        <source>Подключение</source>
+        <translation>Қосылу</translation>
+    </message>
+    <message>
+        <source>Кассы</source>
+        <translation>Кассалар</translation>
+    </message>
+    <message>
+        <source>Операторы ККМ</source>
+        <translation>БКМ операторлары</translation>
+    </message>
+    <message>
+        <source>Отчеты по кассе</source>
+        <translation>Касса есептері</translation>
+    </message>
+    <message>
+        <source>Внесение / Изъятие</source>
+        <translation>Енгізу / Алу</translation>
+    </message>
+    <message>
+        <source>Пробить чек</source>
+        <translation>Чек шығару</translation>
+    </message>
+    <message>
+        <source>Не авторизован</source>
+        <translation>Кірмеген</translation>
+    </message>
+    <message>
+        <source>О приложении</source>
+        <translation>Бағдарлама туралы</translation>
+    </message>
+    <message>
+        <source>Инструкция</source>
+        <translation>Нұсқаулық</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Интерфейс тілі</translation>
+    </message>
+    <message>
+        <source>Конфигуратор</source>
+        <translation>Конфигуратор</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Артқа</translation>
+    </message>
+    <message>
+        <source>Оператор не авторизован</source>
+        <translation>Оператор кірмеген</translation>
+    </message>
+    <message>
+        <source>Отсутствует подключение</source>
+        <translation>Қосылым жоқ</translation>
+    </message>
+</context>
+<context>
+    <name>TOperatorForm</name>
+    <message>
+        <source>Роль оператора</source>
+        <translation>Оператордың рөлі</translation>
+    </message>
+    <message>
+        <source>Выберите роль оператора кассы, определяющую его доступ и полномочия</source>
+        <translation>Касса операторының қолжетімділігі мен өкілеттіктерін анықтайтын рөлін таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Код оператора</source>
+        <translation>Оператордың коды</translation>
+    </message>
+    <message>
+        <source>Введите уникальный код оператора, который используется для его идентификации в системе</source>
+        <translation>Операторды жүйеде сәйкестендіру үшін қолданылатын бірегей кодын енгізіңіз</translation>
+    </message>
+    <message>
+        <source>ПИН-код</source>
+        <translation>ПИН-код</translation>
+    </message>
+    <message>
+        <source>Введите ПИН-код для подтверждения выполнения текущей операции</source>
+        <translation>Ағымдағы операцияның орындалуын растау үшін ПИН-кодты енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Кассир может работать  с чеками, внесением и изъятием средств. Старший кассир дополнительно формирует отчеты. У Администратора имеется полный доступ</source>
+        <translation>Кассир чектермен, қаражатты енгізумен және алумен жұмыс істей алады. Аға кассир бұған қоса есептер қалыптастырады. Әкімшінің толық қолжетімділігі бар</translation>
+    </message>
+    <message>
+        <source>Введите уникальный код, который используется для идентификации оператора</source>
+        <translation>Операторды сәйкестендіру үшін қолданылатын бірегей кодты енгізіңіз</translation>
+    </message>
+    <message>
+        <source>ФИО оператора</source>
+        <translation>Оператордың аты-жөні</translation>
+    </message>
+    <message>
+        <source>Кайратовна И.К.</source>
+        <translation>Қайратқызы И.Қ.</translation>
+    </message>
+    <message>
+        <source>Придумайте ПИН-код</source>
+        <translation>ПИН-код ойлап табыңыз</translation>
+    </message>
+    <message>
+        <source>Доступные кассы</source>
+        <translation>Қолжетімді кассалар</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Қосу</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сақтау</translation>
+    </message>
+</context>
+<context>
+    <name>TOperatorListModel</name>
+    <message>
+        <source>Код:%1·%2</source>
+        <translation>Коды:%1·%2</translation>
+    </message>
+</context>
+<context>
+    <name>TOperatorRole</name>
+    <message>
+        <source>Администратор</source>
+        <translation>Әкімші</translation>
+    </message>
+    <message>
+        <source>Старший кассир</source>
+        <translation>Аға кассир</translation>
+    </message>
+    <message>
+        <source>Кассир</source>
+        <translation>Кассир</translation>
+    </message>
+</context>
+<context>
+    <name>TOperatorSettingsPage</name>
+    <message>
+        <source>Сохранено</source>
+        <translation>Сақталды</translation>
+    </message>
+    <message>
+        <source>Настройки успешно сохранены</source>
+        <translation>Баптаулар сәтті сақталды</translation>
+    </message>
+</context>
+<context>
+    <name>TOperatorsArea</name>
+    <message>
+        <source>Поиск по наименованию или ID кассы</source>
+        <translation>Касса атауы немесе ID бойынша іздеу</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено</source>
+        <translation>Ештеңе табылмады</translation>
+    </message>
+    <message>
+        <source>Роль оператора</source>
+        <translation>Оператордың рөлі</translation>
+    </message>
+    <message>
+        <source>Код оператора</source>
+        <translation>Оператордың коды</translation>
+    </message>
+    <message>
+        <source>Удалить оператора ККМ</source>
+        <translation>БКМ операторын жою</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите удалить данного оператора ККМ?</source>
+        <translation>Бұл БКМ операторын шынымен жойғыңыз келе ме?</translation>
+    </message>
+</context>
+<context>
+    <name>TReportsPage</name>
+    <message>
+        <source>Отчет по кассирам</source>
+        <translation>Кассирлер бойынша есеп</translation>
+    </message>
+    <message>
+        <source>Отчет по секциям</source>
+        <translation>Секциялар бойынша есеп</translation>
+    </message>
+    <message>
+        <source>X-отчет (промежуточный отчет)</source>
+        <translation>X-есебі (аралық есеп)</translation>
+    </message>
+    <message>
+        <source>Z-отчет (закрытие смены)</source>
+        <translation>Z-есебі (ауысымды жабу)</translation>
+    </message>
+    <message>
+        <source>Отчеты по кассе</source>
+        <translation>Касса есептері</translation>
+    </message>
+    <message>
+        <source>Касса</source>
+        <translation>Касса</translation>
+    </message>
+    <message>
+        <source>Тип отчета</source>
+        <translation>Есеп түрі</translation>
+    </message>
+    <message>
+        <source>Сформировать отчет</source>
+        <translation>Есепті қалыптастыру</translation>
+    </message>
+    <message>
+        <source>Закрыть смену</source>
+        <translation>Ауысымды жабу</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите закрыть смену?</source>
+        <translation>Ауысымды шынымен жапқыңыз келе ме?</translation>
+    </message>
+</context>
+<context>
+    <name>TTicketPage</name>
+    <message>
+        <source>Без НДС</source>
+        <translation>ҚҚС-сыз</translation>
+    </message>
+    <message>
+        <source>НДС на позицию %1%</source>
+        <translation>Позициядағы ҚҚС %1%</translation>
+    </message>
+    <message>
+        <source>Пробить чек</source>
+        <translation>Чек шығару</translation>
+    </message>
+    <message>
+        <source>ИИН/БИН покупателя</source>
+        <translation>Сатып алушының ЖСН/БСН</translation>
+    </message>
+    <message>
+        <source>Сформировать чек</source>
+        <translation>Чекті қалыптастыру</translation>
+    </message>
+    <message>
+        <source>Касса</source>
+        <translation>Касса</translation>
+    </message>
+    <message>
+        <source>Покупка</source>
+        <translation>Сатып алу</translation>
+    </message>
+    <message>
+        <source>Возврат покупки</source>
+        <translation>Сатып алуды қайтару</translation>
+    </message>
+    <message>
+        <source>Продажа</source>
+        <translation>Сатылым</translation>
+    </message>
+    <message>
+        <source>Возврат продажи</source>
+        <translation>Сатуды қайтару</translation>
+    </message>
+    <message>
+        <source>Выберите тип операции</source>
+        <translation>Операция түрін таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Тип операции</source>
+        <translation>Операция түрі</translation>
+    </message>
+    <message>
+        <source>Скидка в тенге</source>
+        <translation>Жеңілдік, теңгемен</translation>
+    </message>
+    <message>
+        <source>Наценка в тенге</source>
+        <translation>Үстеме, теңгемен</translation>
+    </message>
+    <message>
+        <source>Скидка/Наценка на чек</source>
+        <translation>Чекке жеңілдік/үстеме</translation>
+    </message>
+    <message>
+        <source>Скидка</source>
+        <translation>Жеңілдік</translation>
+    </message>
+    <message>
+        <source>НДС 0%</source>
+        <translation>ҚҚС 0%</translation>
+    </message>
+    <message>
+        <source>НДС 12%</source>
+        <translation>ҚҚС 12%</translation>
+    </message>
+    <message>
+        <source>НДС на чек</source>
+        <translation>Чектегі ҚҚС</translation>
+    </message>
+    <message>
+        <source>Очистить чек</source>
+        <translation>Чекті тазалау</translation>
+    </message>
+    <message>
+        <source>Позиции в чеке</source>
+        <translation>Чектегі позициялар</translation>
+    </message>
+    <message>
+        <source>Добавить позицию</source>
+        <translation>Позиция қосу</translation>
+    </message>
+    <message>
+        <source>Способ оплаты</source>
+        <translation>Төлем тәсілі</translation>
+    </message>
+    <message>
+        <source>Наличными</source>
+        <translation>Қолма-қол ақшамен</translation>
+    </message>
+    <message>
+        <source>Картой</source>
+        <translation>Картамен</translation>
+    </message>
+    <message>
+        <source>Мобильный (QR)</source>
+        <translation>Мобильді (QR)</translation>
+    </message>
+    <message>
+        <source>Итого</source>
+        <translation>Барлығы</translation>
+    </message>
+    <message>
+        <source>Наценка</source>
+        <translation>Үстеме</translation>
+    </message>
+    <message>
+        <source>Итого к оплате</source>
+        <translation>Төлеуге барлығы</translation>
+    </message>
+    <message>
+        <source>Сдача</source>
+        <translation>Қайтарым</translation>
+    </message>
+    <message>
+        <source>Удалить позицию</source>
+        <translation>Позицияны жою</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите удалить данную позицию из чека?</source>
+        <translation>Бұл позицияны чектен шынымен жойғыңыз келе ме?</translation>
+    </message>
+    <message>
+        <source>Очистка чека</source>
+        <translation>Чекті тазалау</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите очистить чек?</source>
+        <translation>Чекті шынымен тазалағыңыз келе ме?</translation>
+    </message>
+    <message>
+        <source>Чек</source>
+        <translation>Чек</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Қате</translation>
+    </message>
+    <message>
+        <source>Чек зарегистрирован, но его изображение не удалось построить. Не отправляйте этот чек повторно.</source>
+        <translation>Чек тіркелді, бірақ оның кескінін құру мүмкін болмады. Бұл чекті қайта жібермеңіз.</translation>
+    </message>
+</context>
+<context>
+    <name>TTicketPositionEntry</name>
+    <message>
+        <source>Удалить</source>
+        <translation>Жою</translation>
+    </message>
+    <message>
+        <source>Удалить позицию</source>
+        <translation>Позицияны жою</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Өзгерту</translation>
+    </message>
+    <message>
+        <source>Изменить позицию</source>
+        <translation>Позицияны өзгерту</translation>
+    </message>
+    <message>
+        <source>Скидка</source>
+        <translation>Жеңілдік</translation>
+    </message>
+    <message>
+        <source>Наценка</source>
+        <translation>Үстеме</translation>
+    </message>
+</context>
+<context>
+    <name>TfmAddCashBox</name>
+    <message>
+        <source>Добавить существующую кассу</source>
+        <translation>Бар кассаны қосу</translation>
+    </message>
+    <message>
+        <source>Укажите токен, необходимый для аутентификации кассы в системе. Получите его у вашего оператора фискальных данных</source>
+        <translation>Кассаның жүйеде аутентификациядан өтуіне қажетті токенді енгізіңіз. Оны фискалдық деректер операторыңыздан алыңыз</translation>
+    </message>
+    <message>
+        <source>Cервер ОФД</source>
+        <translation>ФДО сервері</translation>
+    </message>
+    <message>
+        <source>Выберите оператора фискальных данных (ОФД), с которым будет работать касса</source>
+        <translation>Касса жұмыс істейтін фискалдық деректер операторын (ФДО) таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Системный идентификатор (ID)</source>
+        <translation>Жүйелік сәйкестендіргіш (ID)</translation>
+    </message>
+    <message>
+        <source>Введите уникальный системный идентификатор кассы. Этот идентификатор используется для связи с ОФД </source>
+        <translation>Кассаның бірегей жүйелік сәйкестендіргішін енгізіңіз. Бұл сәйкестендіргіш ФДО-мен байланыс үшін қолданылады </translation>
+    </message>
+    <message>
+        <source>Токен</source>
+        <translation>Токен</translation>
+    </message>
+    <message>
+        <source>Добавить кассу</source>
+        <translation>Кассаны қосу</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Қате</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при подготовке данных ККМ: %s</source>
+        <translation>БКМ деректерін дайындау кезінде қате орын алды: %s</translation>
+    </message>
+</context>
+<context>
+    <name>TfmAddTicketPosition</name>
+    <message>
+        <source>Добавить позицию</source>
+        <translation>Позиция қосу</translation>
+    </message>
+    <message>
+        <source>Введите наименование товара</source>
+        <translation>Тауардың атауын енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Наименование позиции</source>
+        <translation>Позицияның атауы</translation>
+    </message>
+    <message>
+        <source>Секция %1</source>
+        <translation>%1-секция</translation>
+    </message>
+    <message>
+        <source>Выберите секцию</source>
+        <translation>Секцияны таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Секция</source>
+        <translation>Секция</translation>
+    </message>
+    <message>
+        <source>Баркод</source>
+        <translation>Штрихкод</translation>
+    </message>
+    <message>
+        <source>Баракод</source>
+        <translation>Штрихкод</translation>
+    </message>
+    <message>
+        <source>Введите или отсканируйте баркод товара для его идентификации в системе</source>
+        <translation>Тауарды жүйеде сәйкестендіру үшін оның штрихкодын енгізіңіз немесе сканерлеңіз</translation>
+    </message>
+    <message>
+        <source>Код маркировки товара</source>
+        <translation>Тауарды таңбалау коды</translation>
+    </message>
+    <message>
+        <source>Маркировка</source>
+        <translation>Таңбалау</translation>
+    </message>
+    <message>
+        <source>Укажите код маркировки товара, если это требуется для учета маркированной продукции</source>
+        <translation>Таңбаланған өнімді есепке алу үшін қажет болса, тауарды таңбалау кодын көрсетіңіз</translation>
+    </message>
+    <message>
+        <source>Акцизная марка</source>
+        <translation>Акциз маркасы</translation>
+    </message>
+    <message>
+        <source>Введите номер акцизной марки, если товар подлежит акцизному налогообложению</source>
+        <translation>Тауарға акциз салығы салынатын болса, акциз маркасының нөмірін енгізіңіз</translation>
+    </message>
+    <message>
+        <source>ID продукта</source>
+        <translation>Өнім ID</translation>
+    </message>
+    <message>
+        <source>Укажите уникальный идентификатор товара в системе</source>
+        <translation>Тауардың жүйедегі бірегей сәйкестендіргішін көрсетіңіз</translation>
+    </message>
+    <message>
+        <source>Цена за единицу</source>
+        <translation>Бірлік бағасы</translation>
+    </message>
+    <message>
+        <source>Уменьшить количество</source>
+        <translation>Санын азайту</translation>
+    </message>
+    <message>
+        <source>Увеличить количество</source>
+        <translation>Санын көбейту</translation>
+    </message>
+    <message>
+        <source>Количество</source>
+        <translation>Саны</translation>
+    </message>
+    <message>
+        <source>Единица измерения</source>
+        <translation>Өлшем бірлігі</translation>
+    </message>
+    <message>
+        <source>Скидка/наценка</source>
+        <translation>Жеңілдік/үстеме</translation>
+    </message>
+    <message>
+        <source>Скидка в тенге</source>
+        <translation>Жеңілдік, теңгемен</translation>
+    </message>
+    <message>
+        <source>Наценка в тенге</source>
+        <translation>Үстеме, теңгемен</translation>
+    </message>
+    <message>
+        <source>Скидка</source>
+        <translation>Жеңілдік</translation>
+    </message>
+    <message>
+        <source>НДС на позицию</source>
+        <translation>Позициядағы ҚҚС</translation>
+    </message>
+    <message>
+        <source>Без НДС</source>
+        <translation>ҚҚС-сыз</translation>
+    </message>
+    <message>
+        <source>НДС 0%</source>
+        <translation>ҚҚС 0%</translation>
+    </message>
+    <message>
+        <source>НДС 12%</source>
+        <translation>ҚҚС 12%</translation>
+    </message>
+    <message>
+        <source>Итого</source>
+        <translation>Барлығы</translation>
+    </message>
+    <message>
+        <source>Наценка</source>
+        <translation>Үстеме</translation>
+    </message>
+    <message>
+        <source>Изменить позицию</source>
+        <translation>Позицияны өзгерту</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сақтау</translation>
+    </message>
+</context>
+<context>
+    <name>TfmAddUser</name>
+    <message>
+        <source>Добавить оператора ККМ</source>
+        <translation>БКМ операторын қосу</translation>
+    </message>
+</context>
+<context>
+    <name>TfmDocumentImage</name>
+    <message>
+        <source>Выберите принтер чеков</source>
+        <translation>Чек принтерін таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Распечатать</source>
+        <translation>Басып шығару</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Қате</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» больше не установлен. Выберите другой принтер.</source>
+        <translation>«%1» принтері енді орнатылмаған. Басқа принтерді таңдаңыз.</translation>
+    </message>
+    <message>
+        <source>Не удалось отправить документ на принтер «%1».</source>
+        <translation>Құжатты «%1» принтеріне жіберу мүмкін болмады.</translation>
+    </message>
+    <message>
+        <source>Не удалось сформировать документ для просмотра и печати.</source>
+        <translation>Қарап шығуға және басып шығаруға арналған құжатты қалыптастыру мүмкін болмады.</translation>
+    </message>
+</context>
+<context>
+    <name>TfmGetVendorID</name>
+    <message>
+        <source>Данные кассы</source>
+        <translation>Касса деректері</translation>
+    </message>
+    <message>
+        <source>Создать новую кассу</source>
+        <translation>Жаңа касса құру</translation>
+    </message>
+    <message>
+        <source>Для работы кассы необходимо зарегистрировать её в ОФД</source>
+        <translation>Касса жұмыс істеуі үшін оны ФДО-да тіркеу қажет</translation>
+    </message>
+    <message>
+        <source>Подробнее</source>
+        <translation>Толығырақ</translation>
+    </message>
+    <message>
+        <source>Оператор ОФД</source>
+        <translation>ФДО</translation>
+    </message>
+    <message>
+        <source>ЗНМ</source>
+        <translation>МЗН</translation>
+    </message>
+    <message>
+        <source>Год выпуска</source>
+        <translation>Шығарылған жылы</translation>
+    </message>
+    <message>
+        <source>Получить другой ЗНМ</source>
+        <translation>Басқа МЗН алу</translation>
+    </message>
+</context>
+<context>
+    <name>TfmMain</name>
+    <message>
+        <source>О приложении</source>
+        <translation>Бағдарлама туралы</translation>
+    </message>
+    <message>
+        <source>Версия конфигуратора</source>
+        <translation>Конфигуратор нұсқасы</translation>
+    </message>
+    <message>
+        <source>Нет данных</source>
+        <translation>Деректер жоқ</translation>
+    </message>
+    <message>
+        <source>Версия кассового ядра</source>
+        <translation>Касса ядросының нұсқасы</translation>
+    </message>
+    <message>
+        <source>Отсутствует подключение</source>
+        <translation>Қосылым жоқ</translation>
+    </message>
+    <message>
+        <source>ТОО «Жаңа Кесте»</source>
+        <extracomment>The maker&apos;s name with its legal form, which each language writes in its own way.</extracomment>
+        <translation>«Жаңа Кесте» ЖШС</translation>
+    </message>
+    <message>
+        <source>Производитель</source>
+        <translation>Өндіруші</translation>
+    </message>
+    <message>
+        <source>БИН</source>
+        <translation>БСН</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Интерфейс тілі</translation>
+    </message>
+    <message>
+        <source>Қазақша</source>
+        <extracomment>The language&apos;s own name: the same in every language.</extracomment>
+        <translation>Қазақша</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <extracomment>The language&apos;s own name: the same in every language.</extracomment>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>Подключение</source>
+        <translation>Қосылу</translation>
+    </message>
+    <message>
+        <source>Параметры подключения</source>
+        <translation>Қосылу параметрлері</translation>
+    </message>
+    <message>
+        <source>Укажите IP - адрес и шлюз сервера, к которому будет подключена система</source>
+        <translation>Жүйе қосылатын сервердің IP мекенжайы мен шлюзін көрсетіңіз</translation>
+    </message>
+    <message>
+        <source>Протокол</source>
+        <translation>Хаттама</translation>
+    </message>
+    <message>
+        <source>Адрес сервера</source>
+        <translation>Сервер мекенжайы</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>ПИН-код</source>
+        <translation>ПИН-код</translation>
+    </message>
+    <message>
+        <source>Введите ПИН-код для подтверждения выполнения текущей операции. По умолчанию 1234.</source>
+        <translation>Ағымдағы операцияның орындалуын растау үшін ПИН-кодты енгізіңіз. Әдепкі ПИН-код: 1234.</translation>
+    </message>
+    <message>
+        <source>Подключиться</source>
+        <translation>Қосылу</translation>
+    </message>
+    <message>
+        <source>Соединение установлено</source>
+        <translation>Байланыс орнатылды</translation>
+    </message>
+    <message>
+        <source>Соединение с сервером успешно установлено</source>
+        <translation>Сервермен байланыс сәтті орнатылды</translation>
+    </message>
+    <message>
+        <source>Tellary - Конфигуратор</source>
+        <translation>Tellary - Конфигуратор</translation>
+    </message>
+    <message>
+        <source>Кассы</source>
+        <translation>Кассалар</translation>
+    </message>
+    <message>
+        <source>Операторы ККМ</source>
+        <translation>БКМ операторлары</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Баптаулар</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Қосу</translation>
+    </message>
+    <message>
+        <source>Создать новую кассу</source>
+        <translation>Жаңа касса құру</translation>
+    </message>
+    <message>
+        <source>Добавить существующую кассу</source>
+        <translation>Бар кассаны қосу</translation>
+    </message>
+    <message>
+        <source>Здесь вы увидите список касс.</source>
+        <translation>Мұнда кассалар тізімі көрсетіледі.</translation>
+    </message>
+    <message>
+        <source>Чтобы добавить кассу, нажмите</source>
+        <translation>Кассаны қосу үшін</translation>
+    </message>
+    <message>
+        <source>на кнопку «Добавить»</source>
+        <translation>«Қосу» түймесін басыңыз</translation>
+    </message>
+    <message>
+        <source>Здесь вы увидите список операторов ККМ.</source>
+        <translation>Мұнда БКМ операторларының тізімі көрсетіледі.</translation>
+    </message>
+    <message>
+        <source>Чтобы добавить оператора ККМ, нажмите</source>
+        <translation>БКМ операторын қосу үшін</translation>
+    </message>
+</context>
+<context>
+    <name>TfmSelectOFD</name>
+    <message>
+        <source>Создать новую кассу</source>
+        <translation>Жаңа касса құру</translation>
+    </message>
+    <message>
+        <source>Cервер ОФД</source>
+        <translation>ФДО сервері</translation>
+    </message>
+    <message>
+        <source>Выберите оператора фискальных данных (ОФД), с которым будет работать касса</source>
+        <translation>Касса жұмыс істейтін фискалдық деректер операторын (ФДО) таңдаңыз</translation>
+    </message>
+    <message>
+        <source>Получить ЗНМ</source>
+        <translation>МЗН алу</translation>
+    </message>
+</context>
+<context>
+    <name>tellary::TCashBoxPicker</name>
+    <message>
+        <source>Выберите кассу</source>
+        <translation>Кассаны таңдаңыз</translation>
+    </message>
+</context>
+<context>
+    <name>tellary::TOfdList</name>
+    <message>
+        <source>Выбрать ОФД</source>
+        <translation>ФДО таңдау</translation>
+    </message>
+</context>
+</TS>
