@@ -93,13 +93,13 @@ std::string Fault::describe() const {
     return text + " (call " + std::to_string(call) + ")";
 }
 
-Fault ParseFault(std::string_view spec) {
-    const std::size_t equals = spec.find('=');
+Fault ParseFault(std::string_view option) {
+    const std::size_t equals = option.find('=');
     if (equals == std::string_view::npos)
         throw std::invalid_argument(
             "--fault is drop-reply=COMMAND[:N] or delay-reply=COMMAND:MS[:N]");
-    const std::string_view kind = spec.substr(0, equals);
-    const std::vector<std::string_view> parts = SplitColons(spec.substr(equals + 1));
+    const std::string_view kind = option.substr(0, equals);
+    const std::vector<std::string_view> parts = SplitColons(option.substr(equals + 1));
     Fault fault;
     fault.command = std::string(parts.front());
     if (kind == "drop-reply") {

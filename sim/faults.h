@@ -31,7 +31,7 @@ struct Fault {
 
 // Reads the value of one --fault option; throws std::invalid_argument with a message fit for the
 // user (an unknown command is refused, so a misspelt name does not silently inject nothing).
-Fault ParseFault(std::string_view spec);
+Fault ParseFault(std::string_view option);
 
 // Ends the server's side of the connection between our `localPort` and the client at
 // `remoteAddress`:`remotePort` at once, in both directions, so the client sees the connection

@@ -109,7 +109,7 @@ protected:
         TfmAddTicketPosition* editor = nullptr;
         ASSERT_TRUE(test::WaitUntil(
             [&] { return (editor = window->findChild<TfmAddTicketPosition*>()) != nullptr; }));
-        test::FillEditor(editor, test::PositionSpec{});
+        test::FillEditor(editor, test::PositionInput{});
         test::Click(test::Named<QPushButton>(editor, "btnPositionConfirm"));
         ASSERT_TRUE(test::WaitUntil([&] { return !editor->isVisible(); }, 2000));
         test::TypeText(W<QLineEdit>("edTicketCash"), QStringLiteral("300"));

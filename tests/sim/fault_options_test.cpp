@@ -12,7 +12,7 @@ namespace {
 
 TEST(SimFaultOptions, ReadsEachForm) {
     struct Case {
-        const char* spec;
+        const char* option;
         Fault::Kind kind;
         const char* command;
         int call;
@@ -25,8 +25,8 @@ TEST(SimFaultOptions, ReadsEachForm) {
         {"drop-reply=GetVersionInfo", Fault::Kind::DropReply, "GetVersionInfo", 1, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        const Fault f = ParseFault(c.spec);
+        SCOPED_TRACE(c.option);
+        const Fault f = ParseFault(c.option);
         EXPECT_EQ(f.kind, c.kind);
         EXPECT_EQ(f.command, c.command);
         EXPECT_EQ(f.call, c.call);
@@ -35,14 +35,14 @@ TEST(SimFaultOptions, ReadsEachForm) {
 }
 
 TEST(SimFaultOptions, RefusesWhatWouldInjectNothingOrSomethingElse) {
-    for (const char* spec :
+    for (const char* option :
          {"drop-reply", "drop-reply=", "drop-reply=TradeOperaton", "drop-reply=tradeoperation",
           "drop-reply=TradeOperation:0", "drop-reply=TradeOperation:x",
           "drop-reply=TradeOperation:1:2", "delay-reply=TradeOperation",
           "delay-reply=TradeOperation:", "delay-reply=TradeOperation:-5",
           "delay-reply=TradeOperation:5:0", "delay-reply=TradeOperation:5:1:1",
           "lose-reply=TradeOperation", "TradeOperation"})
-        EXPECT_THROW(ParseFault(spec), std::invalid_argument) << spec;
+        EXPECT_THROW(ParseFault(option), std::invalid_argument) << option;
 }
 
 TEST(SimFaultOptions, SeveralFaultsKeepTheirOrderAndNoneIsTheDefault) {

@@ -22,7 +22,7 @@ namespace tellary {
 namespace {
 
 using test::Named;
-using test::PositionSpec;
+using test::PositionInput;
 
 class PositionEditor : public ::testing::Test {
 protected:
@@ -67,7 +67,7 @@ TEST_F(PositionEditor, opensEmptyWithTheDefaultSectionAndCannotConfirm) {
 }
 
 TEST_F(PositionEditor, amountFollowsPriceAndQuantityAndEnablesConfirm) {
-    test::FillEditor(editor.get(), PositionSpec{});
+    test::FillEditor(editor.get(), PositionInput{});
     EXPECT_EQ(Label("lbPositionAmount"), QStringLiteral("300.00 ₸"));
     EXPECT_EQ(Label("lbPositionQuantityPrice"), QStringLiteral("2.00 x 150.00 ₸"));
     EXPECT_EQ(editor->PositionAmount(), 300 * 10000);
@@ -103,21 +103,21 @@ TEST_F(PositionEditor, enterConfirmsACompletePositionOnly) {
     QTest::keyClick(W<QLineEdit>("edPositionName"), Qt::Key_Return);
     EXPECT_EQ(finished.count(), 0);
     EXPECT_FALSE(test::DialogOf(editor.get()).visible) << "no help opens on Enter";
-    test::FillEditor(editor.get(), PositionSpec{});
+    test::FillEditor(editor.get(), PositionInput{});
     QTest::keyClick(W<QLineEdit>("edPositionPrice"), Qt::Key_Return);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Accepted);
 }
 
 TEST_F(PositionEditor, zeroPriceIsAPrice) {
-    test::FillEditor(editor.get(), PositionSpec{.price = QStringLiteral("0")});
+    test::FillEditor(editor.get(), PositionInput{.price = QStringLiteral("0")});
     EXPECT_TRUE(CanConfirm());
     EXPECT_EQ(Label("lbPositionAmount"), QStringLiteral("0.00 ₸"));
 }
 
 TEST_F(PositionEditor, vatLineFollowsTheTaxChoiceAndTheAmount) {
     test::FillEditor(editor.get(),
-                     PositionSpec{.price = QStringLiteral("112"), .quantity = 1, .tax = 2});
+                     PositionInput{.price = QStringLiteral("112"), .quantity = 1, .tax = 2});
     EXPECT_EQ(Label("lbPositionVATTitle"), QStringLiteral("НДС на позицию 12%"));
     EXPECT_EQ(Label("lbPositionVAT"), QStringLiteral("12.00 ₸"));
     // The tax choice stays; a new price moves the VAT with it.
@@ -145,7 +145,7 @@ TEST_F(PositionEditor, textsThatAreNoNumberKeepConfirmDisabledAndAreMarked) {
     for (const Case c : {Case{"edPositionPrice", "1.2.3"}, Case{"edPositionModifier", "5..0"},
                          Case{"edPositionPrice", "99999999999999999"}}) {
         SCOPED_TRACE(c.field);
-        test::FillEditor(editor.get(), PositionSpec{});
+        test::FillEditor(editor.get(), PositionInput{});
         ASSERT_TRUE(CanConfirm());
         Type(c.field, QString::fromLatin1(c.text));
         EXPECT_FALSE(CanConfirm());

@@ -17,7 +17,7 @@
 namespace tellary {
 namespace {
 
-using test::PositionSpec;
+using test::PositionInput;
 using test::TicketPageTest;
 
 class TicketPage : public TicketPageTest {
@@ -58,7 +58,7 @@ TEST_F(TicketPage, firstOpeningLoadsTheCashBoxesAndTakesTheDefaults) {
 
 struct TotalsCase {
     const char* name;
-    PositionSpec position;
+    PositionInput position;
     int modifier;
     const char* modifierText;
     int taxation;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TicketPage, entryShowsItsRecordAndFollowsAChange) {
-    ASSERT_TRUE(AddPosition(PositionSpec{
+    ASSERT_TRUE(AddPosition(PositionInput{
         .unit = 1, .section = 4, .tax = 2, .modifier = 1, .modifierText = QStringLiteral("5")}));
     EXPECT_EQ(settings->DefaultTicketFieldsValue.SectionCode, "Секция 5");
     EXPECT_EQ(Entry(0).name, QStringLiteral("Хлеб"));
@@ -196,11 +196,11 @@ TEST_F(TicketPage, sendButtonNeedsCashBoxOperationPositionAndAPayment) {
 TEST_F(TicketPage, removingPositionsShrinksTheListAndItsGap) {
     W<QComboBox>("cbTicketCashBoxList")->setCurrentIndex(0);
     Type("edTicketCash", QStringLiteral("500"));
-    ASSERT_TRUE(AddPosition(PositionSpec{.name = QStringLiteral("Первый")}));
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Первый")}));
     EXPECT_EQ(List()->height(), 200);
     EXPECT_EQ(AddButtonGap(), 0);
     EXPECT_FALSE(List()->Entries().at(0)->HasSeparator());
-    ASSERT_TRUE(AddPosition(PositionSpec{.name = QStringLiteral("Второй")}));
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Второй")}));
     EXPECT_EQ(List()->height(), 400);
     EXPECT_EQ(AddButtonGap(), 24);
     EXPECT_TRUE(List()->Entries().at(1)->HasSeparator());
@@ -281,7 +281,7 @@ TEST_F(TicketPageWithoutDefaults, resetLeavesAnUnknownOperationUnchosenAndTaxesA
     EXPECT_EQ(W<QComboBox>("cbTicketCashBoxList")->currentIndex(), -1);
     EXPECT_EQ(W<QComboBox>("cbOperationType")->currentIndex(), -1);
     EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentIndex(), 0);
-    ASSERT_TRUE(AddPosition(PositionSpec{.price = QStringLiteral("112"), .quantity = 1}));
+    ASSERT_TRUE(AddPosition(PositionInput{.price = QStringLiteral("112"), .quantity = 1}));
     EXPECT_EQ(LabelText("lbTicketVATTitle"), QStringLiteral("Без НДС"));
     EXPECT_EQ(LabelText("lbTicketVAT"), QStringLiteral("0.00 ₸"));
     EXPECT_EQ(LabelText("lbTicketTotal"), QStringLiteral("112.00 ₸"));

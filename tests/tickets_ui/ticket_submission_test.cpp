@@ -20,7 +20,7 @@
 namespace tellary {
 namespace {
 
-using test::PositionSpec;
+using test::PositionInput;
 using test::ScriptedReply;
 
 // The envelope of a registered ticket whose change is `bills` tenge.
@@ -64,7 +64,7 @@ TEST_F(TicketSubmission, bodyIsSentExactly) {
     W<QComboBox>("cbTicketCashBoxList")->setCurrentIndex(0);
     W<QComboBox>("cbOperationType")->setCurrentIndex(2);
     W<QComboBox>("cbTaxationType")->setCurrentIndex(2);
-    ASSERT_TRUE(AddPosition(PositionSpec{.name = QStringLiteral("Чай \"Алма\""), .tax = 2}));
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Чай \"Алма\""), .tax = 2}));
     Type("edTicketCash", QStringLiteral("500"));
     ASSERT_TRUE(SendTicket());
     EXPECT_EQ(server.LastRequest().body, CrLf(R"JSON({
@@ -224,7 +224,7 @@ TEST_F(TicketSubmission, registeredTicketShowsTheReceiptThenResets) {
     server.Script("/TradeOperation", ScriptedReply{200, RegisteredReply(200)});
     ComposeReadyTicket();
     W<QComboBox>("cbTaxationType")->setCurrentIndex(1);
-    ASSERT_TRUE(AddPosition(PositionSpec{.section = 6}));
+    ASSERT_TRUE(AddPosition(PositionInput{.section = 6}));
     ASSERT_TRUE(SendTicket());
     ASSERT_FALSE(test::DialogOf(window.get()).visible)
         << test::DialogOf(window.get()).text.toStdString();

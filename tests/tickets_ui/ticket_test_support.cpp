@@ -33,23 +33,23 @@ void TypeText(QWidget* field, const QString& text) {
     }
 }
 
-void FillEditor(TfmAddTicketPosition* editor, const PositionSpec& spec) {
+void FillEditor(TfmAddTicketPosition* editor, const PositionInput& input) {
     auto* name = Named<QLineEdit>(editor, "edPositionName");
     name->clear();
-    TypeText(name, spec.name);
+    TypeText(name, input.name);
     auto* price = Named<QLineEdit>(editor, "edPositionPrice");
     price->clear();
-    TypeText(price, spec.price);
-    Named<QDoubleSpinBox>(editor, "sbPositionQuantity")->setValue(spec.quantity);
-    if (spec.unit >= 0) Named<QComboBox>(editor, "cbPositionUnit")->setCurrentIndex(spec.unit);
-    if (spec.section >= 0)
-        Named<QComboBox>(editor, "cbPositionSection")->setCurrentIndex(spec.section);
-    if (spec.tax >= 0) Named<QComboBox>(editor, "cbPositionTax")->setCurrentIndex(spec.tax);
-    if (spec.modifier >= 0)
-        Named<QComboBox>(editor, "cbPositionModifier")->setCurrentIndex(spec.modifier);
+    TypeText(price, input.price);
+    Named<QDoubleSpinBox>(editor, "sbPositionQuantity")->setValue(input.quantity);
+    if (input.unit >= 0) Named<QComboBox>(editor, "cbPositionUnit")->setCurrentIndex(input.unit);
+    if (input.section >= 0)
+        Named<QComboBox>(editor, "cbPositionSection")->setCurrentIndex(input.section);
+    if (input.tax >= 0) Named<QComboBox>(editor, "cbPositionTax")->setCurrentIndex(input.tax);
+    if (input.modifier >= 0)
+        Named<QComboBox>(editor, "cbPositionModifier")->setCurrentIndex(input.modifier);
     auto* modifier = Named<QLineEdit>(editor, "edPositionModifier");
     modifier->clear();
-    TypeText(modifier, spec.modifierText);
+    TypeText(modifier, input.modifierText);
 }
 
 void TicketPageTest::PrepareSettings(TSettings& file) {
@@ -112,10 +112,10 @@ TfmAddTicketPosition* TicketPageTest::ClickAddPosition() {
     return OpenEditor();
 }
 
-bool TicketPageTest::AddPosition(const PositionSpec& spec) {
+bool TicketPageTest::AddPosition(const PositionInput& input) {
     TfmAddTicketPosition* editor = ClickAddPosition();
     if (editor == nullptr) return false;
-    FillEditor(editor, spec);
+    FillEditor(editor, input);
     auto* confirm = Named<QPushButton>(editor, "btnPositionConfirm");
     if (!confirm->isEnabled()) {
         editor->reject();

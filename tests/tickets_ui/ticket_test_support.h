@@ -27,7 +27,7 @@ namespace tellary::test {
 
 // A position as the user enters it. Indexes are those of the editor's choices; -1 leaves a
 // choice as the editor opened it.
-struct PositionSpec {
+struct PositionInput {
     QString name = QStringLiteral("Хлеб");
     QString price = QStringLiteral("150");
     double quantity = 2;
@@ -46,7 +46,7 @@ std::string FixtureText(const std::string& name);
 void TypeText(QWidget* field, const QString& text);
 
 // Types into a position editor that is open.
-void FillEditor(TfmAddTicketPosition* editor, const PositionSpec& spec);
+void FillEditor(TfmAddTicketPosition* editor, const PositionInput& input);
 
 template <typename T>
 T* Named(const QObject* parent, const char* name) {
@@ -71,7 +71,7 @@ protected:
     TfmAddTicketPosition* OpenEditor() const;
     TfmAddTicketPosition* ClickAddPosition();
     // Adds one position through the editor; false when the editor refused it.
-    bool AddPosition(const PositionSpec& spec = {});
+    bool AddPosition(const PositionInput& input = {});
     // A cash box, "Продажа" and cash `cash` with one position of 150 x 2.
     void ComposeReadyTicket(const QString& cash = QStringLiteral("500"));
     // Clicks "Сформировать чек" and waits for the reply's handling.

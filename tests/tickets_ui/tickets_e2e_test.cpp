@@ -31,7 +31,7 @@ namespace {
 
 using proto::common::TOperationTypeEnum;
 using proto::common::TPaymentTypeEnum;
-using test::PositionSpec;
+using test::PositionInput;
 
 constexpr const char* kDemoCashierPin = "3333";  // sim/seed.cpp
 constexpr std::uint32_t kDemoCashBox = 11545;
@@ -63,13 +63,13 @@ protected:
         return test::Named<T>(window.get(), name);
     }
 
-    bool AddPosition(const PositionSpec& spec) {
+    bool AddPosition(const PositionInput& input) {
         test::Click(W<QPushButton>("btnAddTicketPosition"));
         TfmAddTicketPosition* editor = nullptr;
         test::WaitUntil(
             [&] { return (editor = window->findChild<TfmAddTicketPosition*>()) != nullptr; });
         if (editor == nullptr) return false;
-        test::FillEditor(editor, spec);
+        test::FillEditor(editor, input);
         test::Click(test::Named<QPushButton>(editor, "btnPositionConfirm"));
         return test::WaitUntil([&] { return !editor->isVisible(); }, 2000);
     }
@@ -106,15 +106,15 @@ TEST_F(TicketsEndToEnd, cashierIssuesAReceiptThatTheXReportCounts) {
     W<QComboBox>("cbOperationType")->setCurrentIndex(2);
 
     // 250 x 2 less 50, and 480 with 12 % VAT: 930 due.
-    ASSERT_TRUE(AddPosition(PositionSpec{.name = QStringLiteral("Нан / Хлеб"),
-                                         .price = QStringLiteral("250"),
-                                         .modifier = 0,
-                                         .modifierText = QStringLiteral("50")}));
-    ASSERT_TRUE(AddPosition(PositionSpec{.name = QStringLiteral("Сүт / Молоко"),
-                                         .price = QStringLiteral("480"),
-                                         .quantity = 1,
-                                         .unit = 4,
-                                         .tax = 2}));
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Нан / Хлеб"),
+                                          .price = QStringLiteral("250"),
+                                          .modifier = 0,
+                                          .modifierText = QStringLiteral("50")}));
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Сүт / Молоко"),
+                                          .price = QStringLiteral("480"),
+                                          .quantity = 1,
+                                          .unit = 4,
+                                          .tax = 2}));
     EXPECT_EQ(W<QLabel>("lbTicketTotal")->text(), QStringLiteral("930.00 ₸"));
     test::TypeText(W<QLineEdit>("edTicketCash"), QStringLiteral("500"));
     test::TypeText(W<QLineEdit>("edTicketCard"), QStringLiteral("430"));
