@@ -73,10 +73,12 @@ TEST(Manual, bothLanguagesHaveTheSamePagesAndEveryLinkAndPictureResolves) {
                 const std::string where =
                     (base.toString() + QStringLiteral(" -> ") + match.captured(2)).toStdString();
                 if (target.scheme() != QLatin1String("qrc")) continue;  // the outside world
-                ++internal;
                 const QString file = QLatin1Char(':') + target.path();
                 ASSERT_TRUE(QFile::exists(file)) << where;
-                if (match.captured(1) == QLatin1String("href")) {
+                // The pages share one stylesheet; every other href is a way to a page.
+                if (match.captured(1) == QLatin1String("href") &&
+                    target.path().endsWith(QLatin1String(".html"))) {
+                    ++internal;
                     // A page of one manual never leads into the other language's.
                     EXPECT_TRUE(target.path().startsWith(QStringLiteral("/manual/") + language))
                         << where;
