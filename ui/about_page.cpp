@@ -133,7 +133,7 @@ void TfmMain::chooseLanguage(const char* language) {
 
 void TfmMain::OpenAboutPage() {
     BuildPage(tiAbout);
-    SetText(FlbTellaryConfigVer, QString::fromUtf8(kConfiguratorVersion));
+    SetText(FlbTellaryConfigVer, QStringLiteral(TELLARY_VERSION));
     GetTellaryVersionInfo();
     FtcMain->setCurrentIndex(tiAbout);
 }

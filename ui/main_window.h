@@ -54,8 +54,6 @@ public:
     // Sub-page indexes of tcCashBox and tsOperators.
     enum SubPage { SubEmpty, SubList, SubInfo, SubSettings };
 
-    static constexpr const char* kConfiguratorVersion = "1.0.1";
-
     // Reads the settings file first, then builds the window for a user not yet signed in.
     explicit TfmMain(TSettings& settings, QWidget* parent = nullptr);
     ~TfmMain() override;
