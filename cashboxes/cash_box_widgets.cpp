@@ -40,24 +40,9 @@ QLabel* SectionLabel(const TText& text, QWidget* parent) {
 
 QWidget* FieldCaption(const TText& text, bool required, QPushButton* help, QWidget* parent) {
     auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
+    QHBoxLayout* layout = MakeCaptionRow(row, QString(), text, required, help);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* caption = new QLabel(row);
-    SetText(caption, text);
-    SetStyleName(caption, QStringLiteral("CaptionStyle"));
-    layout->addWidget(caption);
-    if (required) {
-        auto* mark = new QLabel(QStringLiteral("*"), row);
-        SetStyleName(mark, QStringLiteral("RequiredMarkStyle"));
-        layout->addWidget(mark);
-    }
-    if (help != nullptr) {
-        layout->addSpacing(4);
-        help->setParent(row);
-        layout->addWidget(help);
-    }
-    layout->addStretch(1);
+    row->setLayout(layout);
     return row;
 }
 

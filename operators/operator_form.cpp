@@ -66,23 +66,11 @@ const TFormTexts kSettingsTexts = {
 // field.
 void AddCaption(QVBoxLayout* layout, QWidget* parent, QWidget* dialogOwner, const TText& caption,
                 const THelp* help, bool required) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(4);
-    auto* label = new QLabel(parent);
-    SetText(label, caption);
-    SetStyleName(label, QStringLiteral("CaptionStyle"));
-    row->addWidget(label);
-    if (required) {
-        auto* mark = new QLabel(QStringLiteral("*"), parent);
-        SetStyleName(mark, QStringLiteral("RequiredMarkStyle"));
-        row->addWidget(mark);
-    }
-    if (help != nullptr) {
-        row->addSpacing(4);
-        row->addWidget(MakeHelpButton(parent, dialogOwner, QString::fromLatin1(help->name),
-                                      Tr(help->title), Tr(help->text)));
-    }
-    row->addStretch(1);
+    QPushButton* button = help == nullptr
+                              ? nullptr
+                              : MakeHelpButton(parent, dialogOwner, QString::fromLatin1(help->name),
+                                               Tr(help->title), Tr(help->text));
+    QHBoxLayout* row = MakeCaptionRow(parent, QString(), caption, required, button);
     layout->addSpacing(14);
     layout->addLayout(row);
 }

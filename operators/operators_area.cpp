@@ -41,13 +41,6 @@ std::vector<TKKMOperator> OperatorsFromReply(const json::Json& data) {
     return operators;
 }
 
-QLabel* Caption(const TText& text, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    SetText(label, text);
-    SetStyleName(label, QStringLiteral("CaptionStyle"));
-    return label;
-}
-
 QLabel* Value(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -153,10 +146,10 @@ void TOperatorsArea::buildInfoPage(QWidget* page) {
     grid->setContentsMargins(24, 20, 24, 20);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(12);
-    grid->addWidget(Caption(TText::translate("TOperatorsArea", "Роль оператора"), card), 0, 0);
+    grid->addWidget(MakeCaption(TText::translate("TOperatorsArea", "Роль оператора"), card), 0, 0);
     FRole = Value(QStringLiteral("lbOperatorRole"), card);
     grid->addWidget(FRole, 0, 1);
-    grid->addWidget(Caption(TText::translate("TOperatorsArea", "Код оператора"), card), 1, 0);
+    grid->addWidget(MakeCaption(TText::translate("TOperatorsArea", "Код оператора"), card), 1, 0);
     FCode = Value(QStringLiteral("lbOperatorCode"), card);
     grid->addWidget(FCode, 1, 1);
     grid->setColumnStretch(1, 1);

@@ -22,13 +22,6 @@
 namespace tellary {
 namespace {
 
-QLabel* Caption(const TText& text, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    SetText(label, text);
-    SetStyleName(label, QStringLiteral("CaptionStyle"));
-    return label;
-}
-
 // "8080" -> 8080; anything that is not a whole number -> nullopt.
 std::optional<int> ReadInteger(const QString& text) {
     bool ok = false;
@@ -73,9 +66,9 @@ void TfmMain::buildConnectionPage(QWidget* page) {
     grid->addLayout(groupRow, 0, 0, 1, 3);
     grid->setRowMinimumHeight(1, 6);
 
-    grid->addWidget(Caption(TText::translate("TfmMain", "Протокол"), card), 2, 0);
-    grid->addWidget(Caption(TText::translate("TfmMain", "Адрес сервера"), card), 2, 1);
-    grid->addWidget(Caption(TText::translate("TfmMain", "Порт"), card), 2, 2);
+    grid->addWidget(MakeCaption(TText::translate("TfmMain", "Протокол"), card), 2, 0);
+    grid->addWidget(MakeCaption(TText::translate("TfmMain", "Адрес сервера"), card), 2, 1);
+    grid->addWidget(MakeCaption(TText::translate("TfmMain", "Порт"), card), 2, 2);
 
     FcbHTTPScheme = new QComboBox(card);
     FcbHTTPScheme->setObjectName(QStringLiteral("cbHTTPScheme"));
@@ -102,20 +95,13 @@ void TfmMain::buildConnectionPage(QWidget* page) {
     grid->setColumnStretch(1, 1);
     grid->setRowMinimumHeight(4, 14);
 
-    auto* pinRow = new QHBoxLayout;
-    pinRow->setSpacing(4);
-    pinRow->addWidget(Caption(TText::translate("TfmMain", "ПИН-код"), card));
-    auto* required = new QLabel(QStringLiteral("*"), card);
-    required->setObjectName(QStringLiteral("lbAccessPinRequired"));
-    SetStyleName(required, QStringLiteral("RequiredMarkStyle"));
-    pinRow->addWidget(required);
-    pinRow->addSpacing(4);
-    pinRow->addWidget(MakeHelpButton(
-        card, this, QStringLiteral("btnHelpAccessPin"), TText::translate("TfmMain", "ПИН-код"),
-        TText::translate("TfmMain",
-                         "Введите ПИН-код для подтверждения выполнения текущей операции. "
-                         "По умолчанию 1234.")));
-    pinRow->addStretch(1);
+    QHBoxLayout* pinRow = MakeCaptionRow(
+        card, QStringLiteral("lbAccessPin"), TText::translate("TfmMain", "ПИН-код"), true,
+        MakeHelpButton(card, this, QStringLiteral("btnHelpAccessPin"),
+                       TText::translate("TfmMain", "ПИН-код"),
+                       TText::translate("TfmMain",
+                                        "Введите ПИН-код для подтверждения выполнения текущей "
+                                        "операции. По умолчанию 1234.")));
     grid->addLayout(pinRow, 5, 0, 1, 3);
 
     FedAccessPin = new QLineEdit(card);

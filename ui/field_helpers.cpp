@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -114,6 +116,34 @@ QPushButton* MakeHelpButton(QWidget* parent, QWidget* window, const QString& nam
     QObject::connect(button, &QPushButton::clicked, window,
                      [window, title, text] { ShowInfoDialog(window, title, text); });
     return button;
+}
+
+QLabel* MakeCaption(const TText& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    SetText(label, text);
+    SetStyleName(label, QStringLiteral("CaptionStyle"));
+    return label;
+}
+
+QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& text, bool required,
+                            QWidget* help) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    QLabel* caption = MakeCaption(text, parent);
+    if (!name.isEmpty()) caption->setObjectName(name);
+    row->addWidget(caption);
+    if (required) {
+        auto* mark = new QLabel(QStringLiteral("*"), parent);
+        if (!name.isEmpty()) mark->setObjectName(name + QStringLiteral("Required"));
+        SetStyleName(mark, QStringLiteral("RequiredMarkStyle"));
+        row->addWidget(mark);
+    }
+    if (help != nullptr) {
+        row->addSpacing(4);
+        row->addWidget(help);
+    }
+    row->addStretch(1);
+    return row;
 }
 
 }  // namespace tellary

@@ -9,6 +9,8 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -36,5 +38,14 @@ QAction* AddRevealButton(QLineEdit* field, const QString& name);
 // `window`.
 QPushButton* MakeHelpButton(QWidget* parent, QWidget* window, const QString& name,
                             const TText& title, const TText& text);
+
+// A field's caption, in the caption style.
+QLabel* MakeCaption(const TText& text, QWidget* parent);
+
+// A field's caption row: the caption, a red "*" when the field is required, then `help` (a help
+// button) when there is one. With a `name`, the caption is named `name` and the mark
+// `name` + "Required". The caption is the row's first item.
+QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& text, bool required,
+                            QWidget* help = nullptr);
 
 }  // namespace tellary

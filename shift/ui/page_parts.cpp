@@ -30,27 +30,4 @@ QFrame* MakeCard(QWidget* page, const QString& name) {
     return card;
 }
 
-QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& text, bool required,
-                            QWidget* help) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(4);
-    auto* caption = new QLabel(parent);
-    caption->setObjectName(name);
-    SetText(caption, text);
-    SetStyleName(caption, QStringLiteral("CaptionStyle"));
-    row->addWidget(caption);
-    if (required) {
-        auto* mark = new QLabel(QStringLiteral("*"), parent);
-        mark->setObjectName(name + QStringLiteral("Required"));
-        SetStyleName(mark, QStringLiteral("RequiredMarkStyle"));
-        row->addWidget(mark);
-    }
-    if (help != nullptr) {
-        row->addSpacing(4);
-        row->addWidget(help);
-    }
-    row->addStretch(1);
-    return row;
-}
-
 }  // namespace tellary

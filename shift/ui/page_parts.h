@@ -18,9 +18,4 @@ namespace tellary {
 QVBoxLayout* MakePageFrame(QWidget* page, const TText& title, const QString& titleName);
 QFrame* MakeCard(QWidget* page, const QString& name);
 
-// A field caption named `name`, followed by a red "*" when the field is required and by `help`
-// (a help button) when there is one.
-QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& text, bool required,
-                            QWidget* help = nullptr);
-
 }  // namespace tellary

@@ -17,6 +17,7 @@
 #include "shift/ui/page_parts.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"

@@ -244,13 +244,14 @@ void TfmAddTicketPosition::buildAmounts(QWidget* content) {
     FlbMarkup = value("lbPositionMarkup");
     FlbAmount = value("lbPositionAmount");
     FlbVAT = value("lbPositionVAT");
-    FlbQuantityPrice = Caption(TText(), content);
+    FlbQuantityPrice = MakeCaption(TText(), content);
     FlbQuantityPrice->setObjectName(QStringLiteral("lbPositionQuantityPrice"));
-    FlbVATTitle = Caption(TText(), content);
+    FlbVATTitle = MakeCaption(TText(), content);
     FlbVATTitle->setObjectName(QStringLiteral("lbPositionVATTitle"));
-    grid->addWidget(Caption(TText::translate("TfmAddTicketPosition", "Скидка"), content), 0, 0);
+    grid->addWidget(MakeCaption(TText::translate("TfmAddTicketPosition", "Скидка"), content), 0, 0);
     grid->addWidget(FlbDiscount, 0, 1);
-    grid->addWidget(Caption(TText::translate("TfmAddTicketPosition", "Наценка"), content), 1, 0);
+    grid->addWidget(MakeCaption(TText::translate("TfmAddTicketPosition", "Наценка"), content), 1,
+                    0);
     grid->addWidget(FlbMarkup, 1, 1);
     grid->addWidget(FlbQuantityPrice, 2, 0);
     grid->addWidget(FlbAmount, 2, 1);

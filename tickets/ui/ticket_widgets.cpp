@@ -18,24 +18,11 @@ namespace tellary::tickets {
 QWidget* CaptionRow(const TText& caption, QWidget* field, bool required, QWidget* parent,
                     QPushButton* help) {
     auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
+    QHBoxLayout* layout = MakeCaptionRow(row, QString(), caption, required, help);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    QLabel* label = Caption(caption, row);
-    layout->addWidget(label);
-    if (required) {
-        auto* mark = new QLabel(QStringLiteral("*"), row);
-        SetStyleName(mark, QStringLiteral("RequiredMarkStyle"));
-        layout->addWidget(mark);
-    }
-    if (help != nullptr) {
-        layout->addSpacing(4);
-        help->setParent(row);
-        layout->addWidget(help);
-    }
-    layout->addStretch(1);
+    row->setLayout(layout);
     if (field != nullptr) {
-        label->setBuddy(field);
+        static_cast<QLabel*>(layout->itemAt(0)->widget())->setBuddy(field);
         SetAccessibleName(field, caption);
     }
     return row;
@@ -45,13 +32,6 @@ QLabel* Heading(const TText& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     SetText(label, text);
     SetStyleName(label, QStringLiteral("GroupLabelStyle"));
-    return label;
-}
-
-QLabel* Caption(const TText& text, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    SetText(label, text);
-    SetStyleName(label, QStringLiteral("CaptionStyle"));
     return label;
 }
 

@@ -23,8 +23,6 @@ QWidget* CaptionRow(const TText& caption, QWidget* field, bool required, QWidget
                     QPushButton* help = nullptr);
 // A heading between blocks ("Итого", "НДС на позицию").
 QLabel* Heading(const TText& text, QWidget* parent);
-// A plain caption label.
-QLabel* Caption(const TText& text, QWidget* parent);
 
 // A text field with a clear button (visible only while the field holds text).
 QLineEdit* TextField(QWidget* parent, const QString& name, const TText& prompt);
