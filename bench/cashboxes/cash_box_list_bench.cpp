@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cash_box_list_reply.h"
 #include "cashboxes/cash_box_list_model.h"
 #include "cashboxes/cash_box_list_page.h"
 #include "core/json.h"
@@ -24,48 +25,9 @@
 
 namespace {
 
-using tellary::TKKMObject;
 using tellary::json::Json;
 
 constexpr int kCashBoxes = 10000;
-
-const char* const kPlaces[] = {"Береке", "Әсем", "Шұғыла", "Ақжол", "Магнум", "Дархан", "Көктем"};
-
-std::string ReplyText() {
-    Json list = Json::array();
-    for (int i = 0; i < kCashBoxes; ++i) {
-        TKKMObject kkm;
-        kkm.id = i + 1;
-        kkm.vendor_id = "TLY00" + std::to_string(37843200000LL + i * 1000LL);
-        kkm.local_name = std::string(i % 10 == 0 ? "" : "Касса №") + std::to_string(i + 1) + " — " +
-                         kPlaces[i % 7];
-        kkm.ofd_uid = "0C1D2E3F405162738495A6B7C8D9EAFB";
-        kkm.ofd_id = 48000u + static_cast<unsigned>(i);
-        kkm.ofd_token = 77120934u + static_cast<unsigned>(i);
-        kkm.fr_shift_number = 12 + i % 300;
-        kkm.shift_state = i % 2 ? tellary::TShiftState::ssOpened : tellary::TShiftState::ssClosed;
-        kkm.shift_open_date = tellary::MakeDateTime(2024, 5, 17, 8, 55, 12);
-        kkm.cash_sum = 15230.5 + i;
-        kkm.revenue = 48720.25;
-        kkm.non_nullable_sums = {125000, 0, 2480350.75, 15300};
-        if (i % 5 != 4) {
-            auto& reg = kkm.reg_info.emplace();
-            reg.kkm.fns_kkm_id = "0101010" + std::to_string(10000 + i);
-            reg.kkm.serial_number = kkm.vendor_id;
-            reg.pos.title = "Дүкен «Береке» / Магазин «Береке»";
-            reg.pos.address = "Алматы қ., Абай даңғылы, 52";
-            reg.org.title = "ЖШС «Береке Трейд»";
-            reg.org.inn = "180340012345";
-        }
-        kkm.custom_data = Json::object({{"AdvertisingText", "Скидки каждую пятницу!"}});
-        kkm.bindings = {1, 2};
-        list.push_back(kkm.AsJSONObject());
-    }
-    Json reply = Json::object();
-    reply["response_code"] = 0;
-    reply["response_data"] = std::move(list);
-    return tellary::json::Write(reply);
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -94,7 +56,7 @@ int main(int argc, char** argv) {
     QListView* view = list.view();
     Paint(view);
 
-    const std::string text = ReplyText();
+    const std::string text = tellary::bench::CashBoxListReply(kCashBoxes);
     std::printf("reply: %d cash boxes, %.1f MB\n", kCashBoxes, text.size() / 1e6);
 
     constexpr int kRounds = 15;

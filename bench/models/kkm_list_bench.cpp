@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cash_box_list_reply.h"
 #include "bench/pair_ratio.h"
 #include "core/json.h"
 #include "records/kkm_object.h"
@@ -20,39 +21,7 @@ using tellary::json::Json;
 constexpr int kCashBoxes = 10000;
 
 const std::string& ReplyText() {
-    static const std::string text = [] {
-        Json list = Json::array();
-        for (int i = 0; i < kCashBoxes; ++i) {
-            TKKMObject kkm;
-            kkm.id = i + 1;
-            kkm.vendor_id = "TLY00" + std::to_string(37843200000LL + i * 1000LL);
-            kkm.local_name = "Касса №" + std::to_string(i + 1) + " — Береке";
-            kkm.ofd_uid = "dala";
-            kkm.ofd_id = 48000u + static_cast<unsigned>(i);
-            kkm.ofd_token = 77120934u + static_cast<unsigned>(i);
-            kkm.fr_shift_number = 12 + i % 300;
-            kkm.shift_state =
-                i % 2 ? tellary::TShiftState::ssOpened : tellary::TShiftState::ssClosed;
-            kkm.shift_open_date = tellary::MakeDateTime(2024, 5, 17, 8, 55, 12);
-            kkm.cash_sum = 15230.5 + i;
-            kkm.revenue = 48720.25;
-            kkm.non_nullable_sums = {125000, 0, 2480350.75, 15300};
-            auto& reg = kkm.reg_info.emplace();
-            reg.kkm.fns_kkm_id = "0101010" + std::to_string(10000 + i);
-            reg.kkm.serial_number = kkm.vendor_id;
-            reg.pos.title = "Дүкен «Береке» / Магазин «Береке»";
-            reg.pos.address = "Алматы қ., Абай даңғылы, 52";
-            reg.org.title = "ЖШС «Береке Трейд»";
-            reg.org.inn = "180340012345";
-            kkm.custom_data = Json::object({{"AdvertisingText", "Скидки каждую пятницу!"}});
-            kkm.bindings = {1, 2};
-            list.push_back(kkm.AsJSONObject());
-        }
-        Json reply = Json::object();
-        reply["response_code"] = 0;
-        reply["response_data"] = std::move(list);
-        return tellary::json::Write(reply);
-    }();
+    static const std::string text = tellary::bench::CashBoxListReply(kCashBoxes);
     return text;
 }
 
