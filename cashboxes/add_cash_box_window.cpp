@@ -25,17 +25,8 @@ TfmAddCashBox::TfmAddCashBox(QWidget* owner, TSettings& settings)
                      TText::translate("TfmAddCashBox", "Добавить существующую кассу"),
                      QSize(480, 480)) {
     setObjectName(QStringLiteral("fmAddCashBox"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("VertScrollBox"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll->viewport());
-    content->setObjectName(QStringLiteral("AddCashBoxContent"));
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    QWidget* content = MakeScrollingContent(this, QStringLiteral("VertScrollBox"),
+                                            QStringLiteral("AddCashBoxContent"));
 
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(32, 28, 28, 28);

@@ -10,6 +10,7 @@
 #include "cashboxes/cash_box_entry.h"
 #include "operators/cash_box_check_list.h"
 #include "ui/command_call.h"
+#include "ui/field_helpers.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "ui/wait_layout.h"
@@ -23,15 +24,8 @@ TfmAddUser::TfmAddUser(TSettings& settings, QWidget* parent)
     SetWindowTitle(this, TText::translate("TfmAddUser", "Добавить оператора ККМ"));
     setFixedSize(480, 600);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("VertScrollBox"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("AddUserContent"));
+    QWidget* content = MakeScrollingContent(this, QStringLiteral("VertScrollBox"),
+                                            QStringLiteral("AddUserContent"));
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(56, 48, 56, 56);
     layout->setSpacing(6);
@@ -45,8 +39,6 @@ TfmAddUser::TfmAddUser(TSettings& settings, QWidget* parent)
 
     FForm = BuildOperatorForm(TOperatorFormKind::Add, content, layout, this);
     layout->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 
     // After the contents, so that it starts above them.
     FWaitLayout = new TWaitLayout(this);

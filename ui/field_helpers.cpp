@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QVBoxLayout>
 
 #include "ui/dialog_layout.h"
 #include "ui/style_book.h"
@@ -144,6 +146,22 @@ QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& t
     }
     row->addStretch(1);
     return row;
+}
+
+QWidget* MakeScrollingContent(QWidget* owner, const QString& scrollName,
+                              const QString& contentName) {
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(owner);
+    scroll->setObjectName(scrollName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(contentName);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return content;
 }
 
 }  // namespace tellary

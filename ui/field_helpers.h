@@ -48,4 +48,10 @@ QLabel* MakeCaption(const TText& text, QWidget* parent);
 QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& text, bool required,
                             QWidget* help = nullptr);
 
+// Fills `owner` with a vertically scrolling area named `scrollName` (never a horizontal bar: the
+// content follows the width) and returns its content widget, named `contentName`, for the caller
+// to lay out.
+QWidget* MakeScrollingContent(QWidget* owner, const QString& scrollName,
+                              const QString& contentName);
+
 }  // namespace tellary

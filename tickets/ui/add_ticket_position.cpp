@@ -42,18 +42,10 @@ TfmAddTicketPosition::TfmAddTicketPosition(const TSettings& settings, QWidget* p
     SetWindowTitle(this, TText::translate("TfmAddTicketPosition", "Добавить позицию"));
     setFixedSize(kWidth, kHeight);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("PositionScrollBox"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("PositionContent"));
+    QWidget* content = MakeScrollingContent(this, QStringLiteral("PositionScrollBox"),
+                                            QStringLiteral("PositionContent"));
     buildFields(content);
     buildAmounts(content);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 
     // Opening: units listed and none chosen, "Без НДС", "Скидка в тенге", the default section.
     FcbUnit->setCurrentIndex(-1);

@@ -50,16 +50,8 @@ TTicketPage::TTicketPage(TfmMain& window) : QObject(&window), FWindow(window) {
 }
 
 void TTicketPage::build(QWidget* page) {
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(page);
-    scroll->setObjectName(QStringLiteral("TicketScrollBox"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("TicketContent"));
+    QWidget* content = MakeScrollingContent(page, QStringLiteral("TicketScrollBox"),
+                                            QStringLiteral("TicketContent"));
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(32, 28, 32, 24);
     layout->setSpacing(16);
@@ -101,7 +93,6 @@ void TTicketPage::build(QWidget* page) {
 
     layout->addWidget(card);
     layout->addStretch(1);
-    scroll->setWidget(content);
 
     // The starting state of the window: no positions, no operation, the first modifier and
     // taxation.
