@@ -10,9 +10,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/folders.h"
-#include "app/settings.h"
 #include "app/window_areas.h"
+#include "core/folders.h"
+#include "core/settings.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 

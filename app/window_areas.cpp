@@ -2,9 +2,9 @@
 
 #include "cashboxes/cash_box_area.h"
 #include "operators/operators_area.h"
-#include "shift/ui/money_placement_page.h"
-#include "shift/ui/reports_page.h"
-#include "tickets/ui/ticket_page.h"
+#include "shift/money_placement_page.h"
+#include "shift/reports_page.h"
+#include "tickets/ticket_page.h"
 #include "ui/main_window.h"
 
 namespace tellary {

@@ -133,14 +133,11 @@ void TfmAddCashBox::btnSaveKKMClick() {
     for (std::string_view member : TKKMObject::DateTimeMembers())
         request.dateTimeMembers.emplace_back(member);
 
-    QPointer<TfmAddCashBox> self(this);
     TCallOptions options;
     // A click on the overlay hides it early; a second press must not add the cash box twice.
     options.exclusive = QStringLiteral("SaveKKM/add");
-    options.onSuccess = [self](const TCommandReply&) {
-        if (self) self->accept();
-    };
-    caller()->Start(std::move(request), std::move(options));
+    options.onSuccess = [this] { accept(); };
+    caller()->Start(this, std::move(request), std::move(options));
 }
 
 }  // namespace tellary

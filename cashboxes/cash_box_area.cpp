@@ -1,11 +1,8 @@
 #include "cashboxes/cash_box_area.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,19 +37,17 @@ void TCashBoxArea::build() {
         FWindow.BuildPage(TfmMain::tiCashBox);  // its pageBuilt brings us back here
         return;
     }
-    QWidget* page = FWindow.tcMain()->widget(TfmMain::tiCashBox);
-    FtcCashBox = FWindow.tcCashBox();
+    const TSubPageShell& shell = FWindow.cashBoxShell();
+    FtcCashBox = shell.container;
 
     // The shell's empty sub-page carries the hint and the add menu; the picture is ours.
     QWidget* empty = FtcCashBox->widget(TfmMain::SubEmpty);
-    if (auto* emptyLayout = qobject_cast<QVBoxLayout*>(empty->layout())) {
-        auto* icon = new QLabel(empty);
-        icon->setObjectName(QStringLiteral("imgCashBoxEmpty"));
-        icon->setPixmap(CashBoxIcon(QStringLiteral("cashbox-empty")).pixmap(96, 96));
-        icon->setAlignment(Qt::AlignHCenter);
-        emptyLayout->insertWidget(1, icon);
-        emptyLayout->insertSpacing(2, 12);
-    }
+    auto* icon = new QLabel(empty);
+    icon->setObjectName(QStringLiteral("imgCashBoxEmpty"));
+    icon->setPixmap(CashBoxIcon(QStringLiteral("cashbox-empty")).pixmap(96, 96));
+    icon->setAlignment(Qt::AlignHCenter);
+    shell.emptyLayout->insertWidget(1, icon);
+    shell.emptyLayout->insertSpacing(2, 12);
 
     FList = new TCashBoxListPage(FtcCashBox->widget(TfmMain::SubList));
     FInfo = new TCashBoxInfoPage(FtcCashBox->widget(TfmMain::SubInfo), *FWindow.caller());
@@ -63,13 +58,13 @@ void TCashBoxArea::build() {
     connect(FInfo, &TCashBoxInfoPage::deleteRequested, this, &TCashBoxArea::btnDeleteCashBoxClick);
     connect(FSettings, &TCashBoxSettingsPage::savedAndConfirmed, this,
             &TCashBoxArea::RefreshKKMList);
-    if (auto* settings = page->findChild<QPushButton*>(QStringLiteral("btnCashBoxSettings")))
-        connect(settings, &QPushButton::clicked, this, &TCashBoxArea::btnCashBoxSettingsClick);
-    if (auto* addNew = page->findChild<QAction*>(QStringLiteral("actAddNewCashBox")))
-        connect(addNew, &QAction::triggered, this, &TCashBoxArea::actAddNewCashBoxExecute);
-    if (auto* addExisting = page->findChild<QAction*>(QStringLiteral("actAddExistingCashBox")))
-        connect(addExisting, &QAction::triggered, this,
-                &TCashBoxArea::actAddExistingCashBoxExecute);
+    connect(shell.settingsButton, &QPushButton::clicked, this,
+            &TCashBoxArea::btnCashBoxSettingsClick);
+    // The window's add menu: a new cash box, then an existing one.
+    connect(shell.addActions.at(0), &QAction::triggered, this,
+            &TCashBoxArea::actAddNewCashBoxExecute);
+    connect(shell.addActions.at(1), &QAction::triggered, this,
+            &TCashBoxArea::actAddExistingCashBoxExecute);
 
     connect(FtcCashBox, &QStackedWidget::currentChanged, this, &TCashBoxArea::fitSubPages);
     fitSubPages();
@@ -85,8 +80,7 @@ void TCashBoxArea::fitSubPages() {
                            shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
     FtcCashBox->updateGeometry();
-    if (auto* scroll = FWindow.findChild<QScrollArea*>(QStringLiteral("tcCashBoxScroll")))
-        scroll->verticalScrollBar()->setValue(0);
+    FWindow.cashBoxShell().scroll->verticalScrollBar()->setValue(0);
 }
 
 const TKKMObject* TCashBoxArea::SelectedRecord() const {
@@ -95,61 +89,51 @@ const TKKMObject* TCashBoxArea::SelectedRecord() const {
 
 void TCashBoxArea::RefreshKKMList() {
     build();
-    QPointer<TCashBoxArea> self(this);
     TCallOptions options;
-    options.onSuccess = [self](const TCommandReply& reply) {
-        if (!self) return;
-        // Throws before it changes anything when the reply does not fit: the list stays.
-        self->FList->model()->Load(reply.data);
-        const bool none = self->FList->model()->rowCount() == 0;
-        self->FtcCashBox->setCurrentIndex(none ? TfmMain::SubEmpty : TfmMain::SubList);
-    };
-    FWindow.caller()->Start(FWindow.caller()->Request("GetKKMList"), std::move(options));
+    // Read on the worker: a reply that does not fit leaves the list as it was.
+    options.Read(
+        [](const TCommandReply& reply) { return TCashBoxListModel::ReadEntries(reply.data); },
+        [this](std::vector<TCashBoxListModel::Entry>& entries) {
+            FList->model()->SetEntries(std::move(entries));
+            const bool none = FList->model()->rowCount() == 0;
+            FtcCashBox->setCurrentIndex(none ? TfmMain::SubEmpty : TfmMain::SubList);
+        });
+    FWindow.caller()->Start(this, FWindow.caller()->Request("GetKKMList"), std::move(options));
 }
 
 void TCashBoxArea::lbxCashBoxListItemClick(const QModelIndex& index) {
     const TKKMObject* record = FList->filter()->Record(index);
     if (record == nullptr) return;
     if (!FInfo->Open(*record)) return;
-    if (auto* crumb = FWindow.findChild<QPushButton*>(QStringLiteral("btnCashBoxInfo")))
-        SetText(crumb, FList->filter()->data(index, Qt::DisplayRole).toString());
+    SetText(FWindow.cashBoxShell().infoCrumb,
+            FList->filter()->data(index, Qt::DisplayRole).toString());
     FtcCashBox->setCurrentIndex(TfmMain::SubInfo);
 }
 
-std::string TCashBoxArea::DeleteKKMUrl() const {
-    const auto* scheme = FWindow.findChild<QComboBox*>(QStringLiteral("cbHTTPScheme"));
-    const auto* host = FWindow.findChild<QLineEdit*>(QStringLiteral("edTellaryHost"));
-    const auto* port = FWindow.findChild<QLineEdit*>(QStringLiteral("edTellaryPort"));
-    const QString url = (scheme != nullptr ? scheme->currentText() : QString()) +
-                        (host != nullptr ? host->text() : QString()) + QStringLiteral(":") +
-                        (port != nullptr ? port->text() : QString()) + QStringLiteral("/DeleteKKM");
-    return url.toStdString();
-}
+std::string TCashBoxArea::DeleteKKMUrl() const { return FWindow.ConnectionFieldsUrl("DeleteKKM"); }
 
 void TCashBoxArea::btnDeleteCashBoxClick() {
     if (SelectedRecord() == nullptr) return;
-    QPointer<TCashBoxArea> self(this);
+    // The dialog belongs to the window, which owns this area: `this` outlives it.
     ShowMessageDialog(
         &FWindow, TText::translate("TCashBoxArea", "Удалить кассу"),
         TText::translate("TCashBoxArea",
                          "Вы действительно хотите удалить данную кассу из списка касс?"),
-        [self](int button) {
-            if (!self || button != 1) return;
-            const TKKMObject* record = self->SelectedRecord();
+        [this](int button) {
+            if (button != 1) return;
+            const TKKMObject* record = SelectedRecord();
             if (record == nullptr) return;
-            TCommandCaller* caller = self->FWindow.caller();
+            TCommandCaller* caller = FWindow.caller();
             TCommandRequest request = caller->Request("DeleteKKM");
             request.body = record->AsJSON();
             for (std::string_view member : TKKMObject::DateTimeMembers())
                 request.dateTimeMembers.emplace_back(member);
             // Taken now, on confirmation, from the fields as the user sees them.
-            request.url = self->DeleteKKMUrl();
+            request.url = DeleteKKMUrl();
             TCallOptions options;
             options.exclusive = QStringLiteral("DeleteKKM");
-            options.onSuccess = [self](const TCommandReply&) {
-                if (self) self->RefreshKKMList();
-            };
-            caller->Start(std::move(request), std::move(options));
+            options.onSuccess = [this] { RefreshKKMList(); };
+            caller->Start(this, std::move(request), std::move(options));
         },
         TDialogKind::dkCancelDelete);
 }
@@ -170,11 +154,10 @@ void TCashBoxArea::actAddNewCashBoxExecute() {
 void TCashBoxArea::actAddExistingCashBoxExecute() {
     auto* window = new TfmAddCashBox(&FWindow, FWindow.settings());
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<TCashBoxArea> self(this);
-    connect(window, &QDialog::finished, this, [self](int result) {
-        if (!self || result != QDialog::Accepted) return;
-        self->RefreshKKMList();
-        self->FtcCashBox->setCurrentIndex(TfmMain::SubList);
+    connect(window, &QDialog::finished, this, [this](int result) {
+        if (result != QDialog::Accepted) return;
+        RefreshKKMList();
+        FtcCashBox->setCurrentIndex(TfmMain::SubList);
     });
     window->open();
 }

@@ -188,19 +188,22 @@ bool TCashBoxInfoPage::Open(const TKKMObject& box) {
 void TCashBoxInfoPage::LookUpOfdName(const std::string& ofdUid) {
     TCommandRequest request = FCaller.Request("GetOFDList");
     request.params.emplace_back("uid", ofdUid);
-    QPointer<QLabel> target(value(QStringLiteral("lbKKMOfdName")));
-    QPointer<TCashBoxInfoPage> self(this);
+    QLabel* target = value(QStringLiteral("lbKKMOfdName"));
     const int lookup = FLookup;
     TCallOptions options;
-    options.onSuccess = [target, self, lookup](const TCommandReply& reply) {
-        if (!self || !target || self->FLookup != lookup) return;
-        // An empty list names no OFD: the field keeps "Нет данных".
-        if (!reply.data.is_array() || reply.data.empty()) return;
-        std::string name;
-        json::Get(reply.data.front(), "name", name, "response_data[0]");
-        SetText(target, QString::fromStdString(name));
-    };
-    FCaller.Start(std::move(request), std::move(options));
+    options.Read(
+        [](const TCommandReply& reply) -> std::optional<std::string> {
+            // An empty list names no OFD: the field keeps "Нет данных".
+            if (!reply.data.is_array() || reply.data.empty()) return std::nullopt;
+            std::string name;
+            json::Get(reply.data.front(), "name", name, "response_data[0]");
+            return name;
+        },
+        [this, target, lookup](std::optional<std::string>& name) {
+            if (FLookup != lookup || !name) return;  // another cash box was opened meanwhile
+            SetText(target, QString::fromStdString(*name));
+        });
+    FCaller.Start(target, std::move(request), std::move(options));
 }
 
 }  // namespace tellary

@@ -12,7 +12,7 @@ TCashBoxListModel::TCashBoxListModel(QObject* parent)
     FReleaser->setMaxThreadCount(1);
 }
 
-void TCashBoxListModel::Load(const json::Json& data) {
+std::vector<TCashBoxListModel::Entry> TCashBoxListModel::ReadEntries(const json::Json& data) {
     if (!data.is_null() && !data.is_array())
         throw json::ReadError("response_data", "expected an array of cash boxes");
     std::vector<Entry> entries(data.is_array() ? data.size() : 0);
@@ -26,6 +26,10 @@ void TCashBoxListModel::Load(const json::Json& data) {
             entry.key = (entry.caption + QChar(u'\n') + entry.detail).toCaseFolded();
         }
     });
+    return entries;
+}
+
+void TCashBoxListModel::SetEntries(std::vector<Entry> entries) {
     beginResetModel();
     FEntries.swap(entries);
     endResetModel();

@@ -23,11 +23,23 @@ public:
         DetailRole = Qt::UserRole,  // "ID:… РНМ:…", empty without registration data
     };
 
+    struct Entry {
+        TKKMObject record;
+        QString caption;
+        QString detail;
+        QString key;  // caption and detail, case-folded, for the search
+    };
+
     explicit TCashBoxListModel(QObject* parent = nullptr);
 
-    // Replaces every entry by the cash boxes of a GetKKMList `response_data`, in reply order.
-    // A reply that is not an array of cash boxes throws json::ReadError and changes nothing.
-    void Load(const json::Json& data);
+    // The entries of a GetKKMList `response_data`, in reply order; any thread (the command
+    // call's worker reads them). A reply that is not an array of cash boxes throws
+    // json::ReadError.
+    static std::vector<Entry> ReadEntries(const json::Json& data);
+    // Replaces every entry, on the window's thread.
+    void SetEntries(std::vector<Entry> entries);
+    // Both at once (tests and benchmarks); a reply that does not fit changes nothing.
+    void Load(const json::Json& data) { SetEntries(ReadEntries(data)); }
 
     // Writes every detail line again in the interface language now active; the search keys
     // follow for the next search.
@@ -42,12 +54,6 @@ public:
     bool Matches(int row, const QString& folded) const;
 
 private:
-    struct Entry {
-        TKKMObject record;
-        QString caption;
-        QString detail;
-        QString key;  // caption and detail, case-folded, for the search
-    };
     std::vector<Entry> FEntries;
     // Releases the entries a reload replaces, so that freeing ten thousand records does not
     // hold up the window.

@@ -126,29 +126,28 @@ void TCashBoxPicker::retranslate() {
 
 void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t kkmID,
                     std::function<void()> onFilled) {
-    QPointer<TCashBoxPicker> target(list);
     TCallOptions options;
-    options.onSuccess = [target, kkmID, onFilled](const TCommandReply& reply) {
-        // Read everything first: a reply that does not fit leaves the list as it was.
-        const std::vector<TKKMObject> boxes = CashBoxesFromReply(reply.data);
-        if (!target) return;
-        // The first entry unless one carries kkmID (the last such, should the core list an
-        // ofd_id twice); none at all for 0.
-        int chosen = 0;
-        {
-            const QSignalBlocker quiet(target.data());
-            target->clear();
-            for (std::size_t i = 0; i < boxes.size(); ++i) {
-                target->AddEntry(boxes[i]);
-                if (boxes[i].ofd_id == kkmID) chosen = static_cast<int>(i);
-            }
-            target->setCurrentIndex(kkmID == 0 || boxes.empty() ? -1 : chosen);
-        }
-        // The pages listen to this to re-check their buttons; the fill itself was silent.
-        emit target->currentIndexChanged(target->currentIndex());
-        if (onFilled) onFilled();
-    };
-    caller.Start(caller.Request("GetKKMList"), std::move(options));
+    // Read on the worker: a reply that does not fit leaves the list as it was.
+    options.Read([](const TCommandReply& reply) { return CashBoxesFromReply(reply.data); },
+                 [list, kkmID, onFilled](std::vector<TKKMObject>& boxes) {
+                     // The first entry unless one carries kkmID (the last such, should the core
+                     // list an ofd_id twice); none at all for 0.
+                     int chosen = 0;
+                     {
+                         const QSignalBlocker quiet(list);
+                         list->clear();
+                         for (std::size_t i = 0; i < boxes.size(); ++i) {
+                             list->AddEntry(boxes[i]);
+                             if (boxes[i].ofd_id == kkmID) chosen = static_cast<int>(i);
+                         }
+                         list->setCurrentIndex(kkmID == 0 || boxes.empty() ? -1 : chosen);
+                     }
+                     // The pages listen to this to re-check their buttons; the fill itself was
+                     // silent.
+                     emit list->currentIndexChanged(list->currentIndex());
+                     if (onFilled) onFilled();
+                 });
+    caller.Start(list, caller.Request("GetKKMList"), std::move(options));
 }
 
 }  // namespace tellary

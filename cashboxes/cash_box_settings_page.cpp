@@ -95,17 +95,17 @@ void TCashBoxSettingsPage::Save() {
     QWidget* window = FCaller.window();
     TCallOptions options;
     options.exclusive = QStringLiteral("SaveKKM/settings");
-    options.onSuccess = [self, window](const TCommandReply&) {
-        if (!self) return;
+    options.onSuccess = [self, window] {
         ShowMessageDialog(
             window, TText::translate("TCashBoxSettingsPage", "Сохранено"),
             TText::translate("TCashBoxSettingsPage", "Настройки кассы успешно сохранены"),
+            // The dialog is the window's and may outlive this page.
             [self](int) {
                 if (self) emit self->savedAndConfirmed();
             },
             TDialogKind::dkOk);
     };
-    FCaller.Start(std::move(request), std::move(options));
+    FCaller.Start(this, std::move(request), std::move(options));
 }
 
 }  // namespace tellary

@@ -108,21 +108,26 @@ void TfmGetVendorID::GetVendorId() {
     if (ofd_uid.empty()) return;
     TCommandRequest request = caller()->Request("GetVendorId");
     request.params.emplace_back("ofd_uid", ofd_uid);
-    QPointer<TfmGetVendorID> self(this);
-    TCallOptions options;
-    options.onSuccess = [self](const TCommandReply& reply) {
-        const json::Reader data = json::Reader::Of(reply.data, "response_data");
-        std::string vendorId;
-        data.get("vendor_id", vendorId);
+    struct TVendor {
+        std::string id;
         DateTime made;
-        if (const json::Json* member = data.find("manufacture_date");
-            member != nullptr && !member->is_null())
-            made = jsonio::DateTimeFromJson(*member, data.pathOf("manufacture_date"));
-        if (!self) return;
-        self->FlbVendorID->setText(QString::fromStdString(vendorId));
-        SetText(self->FlbYear, ManufactureYearText(made));
     };
-    caller()->Start(std::move(request), std::move(options));
+    TCallOptions options;
+    options.Read(
+        [](const TCommandReply& reply) {
+            const json::Reader data = json::Reader::Of(reply.data, "response_data");
+            TVendor vendor;
+            data.get("vendor_id", vendor.id);
+            if (const json::Json* member = data.find("manufacture_date");
+                member != nullptr && !member->is_null())
+                vendor.made = jsonio::DateTimeFromJson(*member, data.pathOf("manufacture_date"));
+            return vendor;
+        },
+        [this](TVendor& vendor) {
+            FlbVendorID->setText(QString::fromStdString(vendor.id));
+            SetText(FlbYear, ManufactureYearText(vendor.made));
+        });
+    caller()->Start(this, std::move(request), std::move(options));
 }
 
 }  // namespace tellary

@@ -31,13 +31,14 @@ void TOfdList::changeEvent(QEvent* event) {
 void TOfdList::retranslate() { setPlaceholderText(tr("Выбрать ОФД")); }
 
 void RefreshOFDList(TCommandCaller& caller, TOfdList* list) {
-    QPointer<TOfdList> target(list);
+    using Entries = std::vector<std::pair<QString, QString>>;
     TCallOptions options;
-    options.onSuccess = [target](const TCommandReply& reply) {
-        // Only name and uid are read: the rest of an OFD entry is the core's business, and a
-        // member this program does not use must not make the list unreadable.
-        std::vector<std::pair<QString, QString>> entries;
-        if (!reply.data.is_null()) {
+    options.Read(
+        [](const TCommandReply& reply) {
+            // Only name and uid are read: the rest of an OFD entry is the core's business, and a
+            // member this program does not use must not make the list unreadable.
+            Entries entries;
+            if (reply.data.is_null()) return entries;
             if (!reply.data.is_array())
                 throw json::ReadError("response_data", "expected an array of OFDs");
             std::size_t index = 0;
@@ -50,17 +51,18 @@ void RefreshOFDList(TCommandCaller& caller, TOfdList* list) {
                 json::Get(element, "uid", uid, path);
                 entries.emplace_back(QString::fromStdString(name), QString::fromStdString(uid));
             }
-        }
-        if (!target) return;
-        {
-            const QSignalBlocker quiet(target.data());
-            target->clear();
-            for (const auto& [name, uid] : entries) target->addItem(name, uid);
-            target->setCurrentIndex(-1);
-        }
-        emit target->currentIndexChanged(-1);
-    };
-    caller.Start(caller.Request("GetOFDList"), std::move(options));
+            return entries;
+        },
+        [list](Entries& entries) {
+            {
+                const QSignalBlocker quiet(list);
+                list->clear();
+                for (const auto& [name, uid] : entries) list->addItem(name, uid);
+                list->setCurrentIndex(-1);
+            }
+            emit list->currentIndexChanged(-1);
+        });
+    caller.Start(list, caller.Request("GetOFDList"), std::move(options));
 }
 
 }  // namespace tellary

@@ -13,7 +13,7 @@ namespace tellary {
 
 class TdmReport : public TdmReportData {
 public:
-    // `tempFolder` is the program's temporary folder (app/folders.h).
+    // `tempFolder` is the program's temporary folder (core/folders.h).
     explicit TdmReport(std::string tempFolder);
 
     std::string BuildTicket(const TExtendedTicketResponse& Response,

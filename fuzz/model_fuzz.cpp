@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_common.h"
+#include "fiscal/proto_report.h"
+#include "fiscal/proto_ticket.h"
 #include "records/kkm_object.h"
 #include "records/kkm_operator.h"
-#include "shift/model/extended_response.h"
-#include "shift/model/proto_report.h"
-#include "tickets/model/proto_common.h"
-#include "tickets/model/proto_ticket.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "core/json.h"
+#include "fiscal/extended_response.h"
 #include "records/kkm_object.h"
 #include "records/kkm_operator.h"
-#include "shift/model/extended_response.h"
 #include "sim/core_service.h"
 #include "sim/seed.h"
 #include "sim/store.h"

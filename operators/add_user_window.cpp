@@ -68,10 +68,9 @@ void TfmAddUser::showEvent(QShowEvent* event) {
 
 void TfmAddUser::LoadCashBoxes() {
     TCallOptions options;
-    options.onSuccess = [this](const TCommandReply& reply) {
-        FForm.cashBoxes->Fill(CashBoxesFromReply(reply.data));
-    };
-    FCaller->Start(FCaller->Request("GetKKMList"), std::move(options));
+    options.Read([](const TCommandReply& reply) { return CashBoxesFromReply(reply.data); },
+                 [this](std::vector<TKKMObject>& boxes) { FForm.cashBoxes->Fill(boxes); });
+    FCaller->Start(this, FCaller->Request("GetKKMList"), std::move(options));
 }
 
 TKKMOperator TfmAddUser::NewOperator() const {
@@ -88,11 +87,11 @@ void TfmAddUser::btnSaveOperatorClick() {
     TCommandRequest request = FCaller->Request("SaveOperator");
     request.body = NewOperator().AsJSON();
     TCallOptions options;
-    options.onSuccess = [this](const TCommandReply& reply) {
-        TKKMOperator::FromJSON(reply.data);  // a reply that is not an operator is a failure
-        accept();
-    };
-    FCaller->Start(std::move(request), std::move(options));
+    // A reply that is not an operator is a failure.
+    options.Read([](const TCommandReply& reply) { return TKKMOperator::FromJSON(reply.data); },
+                 [](TKKMOperator&) {});
+    options.onSuccess = [this] { accept(); };
+    FCaller->Start(this, std::move(request), std::move(options));
 }
 
 }  // namespace tellary

@@ -45,11 +45,12 @@ void TOperatorSettingsPage::Open(const TKKMOperator& opened) {
     FForm.edOperatorPin->setText(QString::fromStdString(opened.access_pin));
 
     TCallOptions options;
-    options.onSuccess = [this](const TCommandReply& reply) {
-        FForm.cashBoxes->Fill(CashBoxesFromReply(reply.data), FOpened.bindings);
-        FWindow.tsOperators()->setCurrentIndex(TfmMain::SubSettings);
-    };
-    FWindow.caller()->Start(FWindow.caller()->Request("GetKKMList"), std::move(options));
+    options.Read([](const TCommandReply& reply) { return CashBoxesFromReply(reply.data); },
+                 [this](std::vector<TKKMObject>& boxes) {
+                     FForm.cashBoxes->Fill(boxes, FOpened.bindings);
+                     FWindow.tsOperators()->setCurrentIndex(TfmMain::SubSettings);
+                 });
+    FWindow.caller()->Start(this, FWindow.caller()->Request("GetKKMList"), std::move(options));
 }
 
 TKKMOperator TOperatorSettingsPage::EditedOperator() const {
@@ -71,8 +72,10 @@ void TOperatorSettingsPage::btnSaveOperatorClick() {
     TCommandRequest request = FWindow.caller()->Request("SaveOperator");
     request.body = EditedOperator().AsJSON();
     TCallOptions options;
-    options.onSuccess = [this](const TCommandReply& reply) {
-        TKKMOperator::FromJSON(reply.data);  // a reply that is not an operator is a failure
+    // A reply that is not an operator is a failure.
+    options.Read([](const TCommandReply& reply) { return TKKMOperator::FromJSON(reply.data); },
+                 [](TKKMOperator&) {});
+    options.onSuccess = [this] {
         ShowMessageDialog(
             &FWindow, TText::translate("TOperatorSettingsPage", "Сохранено"),
             TText::translate("TOperatorSettingsPage", "Настройки успешно сохранены"),
@@ -81,7 +84,7 @@ void TOperatorSettingsPage::btnSaveOperatorClick() {
             },
             TDialogKind::dkOk);
     };
-    FWindow.caller()->Start(std::move(request), std::move(options));
+    FWindow.caller()->Start(this, std::move(request), std::move(options));
 }
 
 }  // namespace tellary

@@ -69,11 +69,11 @@ void TOperatorsArea::build() {
     FSettingsPage = new TOperatorSettingsPage(FWindow, pages->widget(TfmMain::SubSettings),
                                               [this] { RefreshOperatorList(); });
 
-    QWidget* page = FWindow.tcMain()->widget(TfmMain::tiOperators);
-    if (auto* add = page->findChild<QAction*>(QStringLiteral("actAddNewOperator")))
-        connect(add, &QAction::triggered, this, &TOperatorsArea::actAddNewOperatorExecute);
-    if (auto* settings = page->findChild<QPushButton*>(QStringLiteral("btnOperatorSettings")))
-        connect(settings, &QPushButton::clicked, this, &TOperatorsArea::btnOperatorSettingsClick);
+    const TSubPageShell& shell = FWindow.operatorsShell();
+    connect(shell.addActions.at(0), &QAction::triggered, this,
+            &TOperatorsArea::actAddNewOperatorExecute);
+    connect(shell.settingsButton, &QPushButton::clicked, this,
+            &TOperatorsArea::btnOperatorSettingsClick);
 
     connect(pages, &QStackedWidget::currentChanged, this, &TOperatorsArea::followSubPage);
     followSubPage(pages->currentIndex());
@@ -184,14 +184,14 @@ void TOperatorsArea::updateNotFound() { FNotFound->setVisible(FFilter->rowCount(
 
 void TOperatorsArea::RefreshOperatorList() {
     TCallOptions options;
-    options.onSuccess = [this](const TCommandReply& reply) {
-        const std::vector<TKKMOperator> operators = OperatorsFromReply(reply.data);
-        FSelectedTag.clear();
-        FModel->SetOperators(operators);
-        FWindow.tsOperators()->setCurrentIndex(operators.empty() ? TfmMain::SubEmpty
-                                                                 : TfmMain::SubList);
-    };
-    FWindow.caller()->Start(FWindow.caller()->Request("GetOperatorList"), std::move(options));
+    options.Read([](const TCommandReply& reply) { return OperatorsFromReply(reply.data); },
+                 [this](std::vector<TKKMOperator>& operators) {
+                     FSelectedTag.clear();
+                     FModel->SetOperators(operators);
+                     FWindow.tsOperators()->setCurrentIndex(operators.empty() ? TfmMain::SubEmpty
+                                                                              : TfmMain::SubList);
+                 });
+    FWindow.caller()->Start(this, FWindow.caller()->Request("GetOperatorList"), std::move(options));
 }
 
 void TOperatorsArea::lbxOperatorListItemClick(const QModelIndex& index) {
@@ -202,13 +202,12 @@ void TOperatorsArea::lbxOperatorListItemClick(const QModelIndex& index) {
     const QString name = QString::fromStdString(op.name);
     FCode->setText(QString::number(op.id));
     SetText(FRole, OperatorRoleText(static_cast<int>(op.role)));
-    if (auto* crumb = FWindow.findChild<QPushButton*>(QStringLiteral("btnOperatorInfo")))
-        SetText(crumb, name);
+    const TSubPageShell& shell = FWindow.operatorsShell();
+    SetText(shell.infoCrumb, name);
     FWindow.SetInfoTitle(TfmMain::tiOperators, name);
-    FWindow.tsOperators()->setCurrentIndex(TfmMain::SubInfo);
+    shell.container->setCurrentIndex(TfmMain::SubInfo);
     // The hidden list hands the focus on to the next button, which would be "Удалить".
-    if (auto* settings = FWindow.findChild<QPushButton*>(QStringLiteral("btnOperatorSettings")))
-        settings->setFocus(Qt::OtherFocusReason);
+    shell.settingsButton->setFocus(Qt::OtherFocusReason);
 }
 
 void TOperatorsArea::btnDeleteOperatorClick() {
@@ -223,8 +222,8 @@ void TOperatorsArea::btnDeleteOperatorClick() {
             TCommandRequest request = FWindow.caller()->Request("DeleteOperator");
             request.body = body;
             TCallOptions options;
-            options.onSuccess = [this](const TCommandReply&) { RefreshOperatorList(); };
-            FWindow.caller()->Start(std::move(request), std::move(options));
+            options.onSuccess = [this] { RefreshOperatorList(); };
+            FWindow.caller()->Start(this, std::move(request), std::move(options));
         },
         TDialogKind::dkCancelDelete);
 }

@@ -4,16 +4,16 @@
 
 #include "core/datetime.h"
 #include "core/money.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_command.h"
+#include "fiscal/simple_requests.h"
 #include "records/json_fields.h"
-#include "shift/model/extended_response.h"
-#include "shift/model/simple_requests.h"
 #include "sim/auth.h"
 #include "sim/core_service.h"
 #include "sim/registration.h"
 #include "sim/report_builder.h"
 #include "sim/sim_error.h"
 #include "sim/ticket_message.h"
-#include "tickets/model/proto_command.h"
 
 namespace tellary::sim {
 

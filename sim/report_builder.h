@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/datetime.h"
-#include "shift/model/proto_report.h"
+#include "fiscal/proto_report.h"
 #include "sim/fiscal_rules.h"
 
 namespace tellary::sim {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/datetime.h"
+#include "fiscal/proto_ticket.h"
+#include "fiscal/simple_ticket.h"
 #include "sim/fiscal_rules.h"
-#include "tickets/model/proto_ticket.h"
-#include "tickets/model/simple_ticket.h"
 
 namespace tellary::sim {
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "ui/command_call.h"
 #include "ui/language.h"
 #include "ui/main_window.h"
@@ -141,20 +141,24 @@ void TfmMain::OpenAboutPage() {
 void TfmMain::GetTellaryVersionInfo() {
     if (FSignedInOperator.id == 0) return;  // the core is asked only once someone signed in
     TCallOptions options;
-    options.onSuccess = [this](const TCommandReply& reply) {
-        std::optional<std::string> versionName;
-        const json::Reader data = json::Reader::Of(reply.data, "response_data");
-        data.object("current", [&](const json::Reader& current) {
-            std::string name;
-            if (const json::Json* member = current.find("versionName");
-                member != nullptr && !member->is_null()) {
-                current.get("versionName", name);
-                versionName = name;
-            }
+    options.Read(
+        [](const TCommandReply& reply) {
+            std::optional<std::string> versionName;
+            const json::Reader data = json::Reader::Of(reply.data, "response_data");
+            data.object("current", [&](const json::Reader& current) {
+                std::string name;
+                if (const json::Json* member = current.find("versionName");
+                    member != nullptr && !member->is_null()) {
+                    current.get("versionName", name);
+                    versionName = name;
+                }
+            });
+            return versionName;
+        },
+        [this](std::optional<std::string>& versionName) {
+            if (versionName) SetText(FlbTellaryVer, QString::fromStdString(*versionName));
         });
-        if (versionName) SetText(FlbTellaryVer, QString::fromStdString(*versionName));
-    };
-    FCaller->Start(FCaller->Request("GetVersionInfo"), std::move(options));
+    FCaller->Start(this, FCaller->Request("GetVersionInfo"), std::move(options));
 }
 
 }  // namespace tellary

@@ -1,6 +1,7 @@
 #include "ui/command_call.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThreadPool>
 #include <QWidget>
 #include <algorithm>
@@ -8,9 +9,10 @@
 #include <exception>
 #include <memory>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "ui/core_texts.h"
 #include "ui/dialog_layout.h"
+#include "ui/log.h"
 #include "ui/wait_layout.h"
 
 namespace tellary {
@@ -18,16 +20,17 @@ namespace tellary {
 struct TCommandCaller::Context {
     TCommandRequest request;
     TCallOptions options;
-    std::string url;
-    std::string token;
-    std::string certificate;
-    TCustomHTTPResponse reply;
+    TCoreAccess access;
+    QPointer<const QObject> bound;  // the handlers' context object
     // The check of a fiscal command (lostReplyCheck), when it runs.
     std::optional<TLostReplyCheck> check;
-    TCommandRequest read;  // "GetKKMList" with the PIN
-    std::string readUrl;
     TLostReplyTiming timing;
     std::optional<TCashBoxCounters> before;
+    // Filled on the worker.
+    TCustomHTTPResponse reply;
+    TReplyKind kind = TReplyKind::Ignored;
+    std::int32_t code = 0;
+    std::function<void()> use;              // what the reader made of a success
     std::optional<TLostReplyVerdict> lost;  // set when the reply was lost after sending
 };
 
@@ -66,108 +69,95 @@ TCallPool* Pool() {
 
 QThreadPool* CommandCallPool() { return Pool(); }
 
-TCustomHTTPResponse SendCommand(const TCommandRequest& request, const std::string& url,
-                                const std::string& token, const std::string& certificate,
-                                const std::function<bool()>& abandoned) {
-    try {
-        TMyHTTPClient client(url, THTTPRequestMethod::rmPOST);
-        client.Abandoned = abandoned;
-        client.RequestBody = request.body;
-        if (request.pin) client.AddParam("pin", *request.pin);
-        for (const auto& [name, value] : request.params) client.AddParam(name, value);
-        if (request.authorization) client.AddHeader("Authorization", "Bearer " + token);
-        client.DateTimeMembers = request.dateTimeMembers;
-        client.TrustedCertificate = certificate;
-        if (request.connectionTimeoutMs > 0) client.ConnectionTimeout = request.connectionTimeoutMs;
-        if (request.responseTimeoutMs > 0) client.ResponseTimeout = request.responseTimeoutMs;
-        return client.Send();
-    } catch (const std::exception& error) {
-        TCustomHTTPResponse failed;
-        failed.Status_Text = error.what();
-        failed.Response_Body = "{}";
-        return failed;
-    }
-}
-
 TCommandCaller::TCommandCaller(QWidget* window, TWaitLayout* overlay, TSettings& settings)
     : QObject(window), FWindow(window), FOverlay(overlay), FSettings(settings) {}
 
 TCommandRequest TCommandCaller::Request(std::string command) const {
-    TCommandRequest request;
-    request.command = std::move(command);
-    if (request.command == "GetVersionInfo") {
-        request.authorization = false;
-    } else if (request.command != "ZXReport" && request.command != "MoneyPlacement") {
-        request.pin = FSettings.PinCode;
-    }
-    return request;
+    return MakeRequest(std::move(command), FSettings.PinCode);
 }
 
-bool TCommandCaller::Start(TCommandRequest request, TCallOptions options) {
+bool TCommandCaller::Start(const QObject* context, TCommandRequest request, TCallOptions options) {
     if (!options.exclusive.isEmpty()) {
         if (FExclusive.contains(options.exclusive)) return false;
         FExclusive.insert(options.exclusive);
     }
-    auto context = std::make_shared<Context>();
-    context->url = request.url.empty() ? FSettings.URL() + request.command : request.url;
-    context->token = FSettings.AuthorizationToken;
-    context->certificate = FSettings.TrustedCertificate;
-    context->request = std::move(request);
-    context->options = std::move(options);
-    if (context->options.lostReplyCheck && FLostReplyCheck) {
-        context->check = context->options.lostReplyCheck;
-        context->read = Request("GetKKMList");
-        context->readUrl = FSettings.URL() + context->read.command;
-        context->timing = FLostReplyTiming;
+    auto call = std::make_shared<Context>();
+    call->access = FSettings.Access();
+    call->bound = context;
+    call->request = std::move(request);
+    call->options = std::move(options);
+    if (call->options.lostReplyCheck && FLostReplyCheck) {
+        call->check = call->options.lostReplyCheck;
+        call->timing = FLostReplyTiming;
     }
     ++FRunning;
     if (FOverlay != nullptr) FOverlay->Show();
 
     QPointer<TCommandCaller> guard(this);
     TCallPool* pool = Pool();
-    pool->start([context, guard, pool] {
+    pool->start([call, guard, pool] {
         const std::function<bool()> abandoned = [pool] { return pool->Abandoned(); };
-        Context& c = *context;
+        Context& c = *call;
         if (c.check)
-            c.before = ReadCountersBefore(c.read, c.readUrl, c.token, c.certificate,
-                                          c.check->kkmOfdId, c.timing, abandoned);
+            c.before = ReadCountersBefore(c.access, c.check->kkmOfdId, c.timing, abandoned);
         if (pool->Abandoned()) return;
-        c.reply = SendCommand(c.request, c.url, c.token, c.certificate, abandoned);
+        c.reply = SendCommand(c.request, c.access, abandoned);
         // A request that never went out cannot have been registered: no need to ask.
         if (c.check && c.reply.Status_Code == 0 && c.reply.Request_Sent && !pool->Abandoned())
-            c.lost = FindOutAfterLostReply(c.before, c.read, c.readUrl, c.token, c.certificate,
-                                           c.check->kkmOfdId, c.check->cashDeltaUnits, c.timing,
-                                           abandoned);
+            c.lost = FindOutAfterLostReply(c.before, c.access, c.check->kkmOfdId,
+                                           c.check->cashDeltaUnits, c.timing, abandoned);
         if (pool->Abandoned()) return;  // the program is ending: nobody waits for the reply
+        readReply(c);
         // Posted to the pool, which lives in the UI thread and outlives every window: the guard
         // is checked there, so a window closed meanwhile simply never hears of the reply.
         QMetaObject::invokeMethod(
             pool,
-            [context, guard] {
-                if (guard) guard->finish(context);
+            [call, guard] {
+                if (guard) guard->finish(call);
             },
             Qt::QueuedConnection);
     });
     return true;
 }
 
+void TCommandCaller::readReply(Context& c) {
+    TReplyVerdict verdict = ClassifyReply(c.reply, c.options.policy);
+    c.kind = verdict.kind;
+    c.code = verdict.code;
+    if (verdict.kind != TReplyKind::Success || !c.options.readOnWorker) return;
+    try {
+        c.use = c.options.readOnWorker(TCommandReply{c.reply, verdict.envelope, verdict.data});
+    } catch (const std::exception& error) {
+        qCWarning(lcCommands) << "unreadable reply to" << c.request.command.c_str() << ":"
+                              << error.what();
+        c.kind = TReplyKind::Unreadable;
+    }
+    // The reader's captures may hold page state: release them here, not on the worker later.
+    c.options.readOnWorker = nullptr;
+}
+
 void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     --FRunning;
     if (!context->options.exclusive.isEmpty()) FExclusive.remove(context->options.exclusive);
     if (FOverlay != nullptr) FOverlay->Hide();
+    // The page that asked is gone: nobody is left to tell.
+    if (context->bound.isNull()) {
+        emit callFinished();
+        return;
+    }
 
-    TReplyVerdict verdict = ClassifyReply(context->reply, context->options.policy);
-    // A success handler may close the window that owns this caller.
+    TReplyKind kind = context->kind;
+    // A handler may close the window that owns this caller.
     const QPointer<TCommandCaller> self(this);
     const auto unreadable = [this] {
         ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
                           TText::translate(kReplyTextContext, kUnreadableReplyText), nullptr,
                           TDialogKind::dkOk);
     };
-    switch (verdict.kind) {
+    switch (kind) {
         case TReplyKind::ConnectionError:
             if (context->lost) {
-                verdict.kind = showLostReply(*context);
+                kind = showLostReply(*context);
                 break;
             }
             ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kConnectionErrorTitle),
@@ -176,7 +166,7 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
             break;
         case TReplyKind::CoreError:
             ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
-                              CoreErrorText(verdict.code), nullptr, TDialogKind::dkOk);
+                              CoreErrorText(context->code), nullptr, TDialogKind::dkOk);
             break;
         case TReplyKind::Unreadable:
             unreadable();
@@ -186,20 +176,23 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
         case TReplyKind::RegistrationUnknown:
             break;
         case TReplyKind::Success:
-            if (context->options.onSuccess) {
-                try {
-                    context->options.onSuccess(
-                        TCommandReply{context->reply, verdict.envelope, verdict.data});
-                } catch (const std::exception&) {
-                    verdict.kind = TReplyKind::Unreadable;
-                    if (self) unreadable();
-                }
+            try {
+                if (context->use) context->use();
+                if (self && !context->bound.isNull() && context->options.onSuccess)
+                    context->options.onSuccess();
+            } catch (const std::exception& error) {
+                // The reader made what the page needs; a page that still fails on it is a fault
+                // of ours, and the window stays up.
+                qCWarning(lcCommands) << "handling the reply to" << context->request.command.c_str()
+                                      << "failed:" << error.what();
+                kind = TReplyKind::Unreadable;
+                if (self) unreadable();
             }
             break;
     }
     if (!self) return;
-    if (verdict.kind != TReplyKind::Success && context->options.onFailure)
-        context->options.onFailure(verdict.kind);
+    if (kind != TReplyKind::Success && !context->bound.isNull() && context->options.onFailure)
+        context->options.onFailure(kind);
     if (self) emit callFinished();
 }
 

@@ -1,35 +1,40 @@
 #pragma once
 // One command to the core, the same way for every page:
-//   starter (UI thread)    - Start() copies the request, the base URL, the token and the trusted
-//                            certificate into a call context and shows the window's overlay;
-//   sender (worker thread) - its own TMyHTTPClient POSTs the body with "pin" and
-//                            "Authorization" and stores the raw reply in the context;
-//   continuation (UI)      - queued back, skipped when the caller is gone; hides the overlay,
-//                            classifies the reply, shows the failure dialog or runs onSuccess.
+//   starter (UI thread)    - Start() copies the request and the core's address and credentials
+//                            into a call context and shows the window's overlay;
+//   sender (worker thread) - its own TMyHTTPClient POSTs the body (core/command.h), classifies the
+//                            reply and, on success, reads it into what the page needs (records,
+//                            a drawn document) with the call's reader;
+//   continuation (UI)      - queued back, skipped when the caller or the context object is gone;
+//                            hides the overlay, shows the failure dialog or hands the page what
+//                            the reader made. The JSON of a reply never reaches the UI thread.
 // Nothing but the context crosses threads and no lock is taken.
 //
-// A page writes three pieces: the request (Request(name) plus body/params), the success
-// handler, and optionally an exclusive key so a double click cannot send the same fiscal
-// operation twice while the first one runs (the overlay may have been dismissed meanwhile).
+// A page writes the request (Request(name) plus body/params), the reader and the use of its
+// result (Read) or a plain success handler, and optionally an exclusive key so a double click
+// cannot send the same fiscal operation twice while the first one runs (the overlay may have
+// been dismissed meanwhile). The continuation is bound to a context object, as QObject::connect
+// binds a slot: a page that is gone hears nothing, so handlers may capture `this`.
 // A fiscal command also names its cash box (lostReplyCheck): its sender then reads the cash box
 // before sending and, when the reply is lost, again, so the continuation can say whether the
 // operation was registered; the exclusive key is held until then.
 
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
+#include "core/command.h"
 #include "core/http_client.h"
 #include "core/json.h"
-#include "ui/lost_reply_check.h"
-#include "ui/reply_classification.h"
+#include "core/reply_classification.h"
+#include "fiscal/lost_reply_check.h"
 
 class QThreadPool;
 class QWidget;
@@ -39,22 +44,7 @@ namespace tellary {
 class TSettings;
 class TWaitLayout;
 
-struct TCommandRequest {
-    std::string command;             // "GetOperatorList"; appended to the base URL
-    std::string body;                // the command's record as JSON text; empty sends "{}"
-    std::optional<std::string> pin;  // the "pin" parameter; none for commands without it
-    std::vector<std::pair<std::string, std::string>> params;  // further parameters
-    bool authorization = true;                                // "Authorization: Bearer <token>"
-    // Body members holding date-times that go out in local time without zone.
-    std::vector<std::string> dateTimeMembers;
-    // A complete URL for the rare command that does not use the settings' base URL.
-    std::string url;
-    // Milliseconds; 0 keeps the command client's own time-outs.
-    std::int32_t connectionTimeoutMs = 0;
-    std::int32_t responseTimeoutMs = 0;
-};
-
-// What a success handler gets; valid only during the call of the handler.
+// What a reader gets, on the worker; valid only during the call of the reader.
 struct TCommandReply {
     const TCustomHTTPResponse& http;
     const json::Json& envelope;
@@ -66,7 +56,7 @@ enum class TFiscalDocument { Ticket, CashOperation };
 
 // A fiscal command whose lost reply must not lead to a second document: the worker reads the
 // cash box before sending and, when the reply is lost after the request went out, again, and the
-// continuation says what it found (ui/lost_reply_check.h).
+// continuation says what it found (fiscal/lost_reply_check.h).
 struct TLostReplyCheck {
     std::uint32_t kkmOfdId = 0;  // the cash box the command is for
     TFiscalDocument document = TFiscalDocument::Ticket;
@@ -75,10 +65,15 @@ struct TLostReplyCheck {
 };
 
 struct TCallOptions {
-    // Runs on the UI thread when the core accepted the command. A json::ReadError or
-    // ParseError thrown here (a reply that does not fit its record) ends in the dialog about an
-    // unreadable reply; the page keeps its state.
-    std::function<void(const TCommandReply&)> onSuccess;
+    // Reads a successful reply on the worker and hands the result to `use` on the UI thread:
+    //   options.Read([](const TCommandReply& reply) { return TKKMList::FromJSON(reply.data); },
+    //                [this](TKKMList& list) { show(list); });
+    // A json::ReadError or ParseError (or any other exception) thrown by the reader ends in the
+    // dialog about an unreadable reply; the page keeps its state.
+    template <typename Reader, typename Use>
+    void Read(Reader read, Use use);
+    // Runs on the UI thread when the core accepted the command, after the use of Read if any.
+    std::function<void()> onSuccess;
     // Runs after the failure dialog (or after nothing, for ignored statuses).
     std::function<void(TReplyKind)> onFailure;
     TReplyPolicy policy = TReplyPolicy::Standard;
@@ -89,7 +84,32 @@ struct TCallOptions {
     // has pressed the button of that message (not when it was clicked away).
     std::optional<TLostReplyCheck> lostReplyCheck;
     std::function<void()> onLostReplyRead;
+
+    // What Read() leaves for the call: runs on the worker, returns what runs on the UI thread.
+    std::function<std::function<void()>(const TCommandReply&)> readOnWorker;
 };
+
+template <typename Reader, typename Use>
+void TCallOptions::Read(Reader read, Use use) {
+    using Result = std::decay_t<std::invoke_result_t<Reader&, const TCommandReply&>>;
+    readOnWorker = [read = std::move(read), use = std::move(use)](
+                       const TCommandReply& reply) mutable -> std::function<void()> {
+        // Shared, so that the continuation stays copyable whatever the result is.
+        auto result = std::make_shared<Result>(read(reply));
+        return [result, use]() mutable { use(*result); };
+    };
+}
+
+// Texts of the dialogs the classification leads to: the sources of their translations in the
+// context kReplyTextContext (the command call shows them translated).
+inline constexpr const char* kReplyTextContext = "TCommandCaller";
+inline constexpr const char* kConnectionErrorTitle =
+    QT_TRANSLATE_NOOP("TCommandCaller", "Ошибка соединения");
+inline constexpr const char* kConnectionErrorText =
+    QT_TRANSLATE_NOOP("TCommandCaller", "Не удается установить соединение с сервером");
+inline constexpr const char* kErrorTitle = QT_TRANSLATE_NOOP("TCommandCaller", "Ошибка");
+inline constexpr const char* kUnreadableReplyText =
+    QT_TRANSLATE_NOOP("TCommandCaller", "Сервер вернул ответ, который не удалось прочитать");
 
 class TCommandCaller : public QObject {
     Q_OBJECT
@@ -98,14 +118,13 @@ public:
     // `window` owns the dialogs of the calls, `overlay` is its wait overlay.
     TCommandCaller(QWidget* window, TWaitLayout* overlay, TSettings& settings);
 
-    // A request filled by the command catalogue: the settings' PIN as "pin" and the
-    // Authorization header, except "GetVersionInfo" (neither) and "ZXReport" /
-    // "MoneyPlacement" (the PIN travels in their body).
+    // A request filled by the command catalogue (core/command.h) with the settings' PIN.
     TCommandRequest Request(std::string command) const;
 
     // Starts the call and returns at once; false (and nothing sent) when an exclusive call with
-    // the same key is still running.
-    bool Start(TCommandRequest request, TCallOptions options);
+    // the same key is still running. `context` (usually the page) bounds the call's handlers:
+    // once it is destroyed, no dialog and no handler of this call runs.
+    bool Start(const QObject* context, TCommandRequest request, TCallOptions options);
 
     bool IsRunning(const QString& exclusive) const { return FExclusive.contains(exclusive); }
 
@@ -125,6 +144,7 @@ signals:
 
 private:
     struct Context;
+    static void readReply(Context& c);
     void finish(const std::shared_ptr<Context>& context);
     // The message about a lost reply that was checked; the kind the page is told.
     TReplyKind showLostReply(const Context& context);
@@ -137,12 +157,6 @@ private:
     bool FLostReplyCheck = true;
     TLostReplyTiming FLostReplyTiming;
 };
-
-// Sends one request synchronously on the calling thread (what the worker runs); the exchange
-// is dropped (status 0) as soon as `abandoned` answers true.
-TCustomHTTPResponse SendCommand(const TCommandRequest& request, const std::string& url,
-                                const std::string& token, const std::string& certificate,
-                                const std::function<bool()>& abandoned = {});
 
 // The pool the senders run on. It belongs to the application: when the application ends, the
 // calls still on their way are abandoned (a waiting transfer ends within

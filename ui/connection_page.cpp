@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
@@ -182,19 +182,30 @@ void TfmMain::btnCheckConnectionToTellaryClick() {
 
     TCallOptions options;
     options.exclusive = QStringLiteral("GetOperatorList/check");
-    options.onSuccess = [this, pin](const TCommandReply& reply) {
-        // Read before anything changes, so a reply that does not fit leaves the state as it was.
-        std::optional<TKKMOperator> first;
-        if (reply.data.is_array() && !reply.data.empty())
-            first = TKKMOperator::FromJSON(reply.data.front(), "response_data[0]");
-        if (first) FSignedInOperator = std::move(*first);
-        BuildNavBar();
-        FSettings.PinCode = pin;
-        ShowMessageDialog(this, TText::translate("TfmMain", "Соединение установлено"),
-                          TText::translate("TfmMain", "Соединение с сервером успешно установлено"),
-                          nullptr, TDialogKind::dkOk);
-    };
-    FCaller->Start(std::move(request), std::move(options));
+    // Read before anything changes, so a reply that does not fit leaves the state as it was.
+    options.Read(
+        [](const TCommandReply& reply) {
+            std::optional<TKKMOperator> first;
+            if (reply.data.is_array() && !reply.data.empty())
+                first = TKKMOperator::FromJSON(reply.data.front(), "response_data[0]");
+            return first;
+        },
+        [this, pin](std::optional<TKKMOperator>& first) {
+            if (first) FSignedInOperator = std::move(*first);
+            BuildNavBar();
+            FSettings.PinCode = pin;
+            ShowMessageDialog(
+                this, TText::translate("TfmMain", "Соединение установлено"),
+                TText::translate("TfmMain", "Соединение с сервером успешно установлено"), nullptr,
+                TDialogKind::dkOk);
+        });
+    FCaller->Start(this, std::move(request), std::move(options));
+}
+
+std::string TfmMain::ConnectionFieldsUrl(const std::string& command) const {
+    const QString base = FcbHTTPScheme->currentText() + FedTellaryHost->text() +
+                         QStringLiteral(":") + FedTellaryPort->text() + QStringLiteral("/");
+    return base.toStdString() + command;
 }
 
 }  // namespace tellary

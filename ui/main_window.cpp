@@ -5,10 +5,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "ui/command_call.h"
 #include "ui/field_helpers.h"
 #include "ui/language.h"
+#include "ui/log.h"
 #include "ui/manual_page.h"
 #include "ui/nav_bar.h"
 #include "ui/tr_text.h"
@@ -77,12 +78,12 @@ void TfmMain::BuildPage(int index) {
             break;
         case tiCashBox:
             buildCashBoxPage(page);
-            FtcCashBox->setCurrentIndex(SubEmpty);
+            FCashBoxShell.container->setCurrentIndex(SubEmpty);
             tcCashBoxChange();
             break;
         case tiOperators:
             buildOperatorsPage(page);
-            FtsOperators->setCurrentIndex(SubEmpty);
+            FOperatorsShell.container->setCurrentIndex(SubEmpty);
             tsOperatorsChange();
             break;
         case tiReports:
@@ -113,62 +114,65 @@ void TfmMain::BuildPage(int index) {
     }
 }
 
-QStackedWidget* TfmMain::tcCashBox() const {
+QWidget* TfmMain::page(Page index) const { return FtcMain->widget(index); }
+
+const TSubPageShell& TfmMain::cashBoxShell() const {
     const_cast<TfmMain*>(this)->BuildPage(tiCashBox);
-    return FtcCashBox;
+    return FCashBoxShell;
 }
 
-QStackedWidget* TfmMain::tsOperators() const {
+const TSubPageShell& TfmMain::operatorsShell() const {
     const_cast<TfmMain*>(this)->BuildPage(tiOperators);
-    return FtsOperators;
+    return FOperatorsShell;
 }
 
 void TfmMain::BuildNavBar() { FNavBar->Build(FSignedInOperator); }
 
-void TfmMain::NavEntryClick(int id) {
+void TfmMain::NavEntryClick(TNavEntryId id) {
     try {
         switch (id) {
-            case 1:
+            case TNavEntryId::Connection:
                 FtcMain->setCurrentIndex(tiConnection);
                 break;
-            case 2:
+            case TNavEntryId::CashBoxes:
                 FtcMain->setCurrentIndex(tiCashBox);
                 emit cashBoxesOpened();
                 break;
-            case 3:
+            case TNavEntryId::Operators:
                 FtcMain->setCurrentIndex(tiOperators);
                 emit operatorsOpened();
                 break;
-            case 4:
+            case TNavEntryId::Reports:
                 BuildPage(tiReports);  // its listeners fill it before it shows
                 emit reportsOpening();
                 FtcMain->setCurrentIndex(tiReports);
                 break;
-            case 5:
+            case TNavEntryId::MoneyPlacement:
                 BuildPage(tiMoneyPlacement);  // its listeners fill it before it shows
                 emit moneyPlacementOpening();
                 FtcMain->setCurrentIndex(tiMoneyPlacement);
                 break;
-            case 6:
+            case TNavEntryId::Ticket:
                 if (FtcMain->currentIndex() == tiTicket) break;
                 BuildPage(tiTicket);  // its listeners fill it before it shows
                 emit ticketOpening();
                 FtcMain->setCurrentIndex(tiTicket);
                 break;
-            case 8:
+            case TNavEntryId::About:
                 OpenAboutPage();
                 break;
-            case 9:
+            case TNavEntryId::Manual:
                 FtcMain->setCurrentIndex(tiManual);
                 break;
-            case 10:
+            case TNavEntryId::Language:
                 FtcMain->setCurrentIndex(tiLang);
                 break;
-            default:  // 7, the operator status, opens nothing
+            case TNavEntryId::OperatorStatus:  // shows who is signed in, opens nothing
                 break;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A failing page must not take the window down.
+        qCWarning(lcWindow) << "opening entry" << static_cast<int>(id) << "failed:" << error.what();
     }
 }
 
@@ -185,16 +189,18 @@ void TfmMain::changeEvent(QEvent* event) {
 // The back button only means something on a cash-box or operator sub-page below the list.
 void TfmMain::updateBackButton() {
     const int page = FtcMain->currentIndex();
-    const bool deep =
-        (page == tiCashBox && FtcCashBox != nullptr && FtcCashBox->currentIndex() >= SubInfo) ||
-        (page == tiOperators && FtsOperators != nullptr && FtsOperators->currentIndex() >= SubInfo);
+    const auto deepIn = [](const TSubPageShell& shell) {
+        return shell.container != nullptr && shell.container->currentIndex() >= SubInfo;
+    };
+    const bool deep = (page == tiCashBox && deepIn(FCashBoxShell)) ||
+                      (page == tiOperators && deepIn(FOperatorsShell));
     FNavBar->header()->setVisible(deep);
 }
 
 void TfmMain::btnNavBarBackClick() {
     QStackedWidget* container = nullptr;
-    if (FtcMain->currentIndex() == tiCashBox) container = FtcCashBox;
-    if (FtcMain->currentIndex() == tiOperators) container = FtsOperators;
+    if (FtcMain->currentIndex() == tiCashBox) container = FCashBoxShell.container;
+    if (FtcMain->currentIndex() == tiOperators) container = FOperatorsShell.container;
     if (container == nullptr) return;
     if (container->currentIndex() == SubInfo)
         container->setCurrentIndex(SubList);

@@ -5,8 +5,10 @@
 // containers with their headers, breadcrumbs and back button), connection_page.cpp,
 // about_page.cpp (About and language), manual_page.cpp (the manual behind "Инструкция").
 //
-// Pages of other areas plug in through the named containers (findChild by objectName), the
-// command caller and the signals below, which fire when the bar opens their page.
+// Pages of other areas plug in through typed parts: the page widgets of tcMain, the sub-page
+// shells of the cash-box and operator pages, the command caller, the signed-in operator and the
+// signals below, which fire when the bar opens their page. objectNames name every widget for
+// tests and for anyone driving the window; the code itself does not look widgets up by name.
 //
 // Only the connection page is built with the window; every other page is filled the first time
 // it is opened (through tcMain or the bar), or when tcCashBox()/tsOperators() or BuildPage ask
@@ -16,6 +18,8 @@
 #include <bitset>
 
 #include "records/kkm_operator.h"
+#include "ui/nav_bar.h"
+#include "ui/sub_page_shell.h"
 
 class QComboBox;
 class QEvent;
@@ -65,9 +69,19 @@ public:
     const TKKMOperator& signedInOperator() const { return FSignedInOperator; }
 
     QStackedWidget* tcMain() const { return FtcMain; }
-    // Build their page first if it has not been opened yet.
-    QStackedWidget* tcCashBox() const;
-    QStackedWidget* tsOperators() const;
+    // The page widget of tcMain for `index` (filled or not).
+    QWidget* page(Page index) const;
+    // The shells of the cash-box and operator pages; they build their page first if it has not
+    // been opened yet.
+    const TSubPageShell& cashBoxShell() const;
+    const TSubPageShell& operatorsShell() const;
+    QStackedWidget* tcCashBox() const { return cashBoxShell().container; }
+    QStackedWidget* tsOperators() const { return operatorsShell().container; }
+
+    // The address of `command` composed from the connection page's fields as they stand (scheme,
+    // host, ":", port, "/", command), which may differ from the saved settings while the user
+    // types. DeleteKKM goes there.
+    std::string ConnectionFieldsUrl(const std::string& command) const;
 
     // Fills page `index` of tcMain unless it is filled already; an area that adds to a page calls
     // this before it looks inside. The window fills the shells it owns, then pageBuilt lets the
@@ -83,7 +97,7 @@ public:
     void SetInfoTitle(int page, const QString& title);
 
     // What an entry click does (also used by tests and by pages that navigate).
-    void NavEntryClick(int id);
+    void NavEntryClick(TNavEntryId id);
     void BuildNavBar();
 
 signals:
@@ -136,11 +150,9 @@ private:
     TCommandCaller* FCaller = nullptr;
     TNavBar* FNavBar = nullptr;
     QStackedWidget* FtcMain = nullptr;
-    QStackedWidget* FtcCashBox = nullptr;
-    QStackedWidget* FtsOperators = nullptr;
+    TSubPageShell FCashBoxShell;
+    TSubPageShell FOperatorsShell;
     std::bitset<kPageCount> FPageBuilt;
-    QString FCashBoxInfoTitle;
-    QString FOperatorInfoTitle;
 
     QComboBox* FcbHTTPScheme = nullptr;
     QLineEdit* FedTellaryHost = nullptr;

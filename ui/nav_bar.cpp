@@ -9,6 +9,7 @@
 
 #include "records/kkm_operator.h"
 #include "ui/core_texts.h"
+#include "ui/log.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 
@@ -27,25 +28,36 @@ QIcon NavIcon(const QString& name) {
 }  // namespace
 
 const std::vector<TNavEntry>& NavEntries() {
+    using enum TNavEntryId;
+    constexpr TNavPlace upper = TNavPlace::Upper;
+    constexpr TNavPlace footer = TNavPlace::Footer;
     static const std::vector<TNavEntry> kEntries = {
-        {1, QT_TRANSLATE_NOOP("TNavBar", "Подключение"), 0, true, "nav-connection"},
-        {2, QT_TRANSLATE_NOOP("TNavBar", "Кассы"), 0, true, "nav-cashbox"},
-        {3, QT_TRANSLATE_NOOP("TNavBar", "Операторы ККМ"), 0, true, "nav-operators"},
-        {4, QT_TRANSLATE_NOOP("TNavBar", "Отчеты по кассе"), 0, true, "nav-reports"},
-        {5, QT_TRANSLATE_NOOP("TNavBar", "Внесение / Изъятие"), 0, true, "nav-money"},
-        {6, QT_TRANSLATE_NOOP("TNavBar", "Пробить чек"), 0, true, "nav-ticket"},
-        {7, QT_TRANSLATE_NOOP("TNavBar", "Не авторизован"), 1, false, "nav-operator"},
-        {8, QT_TRANSLATE_NOOP("TNavBar", "О приложении"), 1, true, "nav-about"},
-        {9, QT_TRANSLATE_NOOP("TNavBar", "Инструкция"), 1, true, "nav-manual"},
-        {10, QT_TRANSLATE_NOOP("TNavBar", "Язык интерфейса"), 1, true, "nav-language"},
+        {Connection, QT_TRANSLATE_NOOP("TNavBar", "Подключение"), upper, true, "nav-connection"},
+        {CashBoxes, QT_TRANSLATE_NOOP("TNavBar", "Кассы"), upper, true, "nav-cashbox"},
+        {Operators, QT_TRANSLATE_NOOP("TNavBar", "Операторы ККМ"), upper, true, "nav-operators"},
+        {Reports, QT_TRANSLATE_NOOP("TNavBar", "Отчеты по кассе"), upper, true, "nav-reports"},
+        {MoneyPlacement, QT_TRANSLATE_NOOP("TNavBar", "Внесение / Изъятие"), upper, true,
+         "nav-money"},
+        {Ticket, QT_TRANSLATE_NOOP("TNavBar", "Пробить чек"), upper, true, "nav-ticket"},
+        {OperatorStatus, QT_TRANSLATE_NOOP("TNavBar", "Не авторизован"), footer, false,
+         "nav-operator"},
+        {About, QT_TRANSLATE_NOOP("TNavBar", "О приложении"), footer, true, "nav-about"},
+        {Manual, QT_TRANSLATE_NOOP("TNavBar", "Инструкция"), footer, true, "nav-manual"},
+        {Language, QT_TRANSLATE_NOOP("TNavBar", "Язык интерфейса"), footer, true, "nav-language"},
     };
     return kEntries;
 }
 
-bool NavEntryShown(int id, int operatorId, int role) {
-    if (operatorId == 0 && id != 1 && !(id >= 7 && id <= 10)) return false;
-    if ((id == 2 || id == 3) && (role == 2 || role == 3)) return false;
-    if (id == 4 && role == 3) return false;
+bool NavEntryShown(TNavEntryId id, int operatorId, TKKMOperatorRole role) {
+    using enum TNavEntryId;
+    // Before signing in: the connection page and the footer.
+    if (operatorId == 0)
+        return id == Connection || id == OperatorStatus || id == About || id == Manual ||
+               id == Language;
+    const bool cashier = role == TKKMOperatorRole::lrCashier;
+    const bool senior = role == TKKMOperatorRole::lrSeniorCashier;
+    if ((id == CashBoxes || id == Operators) && (senior || cashier)) return false;
+    if (id == Reports && cashier) return false;
     return true;
 }
 
@@ -74,9 +86,9 @@ void TNavList::add(QWidget* item) {
     FItems.append(item);
 }
 
-QWidget* TNavList::item(int id) const {
+QWidget* TNavList::item(TNavEntryId id) const {
     for (QWidget* item : FItems)
-        if (item->property("tag").toInt() == id) return item;
+        if (item->property("tag").toInt() == static_cast<int>(id)) return item;
     return nullptr;
 }
 
@@ -140,13 +152,14 @@ TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
 }
 
 QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn, QWidget* parent) {
-    const QString name = QStringLiteral("lbiNavBar%1").arg(entry.ID);
-    const QString detail = QString::number(entry.Type);
-    if (entry.ID == 7) {
+    const int tag = static_cast<int>(entry.ID);
+    const QString name = QStringLiteral("lbiNavBar%1").arg(tag);
+    const QString detail = QString::number(entry.Place == TNavPlace::Footer ? 1 : 0);
+    if (entry.ID == TNavEntryId::OperatorStatus) {
         // The operator status: who is signed in and with which role; it cannot be selected.
         auto* frame = new QFrame(parent);
         frame->setObjectName(name);
-        frame->setProperty("tag", entry.ID);
+        frame->setProperty("tag", tag);
         frame->setProperty("detailText", detail);
         SetStyleName(frame, QStringLiteral("NavBarOperatorInfoItemstyle"));
         auto* row = new QHBoxLayout(frame);
@@ -177,7 +190,7 @@ QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn,
     auto* button = new QPushButton(NavIcon(QString::fromUtf8(entry.Icon)), QString(), parent);
     button->setObjectName(name);
     SetText(button, TText::translate("TNavBar", entry.Name));
-    button->setProperty("tag", entry.ID);
+    button->setProperty("tag", tag);
     button->setProperty("detailText", detail);
     button->setCheckable(entry.Selectable);
     button->setIconSize(QSize(20, 20));
@@ -187,8 +200,9 @@ QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn,
         try {
             Select(id);
             emit entryClicked(id);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // A failing entry must not take the window down; the bar stays usable.
+            qCWarning(lcWindow) << "entry" << static_cast<int>(id) << "failed:" << error.what();
         }
     });
     return button;
@@ -199,29 +213,33 @@ void TNavBar::Build(const TKKMOperator& signedIn) {
     FFooterList->clear();
     try {
         for (const TNavEntry& entry : NavEntries()) {
-            if (!NavEntryShown(entry.ID, signedIn.id, static_cast<int>(signedIn.role))) continue;
-            TNavList* list = entry.Type != 0 ? FFooterList : FUpper;
+            if (!NavEntryShown(entry.ID, signedIn.id, signedIn.role)) continue;
+            TNavList* list = entry.Place == TNavPlace::Footer ? FFooterList : FUpper;
             list->add(makeItem(entry, signedIn, list));
         }
-    } catch (const std::exception&) {
-        return;  // the lists keep what was added; nothing is selected for this build
+    } catch (const std::exception& error) {
+        // The lists keep what was added; nothing is selected for this build.
+        qCWarning(lcWindow) << "building the navigation bar failed:" << error.what();
+        return;
     }
-    if (!FUpper->items().isEmpty()) Select(FUpper->items().first()->property("tag").toInt());
+    if (!FUpper->items().isEmpty())
+        Select(static_cast<TNavEntryId>(FUpper->items().first()->property("tag").toInt()));
 }
 
-void TNavBar::Select(int id) {
+void TNavBar::Select(TNavEntryId id) {
     for (TNavList* list : {FUpper, FFooterList})
         for (QWidget* item : list->items())
             if (auto* button = qobject_cast<QPushButton*>(item))
-                button->setChecked(button->isCheckable() && item->property("tag").toInt() == id);
+                button->setChecked(button->isCheckable() &&
+                                   item->property("tag").toInt() == static_cast<int>(id));
 }
 
-int TNavBar::SelectedId() const {
+TNavEntryId TNavBar::SelectedId() const {
     for (TNavList* list : {FUpper, FFooterList})
         for (QWidget* item : list->items())
             if (auto* button = qobject_cast<QPushButton*>(item); button && button->isChecked())
-                return item->property("tag").toInt();
-    return 0;
+                return static_cast<TNavEntryId>(item->property("tag").toInt());
+    return TNavEntryId::None;
 }
 
 }  // namespace tellary

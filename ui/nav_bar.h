@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class QLabel;
@@ -15,21 +16,39 @@ class QVBoxLayout;
 namespace tellary {
 
 struct TKKMOperator;
+enum class TKKMOperatorRole : std::int32_t;
+
+// The entries of the bar; the number is the entry's tag and names its item "lbiNavBar<ID>".
+enum class TNavEntryId : int {
+    None = 0,
+    Connection = 1,
+    CashBoxes = 2,
+    Operators = 3,
+    Reports = 4,
+    MoneyPlacement = 5,
+    Ticket = 6,
+    OperatorStatus = 7,  // who is signed in; opens nothing
+    About = 8,
+    Manual = 9,
+    Language = 10,
+};
+
+enum class TNavPlace { Upper, Footer };
 
 struct TNavEntry {
-    int ID;
+    TNavEntryId ID;
     const char* Name;
-    int Type;  // 0 upper bar, 1 footer
+    TNavPlace Place;
     bool Selectable;
     const char* Icon;  // resource name; the filled variant ends in "-fill"
 };
 
 const std::vector<TNavEntry>& NavEntries();
 
-// Whether the entry shows for an operator (`operatorId` 0 = nobody signed in). Entries 4 to 7
-// follow the role rules like the others, so the reports, money placement and ticket pages are
+// Whether the entry shows for an operator (`operatorId` 0 = nobody signed in). The reports,
+// money placement and ticket entries follow the role rules like the others, so their pages are
 // reachable.
-bool NavEntryShown(int id, int operatorId, int role);
+bool NavEntryShown(TNavEntryId id, int operatorId, TKKMOperatorRole role);
 
 // One list of the bar; its items are widgets named "lbiNavBar<ID>".
 class TNavList : public QWidget {
@@ -40,7 +59,7 @@ public:
     void clear();
     void add(QWidget* item);
     QList<QWidget*> items() const { return FItems; }
-    QWidget* item(int id) const;
+    QWidget* item(TNavEntryId id) const;
     void clearSelection();
 
 private:
@@ -58,8 +77,8 @@ public:
     void Build(const TKKMOperator& signedIn);
 
     // Marks entry `id` as the one selected and clears the other list's selection.
-    void Select(int id);
-    int SelectedId() const;
+    void Select(TNavEntryId id);
+    TNavEntryId SelectedId() const;
 
     QWidget* header() const { return FHeader; }
     QPushButton* backButton() const { return FBack; }
@@ -67,7 +86,7 @@ public:
     TNavList* footer() const { return FFooterList; }
 
 signals:
-    void entryClicked(int id);
+    void entryClicked(TNavEntryId id);
 
 private:
     QWidget* makeItem(const TNavEntry& entry, const TKKMOperator& signedIn, QWidget* parent);

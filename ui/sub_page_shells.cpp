@@ -131,7 +131,7 @@ QPushButton* Crumb(const QString& name, const TText& text, QWidget* parent) {
 
 // Fills `page` with the shell without its add button; puts the header row into `headerRow`.
 void BuildShell(QWidget* page, const TShellNames& names, QHBoxLayout*& headerRow,
-                QStackedWidget*& container) {
+                TSubPageShell& shell) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 20, 32, 0);
     layout->setSpacing(8);
@@ -141,10 +141,14 @@ void BuildShell(QWidget* page, const TShellNames& names, QHBoxLayout*& headerRow
     auto* crumbs = new QHBoxLayout(breadcrumb);
     crumbs->setContentsMargins(0, 0, 0, 0);
     crumbs->setSpacing(4);
-    crumbs->addWidget(Crumb(Name(names.listButton), Title(names), breadcrumb));
+    shell.breadcrumb = breadcrumb;
+    shell.listCrumb = Crumb(Name(names.listButton), Title(names), breadcrumb);
+    crumbs->addWidget(shell.listCrumb);
     crumbs->addWidget(Chevron(breadcrumb));
-    crumbs->addWidget(Crumb<TElidingCrumb>(Name(names.infoButton), QString(), breadcrumb));
+    shell.infoCrumb = Crumb<TElidingCrumb>(Name(names.infoButton), QString(), breadcrumb);
+    crumbs->addWidget(shell.infoCrumb);
     auto* settingsCrumb = new QWidget(breadcrumb);
+    shell.settingsCrumb = settingsCrumb;
     settingsCrumb->setObjectName(Name(names.settingsLayout));
     auto* settingsRow = new QHBoxLayout(settingsCrumb);
     settingsRow->setContentsMargins(0, 0, 0, 0);
@@ -171,7 +175,9 @@ void BuildShell(QWidget* page, const TShellNames& names, QHBoxLayout*& headerRow
     title->setMinimumWidth(1);
     title->installEventFilter(new TTitleHeightKeeper(title));
     headerRow->addWidget(title, 1);
+    shell.title = title;
     auto* settingsButton = new QPushButton(header);
+    shell.settingsButton = settingsButton;
     settingsButton->setObjectName(Name(names.settingsButton));
     SetText(settingsButton, TText::translate("TfmMain", "Настройки"));
     headerRow->addWidget(settingsButton);
@@ -181,8 +187,10 @@ void BuildShell(QWidget* page, const TShellNames& names, QHBoxLayout*& headerRow
     scroll->setObjectName(Name(names.container) + QStringLiteral("Scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    container = new QStackedWidget(scroll->viewport());
+    auto* container = new QStackedWidget(scroll->viewport());
     container->setObjectName(Name(names.container));
+    shell.container = container;
+    shell.scroll = scroll;
     for (const char* sub : names.subPages) {
         auto* subPage = new QWidget(container);
         subPage->setObjectName(Name(sub));
@@ -193,7 +201,7 @@ void BuildShell(QWidget* page, const TShellNames& names, QHBoxLayout*& headerRow
 }
 
 // Fills the empty sub-page with its hint and, for cash boxes, its own add menu.
-void FillEmptyPage(QWidget* empty, const TTexts& lines, QWidget* addButton) {
+QVBoxLayout* FillEmptyPage(QWidget* empty, const TTexts& lines, QWidget* addButton) {
     auto* layout = new QVBoxLayout(empty);
     layout->setContentsMargins(0, 48, 0, 24);
     layout->setSpacing(6);
@@ -210,6 +218,7 @@ void FillEmptyPage(QWidget* empty, const TTexts& lines, QWidget* addButton) {
         layout->addWidget(addButton, 0, Qt::AlignHCenter);
     }
     layout->addStretch(2);
+    return layout;
 }
 
 QToolButton* AddMenuButton(const QString& name, QMenu* menu, QWidget* parent) {
@@ -221,31 +230,29 @@ QToolButton* AddMenuButton(const QString& name, QMenu* menu, QWidget* parent) {
     return button;
 }
 
-// Shared by both containers: header, breadcrumb and title follow the sub-page. `infoTitle` is
-// what the area set for its info sub-page (empty: the area's name).
-void ApplySubPage(QWidget* page, const TShellNames& names, int index, const QString& addName,
-                  const QString& infoTitle) {
-    auto* title = page->findChild<QLabel*>(Name(names.title));
-    page->findChild<QWidget*>(addName)->setVisible(index == TfmMain::SubList);
-    page->findChild<QWidget*>(Name(names.settingsButton))->setVisible(index == TfmMain::SubInfo);
-    page->findChild<QWidget*>(Name(names.breadcrumb))->setVisible(index >= TfmMain::SubInfo);
-    page->findChild<QWidget*>(Name(names.infoButton))->setEnabled(index == TfmMain::SubSettings);
-    page->findChild<QWidget*>(Name(names.settingsLayout))
-        ->setVisible(index == TfmMain::SubSettings);
+// Shared by both containers: header, breadcrumb and title follow the sub-page.
+void ApplySubPage(const TSubPageShell& shell, const TShellNames& names) {
+    const int index = shell.container->currentIndex();
+    shell.addButton->setVisible(index == TfmMain::SubList);
+    shell.settingsButton->setVisible(index == TfmMain::SubInfo);
+    shell.breadcrumb->setVisible(index >= TfmMain::SubInfo);
+    shell.infoCrumb->setEnabled(index == TfmMain::SubSettings);
+    shell.settingsCrumb->setVisible(index == TfmMain::SubSettings);
     if (index == TfmMain::SubSettings)
-        title->setText(TText::translate("TfmMain", "Настройки").toString());
-    else if (index == TfmMain::SubInfo && !infoTitle.isEmpty())
-        title->setText(infoTitle);
+        shell.title->setText(TText::translate("TfmMain", "Настройки").toString());
+    else if (index == TfmMain::SubInfo && !shell.infoTitle.isEmpty())
+        shell.title->setText(shell.infoTitle);
     else
-        title->setText(Title(names).toString());
-    FitTitleHeight(title);
+        shell.title->setText(Title(names).toString());
+    FitTitleHeight(shell.title);
 }
 
 }  // namespace
 
 void TfmMain::buildCashBoxPage(QWidget* page) {
+    TSubPageShell& shell = FCashBoxShell;
     QHBoxLayout* headerRow = nullptr;
-    BuildShell(page, kCashBox, headerRow, FtcCashBox);
+    BuildShell(page, kCashBox, headerRow, shell);
 
     auto* menu = new QMenu(page);
     auto* addNew = menu->addAction(QString());
@@ -254,73 +261,77 @@ void TfmMain::buildCashBoxPage(QWidget* page) {
     auto* addExisting = menu->addAction(QString());
     addExisting->setObjectName(QStringLiteral("actAddExistingCashBox"));
     SetText(addExisting, TText::translate("TfmMain", "Добавить существующую кассу"));
-    headerRow->addWidget(AddMenuButton(QStringLiteral("cbCashBoxAddPageHeader"), menu, page));
+    shell.addActions = {addNew, addExisting};
+    shell.addButton = AddMenuButton(QStringLiteral("cbCashBoxAddPageHeader"), menu, page);
+    headerRow->addWidget(shell.addButton);
 
-    QWidget* empty = FtcCashBox->widget(SubEmpty);
-    FillEmptyPage(empty,
-                  {TText::translate("TfmMain", "Здесь вы увидите список касс."),
-                   TText::translate("TfmMain", "Чтобы добавить кассу, нажмите"),
-                   TText::translate("TfmMain", "на кнопку «Добавить»")},
-                  AddMenuButton(QStringLiteral("cbCashBoxAdd"), menu, empty));
+    QWidget* empty = shell.container->widget(SubEmpty);
+    shell.emptyLayout = FillEmptyPage(empty,
+                                      {TText::translate("TfmMain", "Здесь вы увидите список касс."),
+                                       TText::translate("TfmMain", "Чтобы добавить кассу, нажмите"),
+                                       TText::translate("TfmMain", "на кнопку «Добавить»")},
+                                      AddMenuButton(QStringLiteral("cbCashBoxAdd"), menu, empty));
 
-    connect(FtcCashBox, &QStackedWidget::currentChanged, this, &TfmMain::tcCashBoxChange);
-    connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxList")), &QPushButton::clicked,
-            this, [this] { FtcCashBox->setCurrentIndex(SubList); });
-    connect(page->findChild<QPushButton*>(QStringLiteral("btnCashBoxInfo")), &QPushButton::clicked,
-            this, [this] { FtcCashBox->setCurrentIndex(SubInfo); });
+    connect(shell.container, &QStackedWidget::currentChanged, this, &TfmMain::tcCashBoxChange);
+    connect(shell.listCrumb, &QPushButton::clicked, this,
+            [this] { FCashBoxShell.container->setCurrentIndex(SubList); });
+    connect(shell.infoCrumb, &QPushButton::clicked, this,
+            [this] { FCashBoxShell.container->setCurrentIndex(SubInfo); });
 }
 
 void TfmMain::buildOperatorsPage(QWidget* page) {
+    TSubPageShell& shell = FOperatorsShell;
     QHBoxLayout* headerRow = nullptr;
-    BuildShell(page, kOperators, headerRow, FtsOperators);
+    BuildShell(page, kOperators, headerRow, shell);
 
     auto* addOperator = new QAction(page);
     addOperator->setObjectName(QStringLiteral("actAddNewOperator"));
     SetText(addOperator, TText::translate("TfmMain", "Добавить"));
+    shell.addActions = {addOperator};
     auto* addButton = new QPushButton(page);
     addButton->setObjectName(QStringLiteral("cbOperatorAddPageHeader"));
     SetText(addButton, TText::translate("TfmMain", "Добавить"));
     connect(addButton, &QPushButton::clicked, addOperator, &QAction::trigger);
+    shell.addButton = addButton;
     headerRow->addWidget(addButton);
 
-    QWidget* empty = FtsOperators->widget(SubEmpty);
+    QWidget* empty = shell.container->widget(SubEmpty);
     auto* emptyAdd = new QPushButton(empty);
     emptyAdd->setObjectName(QStringLiteral("btnOperatorAddEmpty"));
     SetText(emptyAdd, TText::translate("TfmMain", "Добавить"));
     connect(emptyAdd, &QPushButton::clicked, addOperator, &QAction::trigger);
-    FillEmptyPage(empty,
-                  {TText::translate("TfmMain", "Здесь вы увидите список операторов ККМ."),
-                   TText::translate("TfmMain", "Чтобы добавить оператора ККМ, нажмите"),
-                   TText::translate("TfmMain", "на кнопку «Добавить»")},
-                  emptyAdd);
+    shell.emptyLayout =
+        FillEmptyPage(empty,
+                      {TText::translate("TfmMain", "Здесь вы увидите список операторов ККМ."),
+                       TText::translate("TfmMain", "Чтобы добавить оператора ККМ, нажмите"),
+                       TText::translate("TfmMain", "на кнопку «Добавить»")},
+                      emptyAdd);
 
-    connect(FtsOperators, &QStackedWidget::currentChanged, this, &TfmMain::tsOperatorsChange);
-    connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorList")), &QPushButton::clicked,
-            this, [this] { FtsOperators->setCurrentIndex(SubList); });
-    connect(page->findChild<QPushButton*>(QStringLiteral("btnOperatorInfo")), &QPushButton::clicked,
-            this, [this] { FtsOperators->setCurrentIndex(SubInfo); });
+    connect(shell.container, &QStackedWidget::currentChanged, this, &TfmMain::tsOperatorsChange);
+    connect(shell.listCrumb, &QPushButton::clicked, this,
+            [this] { FOperatorsShell.container->setCurrentIndex(SubList); });
+    connect(shell.infoCrumb, &QPushButton::clicked, this,
+            [this] { FOperatorsShell.container->setCurrentIndex(SubInfo); });
 }
 
 void TfmMain::tcCashBoxChange() {
     if (!FPageBuilt.test(tiCashBox)) return;
-    ApplySubPage(FtcMain->widget(tiCashBox), kCashBox, FtcCashBox->currentIndex(),
-                 QStringLiteral("cbCashBoxAddPageHeader"), FCashBoxInfoTitle);
+    ApplySubPage(FCashBoxShell, kCashBox);
     updateBackButton();
 }
 
 void TfmMain::tsOperatorsChange() {
     if (!FPageBuilt.test(tiOperators)) return;
-    ApplySubPage(FtcMain->widget(tiOperators), kOperators, FtsOperators->currentIndex(),
-                 QStringLiteral("cbOperatorAddPageHeader"), FOperatorInfoTitle);
+    ApplySubPage(FOperatorsShell, kOperators);
     updateBackButton();
 }
 
 void TfmMain::SetInfoTitle(int page, const QString& title) {
     if (page == tiCashBox) {
-        FCashBoxInfoTitle = title;
+        FCashBoxShell.infoTitle = title;
         tcCashBoxChange();
     } else if (page == tiOperators) {
-        FOperatorInfoTitle = title;
+        FOperatorsShell.infoTitle = title;
         tsOperatorsChange();
     }
 }

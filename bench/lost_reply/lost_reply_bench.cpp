@@ -24,16 +24,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/window_areas.h"
 #include "cashboxes/cash_box_picker.h"
-#include "documents/viewer/document_folder.h"
-#include "documents/viewer/document_image.h"
-#include "tickets/ui/add_ticket_position.h"
+#include "core/settings.h"
+#include "tickets/add_ticket_position.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "viewer/document_folder.h"
+#include "viewer/document_image.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ public:
         Named<QLineEdit>(window.get(), "edAccessPin")->setText(QStringLiteral("3333"));
         Call([&] { Named<QPushButton>(window.get(), "btnCheckConnectionToTellary")->click(); });
         TDialogLayout::Find(window.get())->buttons().at(0)->click();
-        Call([&] { window->NavEntryClick(6); });
+        Call([&] { window->NavEntryClick(TNavEntryId::Ticket); });
         auto* boxes = Named<QComboBox>(window.get(), "cbTicketCashBoxList");
         boxes->setCurrentIndex(boxes->findData(kDemoCashBox, TCashBoxPicker::TagRole));
         Named<QComboBox>(window.get(), "cbOperationType")->setCurrentIndex(2);

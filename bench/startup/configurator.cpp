@@ -3,8 +3,8 @@
 
 #include <QFileInfo>
 
-#include "app/folders.h"
-#include "app/settings.h"
+#include "core/folders.h"
+#include "core/settings.h"
 #include "first_shown.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"

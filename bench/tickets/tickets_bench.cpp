@@ -23,10 +23,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/settings.h"
-#include "tickets/ui/add_ticket_position.h"
-#include "tickets/ui/position_list.h"
-#include "tickets/ui/ticket_page.h"
+#include "core/settings.h"
+#include "tickets/add_ticket_position.h"
+#include "tickets/position_list.h"
+#include "tickets/ticket_page.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"

@@ -11,7 +11,7 @@
 #include "core/datetime.h"
 #include "core/money.h"
 #include "core/reference_tables.h"
-#include "tickets/model/proto_common.h"
+#include "fiscal/proto_common.h"
 
 namespace tellary {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "documents/model/band_layout.h"
 #include "documents/model/mem_table.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_message.h"
+#include "fiscal/proto_report.h"
 #include "records/reg_info.h"
 #include "records/tellary_types.h"
-#include "shift/model/extended_response.h"
-#include "shift/model/proto_message.h"
-#include "shift/model/proto_report.h"
 
 namespace tellary {
 

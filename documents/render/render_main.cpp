@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/folders.h"
+#include "core/folders.h"
 #include "core/json.h"
 #include "documents/dm_report.h"
-#include "shift/model/extended_response.h"
-#include "shift/model/proto_message.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_message.h"
 
 namespace {
 

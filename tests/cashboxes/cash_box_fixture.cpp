@@ -59,7 +59,7 @@ void CashBoxAreaTest::TearDown() { window.reset(); }
 
 void CashBoxAreaTest::OpenList(const std::vector<TKKMObject>& boxes) {
     server.Script("/GetKKMList", ScriptedReply{200, ListReply(boxes)});
-    window->NavEntryClick(2);
+    window->NavEntryClick(TNavEntryId::CashBoxes);
     ASSERT_TRUE(WaitCalls(1));
 }
 

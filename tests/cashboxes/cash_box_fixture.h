@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/json.h"
+#include "core/settings.h"
 #include "records/kkm_object.h"
 #include "support/scripted_server.h"
 #include "ui/main_window.h"

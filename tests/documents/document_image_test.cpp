@@ -21,7 +21,7 @@
 #include "documents/dm_report.h"
 #include "documents/document_export.h"
 #include "documents/qr_code.h"
-#include "shift/model/extended_response.h"
+#include "fiscal/extended_response.h"
 #include "support/gtest_run.h"
 
 namespace tellary {

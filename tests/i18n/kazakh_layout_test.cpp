@@ -21,7 +21,7 @@
 #include "cashboxes/select_ofd_window.h"
 #include "clipped_texts.h"
 #include "operators/add_user_window.h"
-#include "tickets/ui/add_ticket_position.h"
+#include "tickets/add_ticket_position.h"
 #include "ui/command_call.h"
 #include "ui/core_sim_fixture.h"
 #include "ui/language.h"

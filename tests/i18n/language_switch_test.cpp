@@ -17,9 +17,9 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "app/settings.h"
 #include "app/window_areas.h"
 #include "core/json.h"
+#include "core/settings.h"
 #include "qt_printers.h"
 #include "ui/language.h"
 #include "ui/main_window.h"

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "qt_printers.h"
 #include "ui/language.h"
 #include "ui/main_window.h"

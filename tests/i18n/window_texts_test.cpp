@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWindowFolders[] = {"app",        "ui",       "cashboxes",       "operators",
-                                      "tickets/ui", "shift/ui", "documents/viewer"};
+const char* const kWindowFolders[] = {"app",       "ui",      "viewer", "cashboxes",
+                                      "operators", "tickets", "shift"};
 
 // Names of the calls whose string arguments lupdate reads.
 const std::set<std::string> kTranslationCalls = {"tr", "translate", "QT_TRANSLATE_NOOP",
@@ -28,7 +28,7 @@ const std::set<std::string> kTranslationCalls = {"tr", "translate", "QT_TRANSLAT
 
 // Texts the core receives and prints on the receipt (modifier names, section codes): data that
 // stays the same in every language of the window.
-const std::set<std::string> kDataFiles = {"tickets/ui/ticket_amounts.h"};
+const std::set<std::string> kDataFiles = {"fiscal/ticket_amounts.h"};
 
 bool HasCyrillic(const std::string& utf8) {
     // Cyrillic letters are U+0400..U+04FF: lead bytes 0xD0..0xD3.

@@ -1,7 +1,7 @@
 // Whether an operation whose reply was lost was registered, from the cash box's counters read
 // before and after: the three outcomes and the cases that must not pass for "registered".
 
-#include "ui/lost_reply_check.h"
+#include "fiscal/lost_reply_check.h"
 
 #include <gtest/gtest.h>
 

@@ -15,20 +15,20 @@
 #include <QTest>
 #include <QTextStream>
 
-#include "app/settings.h"
 #include "cashboxes/cash_box_picker.h"
-#include "documents/viewer/document_folder.h"
-#include "documents/viewer/document_image.h"
-#include "shift/model/extended_response.h"
-#include "shift/model/simple_requests.h"
-#include "tickets/ui/add_ticket_position.h"
-#include "tickets/ui/position_list.h"
-#include "tickets_ui/ticket_test_support.h"
+#include "core/settings.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/lost_reply_check.h"
+#include "fiscal/simple_requests.h"
+#include "tickets/add_ticket_position.h"
+#include "tickets/position_list.h"
+#include "tickets/ticket_test_support.h"
 #include "ui/command_call.h"
 #include "ui/core_sim_fixture.h"
 #include "ui/dialog_layout.h"
-#include "ui/lost_reply_check.h"
 #include "ui/main_window.h"
+#include "viewer/document_folder.h"
+#include "viewer/document_image.h"
 
 namespace tellary {
 namespace {
@@ -85,7 +85,7 @@ protected:
 
     // Signed in with `pin`, on the page of navigation entry `entry`, with quick reads after a
     // lost reply (the program's pauses are longer).
-    void OpenPage(const char* pin, int entry) {
+    void OpenPage(const char* pin, TNavEntryId entry) {
         OpenWindow();
         ASSERT_TRUE(SignIn(QString::fromLatin1(pin)));
         TLostReplyTiming quick;
@@ -130,8 +130,7 @@ protected:
         TCommandRequest request;
         request.command = "GetKKMList";
         request.pin = "1234";
-        return CashBoxCountersFromReply(
-            SendCommand(request, settings->URL() + "GetKKMList", "kiwa", ""), kDemoCashBox);
+        return CashBoxCountersFromReply(SendCommand(request, settings->Access()), kDemoCashBox);
     }
 
     // Tickets of the open shift by the core's X report; none while the shift is closed.
@@ -143,8 +142,7 @@ protected:
         TCommandRequest request;
         request.command = "ZXReport";
         request.body = body.AsJSON();
-        const TReplyVerdict verdict =
-            ClassifyReply(SendCommand(request, settings->URL() + "ZXReport", "kiwa", ""));
+        const TReplyVerdict verdict = ClassifyReply(SendCommand(request, settings->Access()));
         if (verdict.kind != TReplyKind::Success) return 0;
         int tickets = 0;
         for (const auto& op :
@@ -159,7 +157,7 @@ protected:
 
 TEST_F(LostReplyEndToEnd, ticketRegisteredDespiteTheLostReplyIsNamedAndNotLeftToSendAgain) {
     StartCore({QStringLiteral("--fault"), QStringLiteral("drop-reply=TradeOperation")});
-    ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, TNavEntryId::Ticket));
     const auto before = Counters();
     ASSERT_TRUE(before);
     ASSERT_NO_FATAL_FAILURE(ComposeTicket(kSale));
@@ -187,7 +185,7 @@ TEST_F(LostReplyEndToEnd, ticketRegisteredDespiteTheLostReplyIsNamedAndNotLeftTo
 // and the ticket stays to be sent again.
 TEST_F(LostReplyEndToEnd, ticketNotRegisteredBehindTheLostReplyStaysWithTheUsualMessage) {
     StartCore({QStringLiteral("--fault"), QStringLiteral("drop-reply=TradeOperation")});
-    ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, TNavEntryId::Ticket));
     const auto before = Counters();
     // A return of 300 in cash from an empty drawer: the core refuses it.
     ASSERT_NO_FATAL_FAILURE(ComposeTicket(kSaleReturn));
@@ -206,7 +204,7 @@ TEST_F(LostReplyEndToEnd, ticketNotRegisteredBehindTheLostReplyStaysWithTheUsual
 // cannot find out, says so, keeps the ticket; once the core is back one click registers it once.
 TEST_F(LostReplyEndToEnd, coreStoppedBeforeTheReplyRegistersNothingAndTheSecondClickOnce) {
     StartCore();
-    ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, 6));
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, TNavEntryId::Ticket));
     ASSERT_NO_FATAL_FAILURE(ComposeTicket(kSale));
     const int corePort = port;
 
@@ -238,7 +236,7 @@ TEST_F(LostReplyEndToEnd, coreStoppedBeforeTheReplyRegistersNothingAndTheSecondC
 TEST_F(LostReplyEndToEnd, depositsWithLostRepliesMoveTheDrawerOnceEach) {
     StartCore({QStringLiteral("--fault"), QStringLiteral("drop-reply=MoneyPlacement:1"),
                QStringLiteral("--fault"), QStringLiteral("drop-reply=MoneyPlacement:2")});
-    ASSERT_NO_FATAL_FAILURE(OpenPage("1234", 5));
+    ASSERT_NO_FATAL_FAILURE(OpenPage("1234", TNavEntryId::MoneyPlacement));
     const auto before = Counters();
     ASSERT_TRUE(before);
     W<QComboBox>("cbMoneyPlacementCashBoxList")->setCurrentIndex(0);

@@ -7,9 +7,9 @@
 #include <QPointer>
 
 #include "core/json.h"
-#include "documents/viewer/document_image.h"
-#include "tickets/ui/position_list.h"
-#include "tickets_ui/ticket_test_support.h"
+#include "tickets/position_list.h"
+#include "tickets/ticket_test_support.h"
+#include "viewer/document_image.h"
 
 namespace tellary {
 namespace {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "fiscal/extended_response.h"
+#include "fiscal/simple_ticket.h"
 #include "records/kkm_object.h"
 #include "records/kkm_operator.h"
-#include "shift/model/extended_response.h"
-#include "tickets/model/simple_ticket.h"
 
 using namespace tellary;
 

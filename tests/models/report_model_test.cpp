@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_message.h"
+#include "fiscal/proto_report.h"
+#include "fiscal/simple_requests.h"
 #include "models/fixture.h"
-#include "shift/model/extended_response.h"
-#include "shift/model/proto_message.h"
-#include "shift/model/proto_report.h"
-#include "shift/model/simple_requests.h"
 
 using namespace tellary;
 using namespace tellary::proto::report;

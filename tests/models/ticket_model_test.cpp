@@ -4,13 +4,13 @@
 #include <limits>
 #include <string>
 
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_command.h"
+#include "fiscal/proto_common.h"
+#include "fiscal/proto_message.h"
+#include "fiscal/proto_ticket.h"
+#include "fiscal/simple_ticket.h"
 #include "models/fixture.h"
-#include "shift/model/extended_response.h"
-#include "shift/model/proto_message.h"
-#include "tickets/model/proto_command.h"
-#include "tickets/model/proto_common.h"
-#include "tickets/model/proto_ticket.h"
-#include "tickets/model/simple_ticket.h"
 
 using namespace tellary;
 using namespace tellary::proto::common;

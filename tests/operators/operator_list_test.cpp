@@ -159,12 +159,12 @@ TEST_F(OperatorsTest, failedCallsLeaveThePageAsItWas) {
     // A reload that fails keeps the entries the page had.
     window->tsOperators()->setCurrentIndex(TfmMain::SubList);
     Reply("GetOperatorList", "", 502);
-    window->NavEntryClick(3);
+    window->NavEntryClick(TNavEntryId::Operators);
     ASSERT_TRUE(WaitCalls(1));
     EXPECT_EQ(SubPage(), TfmMain::SubList);
     EXPECT_EQ(find<QListView>("lbxOperatorList")->model()->rowCount(), 1);
     Reply("GetOperatorList", Ok(json::Json{{"not", "a list"}}));
-    window->NavEntryClick(3);
+    window->NavEntryClick(TNavEntryId::Operators);
     ASSERT_TRUE(WaitCalls(1));
     EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Ошибка"));
     EXPECT_EQ(find<QListView>("lbxOperatorList")->model()->rowCount(), 1);

@@ -35,7 +35,7 @@ class OperatorsE2ETest : public CoreSimTest {
 protected:
     QListView* list() { return window->findChild<QListView*>(QStringLiteral("lbxOperatorList")); }
     void OpenOperators() {
-        window->NavEntryClick(3);
+        window->NavEntryClick(TNavEntryId::Operators);
         ASSERT_TRUE(WaitCalls(1));
         ASSERT_FALSE(DialogOf(window.get()).visible) << DialogOf(window.get()).text.toStdString();
     }
@@ -95,16 +95,19 @@ TEST_F(OperatorsE2ETest, administratorAddsEditsAndDeletesACashierWhoCanSignIn) {
               QStringLiteral("Код:%1\u00B7Кассир").arg(added->id));
 
     // The cashier signs in on the connection page and sees the reduced bar.
-    window->NavEntryClick(1);
+    window->NavEntryClick(TNavEntryId::Connection);
     ASSERT_TRUE(SignIn(QStringLiteral("4321")));
     EXPECT_EQ(window->signedInOperator().id, added->id);
-    EXPECT_EQ(window->navBar()->upper()->item(2), nullptr) << "no cash boxes for a cashier";
-    EXPECT_EQ(window->navBar()->upper()->item(3), nullptr) << "no operators for a cashier";
-    EXPECT_EQ(window->navBar()->upper()->item(4), nullptr) << "no reports for a cashier";
-    EXPECT_NE(window->navBar()->upper()->item(6), nullptr);
+    EXPECT_EQ(window->navBar()->upper()->item(TNavEntryId::CashBoxes), nullptr)
+        << "no cash boxes for a cashier";
+    EXPECT_EQ(window->navBar()->upper()->item(TNavEntryId::Operators), nullptr)
+        << "no operators for a cashier";
+    EXPECT_EQ(window->navBar()->upper()->item(TNavEntryId::Reports), nullptr)
+        << "no reports for a cashier";
+    EXPECT_NE(window->navBar()->upper()->item(TNavEntryId::Ticket), nullptr);
 
     // The administrator edits the cashier on its settings sub-page.
-    window->NavEntryClick(1);
+    window->NavEntryClick(TNavEntryId::Connection);
     ASSERT_TRUE(SignIn(QStringLiteral("1234")));
     OpenOperators();
     test::ClickRow(list(), QStringLiteral("Тест Кассир"));

@@ -60,7 +60,7 @@ void OperatorsTest::Reply(const std::string& command, const std::string& body, i
 
 void OperatorsTest::OpenPage(const std::vector<json::Json>& operators) {
     Reply("GetOperatorList", Ok(List(operators)));
-    window->NavEntryClick(3);
+    window->NavEntryClick(TNavEntryId::Operators);
     ASSERT_TRUE(WaitCalls(1));
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "core/json.h"
+#include "core/settings.h"
 #include "support/scripted_server.h"
 #include "ui/ui_test_support.h"
 

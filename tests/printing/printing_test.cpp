@@ -15,14 +15,14 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "documents/dm_report.h"
-#include "documents/viewer/document_image.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_message.h"
 #include "printed_output.h"
-#include "shift/model/extended_response.h"
-#include "shift/model/proto_message.h"
-#include "shift_ui/shift_page_fixture.h"
+#include "shift/shift_page_fixture.h"
 #include "ui/ui_test_support.h"
+#include "viewer/document_image.h"
 
 namespace tellary {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <functional>
 
+#include "fiscal/simple_requests.h"
 #include "records/kkm_object.h"
 #include "service_fixture.h"
-#include "shift/model/simple_requests.h"
 
 namespace tellary::sim::test {
 namespace {

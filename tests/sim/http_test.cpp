@@ -13,8 +13,8 @@
 
 #include "core/datetime.h"
 #include "core/http_client.h"
+#include "fiscal/extended_response.h"
 #include "records/kkm_object.h"
-#include "shift/model/extended_response.h"
 #include "sim/database.h"
 #include "sim/store.h"
 #include "sim_process.h"

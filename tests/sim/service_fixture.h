@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/simple_ticket.h"
 #include "records/kkm_object.h"
 #include "sim/core_service.h"
 #include "sim/seed.h"
 #include "ticket_fixtures.h"
-#include "tickets/model/simple_ticket.h"
 
 namespace tellary::sim::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tickets/model/simple_ticket.h"
+#include "fiscal/simple_ticket.h"
 
 namespace tellary::sim::test {
 

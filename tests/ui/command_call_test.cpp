@@ -8,13 +8,15 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QWidget>
 #include <memory>
 #include <optional>
 
-#include "app/settings.h"
 #include "core/json.h"
+#include "core/settings.h"
+#include "records/kkm_operator.h"
 #include "support/scripted_server.h"
 #include "ui/wait_layout.h"
 #include "ui_test_support.h"
@@ -43,7 +45,7 @@ protected:
     // Starts the call and waits for its continuation.
     bool Run(TCommandRequest request, TCallOptions options = {}) {
         QSignalSpy finished(caller, &TCommandCaller::callFinished);
-        if (!caller->Start(std::move(request), std::move(options))) return false;
+        if (!caller->Start(window.get(), std::move(request), std::move(options))) return false;
         return test::WaitUntil([&] { return finished.count() > 0; });
     }
 
@@ -74,7 +76,7 @@ TEST_P(CommandReplyTest, showsTheDialogOfTheReply) {
     bool succeeded = false;
     std::optional<TReplyKind> failed;
     TCallOptions options;
-    options.onSuccess = [&](const TCommandReply&) { succeeded = true; };
+    options.onSuccess = [&] { succeeded = true; };
     options.onFailure = [&](TReplyKind kind) { failed = kind; };
     ASSERT_TRUE(Run(caller->Request("GetKKMList"), options));
 
@@ -119,7 +121,7 @@ TEST_F(CommandCallTest, coreNotRunningShowsTheConnectionDialog) {
     }  // its port is closed now
     bool succeeded = false;
     TCallOptions options;
-    options.onSuccess = [&](const TCommandReply&) { succeeded = true; };
+    options.onSuccess = [&] { succeeded = true; };
     ASSERT_TRUE(Run(caller->Request("GetKKMList"), options));
     const auto shown = DialogOf(window.get());
     EXPECT_EQ(shown.title, QStringLiteral("Ошибка соединения"));
@@ -174,9 +176,9 @@ TEST_F(CommandCallTest, exclusiveCallCannotStartTwiceWhileItRuns) {
     TCallOptions options;
     options.exclusive = QStringLiteral("ticket");
     QSignalSpy finished(caller, &TCommandCaller::callFinished);
-    ASSERT_TRUE(caller->Start(caller->Request("TradeOperation"), options));
+    ASSERT_TRUE(caller->Start(window.get(), caller->Request("TradeOperation"), options));
     overlay->Hide();  // the user dismissed the overlay and clicks again
-    EXPECT_FALSE(caller->Start(caller->Request("TradeOperation"), options));
+    EXPECT_FALSE(caller->Start(window.get(), caller->Request("TradeOperation"), options));
     EXPECT_TRUE(caller->IsRunning(QStringLiteral("ticket")));
     ASSERT_TRUE(test::WaitUntil([&] { return finished.count() == 1; }));
     EXPECT_EQ(server.RequestCount(), 1u);
@@ -189,9 +191,9 @@ TEST_F(CommandCallTest, backdropClickHidesOverlayAndContinuationStillRuns) {
                                                std::chrono::milliseconds(600)});
     bool succeeded = false;
     TCallOptions options;
-    options.onSuccess = [&](const TCommandReply&) { succeeded = true; };
+    options.onSuccess = [&] { succeeded = true; };
     QSignalSpy finished(caller, &TCommandCaller::callFinished);
-    ASSERT_TRUE(caller->Start(caller->Request("GetKKMList"), options));
+    ASSERT_TRUE(caller->Start(window.get(), caller->Request("GetKKMList"), options));
     EXPECT_TRUE(overlay->IsVisible());
     QTest::mouseClick(overlay->findChild<QWidget*>(QStringLiteral("WaitLayoutRect")),
                       Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -206,8 +208,8 @@ TEST_F(CommandCallTest, windowClosedBeforeTheReplyHearsNothing) {
                                                std::chrono::milliseconds(300)});
     bool succeeded = false;
     TCallOptions options;
-    options.onSuccess = [&](const TCommandReply&) { succeeded = true; };
-    ASSERT_TRUE(caller->Start(caller->Request("GetKKMList"), options));
+    options.onSuccess = [&] { succeeded = true; };
+    ASSERT_TRUE(caller->Start(window.get(), caller->Request("GetKKMList"), options));
     window.reset();
     // The sender has ended (and queued its continuation), the queue has been delivered: had
     // the continuation been kept, it would have run by now.
@@ -222,15 +224,64 @@ TEST_F(CommandCallTest, replyThatDoesNotFitItsRecordShowsUnreadableDialog) {
                   ScriptedReply{200, R"({"response_code":0,"response_data":[{"id":"x"}]})"});
     std::optional<TReplyKind> failed;
     TCallOptions options;
-    options.onSuccess = [&](const TCommandReply& reply) {
-        int id = 0;
-        json::Get(reply.data.front(), "id", id, "response_data[0]");  // throws: text for a number
-    };
+    options.Read(
+        [](const TCommandReply& reply) {
+            int id = 0;
+            json::Get(reply.data.front(), "id", id,
+                      "response_data[0]");  // throws: text, not a number
+            return id;
+        },
+        [&](int&) { ADD_FAILURE() << "a reply that does not fit reached the page"; });
     options.onFailure = [&](TReplyKind kind) { failed = kind; };
     ASSERT_TRUE(Run(caller->Request("GetOperatorList"), options));
     EXPECT_EQ(failed, TReplyKind::Unreadable);
     EXPECT_EQ(DialogOf(window.get()).text,
               QStringLiteral("Сервер вернул ответ, который не удалось прочитать"));
+}
+
+TEST_F(CommandCallTest, readerRunsOnTheWorkerAndTheWindowGetsItsRecords) {
+    server.Script(
+        "/GetOperatorList",
+        ScriptedReply{200, R"({"response_code":0,"response_data":[{"id":7,"name":"А"}]})"});
+    QThread* readOn = nullptr;
+    QThread* usedOn = nullptr;
+    std::vector<TKKMOperator> received;
+    TCallOptions options;
+    options.Read(
+        [&](const TCommandReply& reply) {
+            readOn = QThread::currentThread();
+            std::vector<TKKMOperator> operators;
+            for (const json::Json& element : reply.data)
+                operators.push_back(TKKMOperator::FromJSON(element));
+            return operators;
+        },
+        [&](std::vector<TKKMOperator>& operators) {
+            usedOn = QThread::currentThread();
+            received = std::move(operators);
+        });
+    ASSERT_TRUE(Run(caller->Request("GetOperatorList"), options));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].id, 7);
+    EXPECT_NE(readOn, nullptr);
+    EXPECT_NE(readOn, QCoreApplication::instance()->thread()) << "read on the window's thread";
+    EXPECT_EQ(usedOn, QCoreApplication::instance()->thread());
+}
+
+TEST_F(CommandCallTest, contextGoneBeforeTheReplyHearsNothingNotEvenAFailure) {
+    server.Script("/GetKKMList", ScriptedReply{500, R"({"response_code":19})", "application/json",
+                                               std::chrono::milliseconds(300)});
+    auto page = std::make_unique<QObject>();
+    bool heard = false;
+    TCallOptions options;
+    options.Read([&](const TCommandReply&) { return 0; }, [&](int&) { heard = true; });
+    options.onFailure = [&](TReplyKind) { heard = true; };
+    QSignalSpy finished(caller, &TCommandCaller::callFinished);
+    ASSERT_TRUE(caller->Start(page.get(), caller->Request("GetKKMList"), options));
+    page.reset();  // the page closes while the call is out; the window stays
+    ASSERT_TRUE(test::WaitUntil([&] { return finished.count() == 1; }));
+    EXPECT_FALSE(heard);
+    EXPECT_FALSE(DialogOf(window.get()).visible) << "nobody is left to read the error";
+    EXPECT_TRUE(test::WaitUntil([&] { return !overlay->IsVisible(); }, 2000));
 }
 
 }  // namespace

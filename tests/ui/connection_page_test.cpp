@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "app/settings.h"
 #include "core/json.h"
+#include "core/settings.h"
 #include "support/scripted_server.h"
 #include "ui/command_call.h"
 #include "ui/main_window.h"
@@ -156,7 +156,7 @@ TEST_P(SignInTest, roleDecidesTheBar) {
     EXPECT_EQ(shown.text, QStringLiteral("Соединение с сервером успешно установлено"));
     EXPECT_EQ(Shown(window->navBar()->upper()), c.upper);
     EXPECT_EQ(Shown(window->navBar()->footer()), (std::vector<int>{7, 8, 9, 10}));
-    EXPECT_EQ(window->navBar()->SelectedId(), 1);
+    EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), 1);
     EXPECT_EQ(find<QLabel>("lbNavBarOperatorName")->text(), QString::fromUtf8(c.operatorName));
     EXPECT_EQ(find<QLabel>("lbNavBarOperatorRole")->text(), QString::fromUtf8(c.role));
     EXPECT_EQ(settings.PinCode, "4321");

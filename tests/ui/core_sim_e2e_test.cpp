@@ -20,7 +20,7 @@ TEST_F(CoreSimTest, demoAdministratorSignsInAndSeesTheCoreVersion) {
     OpenWindow(/*attach=*/false);
     ASSERT_TRUE(SignIn(QStringLiteral("1234")));
     EXPECT_NE(window->signedInOperator().id, 0);
-    EXPECT_NE(window->navBar()->upper()->item(2), nullptr)
+    EXPECT_NE(window->navBar()->upper()->item(TNavEntryId::CashBoxes), nullptr)
         << "the administrator sees the cash boxes";
 
     test::Click(window->findChild<QPushButton*>(QStringLiteral("lbiNavBar8")));

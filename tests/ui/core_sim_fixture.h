@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "ui_test_support.h"
 
 namespace tellary {

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "support/required_fonts.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 

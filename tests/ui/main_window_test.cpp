@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "ui/nav_bar.h"
 #include "ui_test_support.h"
 
@@ -45,7 +45,8 @@ TEST(NavEntryRules, rolesDecideTheEntries) {
     for (const Case& c : cases) {
         std::vector<int> shown;
         for (const TNavEntry& entry : NavEntries())
-            if (NavEntryShown(entry.ID, c.operatorId, c.role)) shown.push_back(entry.ID);
+            if (NavEntryShown(entry.ID, c.operatorId, static_cast<TKKMOperatorRole>(c.role)))
+                shown.push_back(static_cast<int>(entry.ID));
         EXPECT_EQ(shown, c.shown) << "role " << c.role;
     }
 }
@@ -77,7 +78,7 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
     EXPECT_EQ(window->tcMain()->currentWidget()->objectName(), QStringLiteral("tiConnection"));
     EXPECT_EQ(Shown(window->navBar()->upper()), std::vector<int>{1});
     EXPECT_EQ(Shown(window->navBar()->footer()), (std::vector<int>{7, 8, 9, 10}));
-    EXPECT_EQ(window->navBar()->SelectedId(), 1);
+    EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), 1);
     EXPECT_EQ(find<QLabel>("lbNavBarOperatorName")->text(),
               QStringLiteral("Оператор не авторизован"));
     EXPECT_EQ(find<QLabel>("lbNavBarOperatorRole")->text(),
@@ -94,14 +95,15 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
 TEST_F(MainWindowTest, entryClicksOpenTheirPagesAndMoveTheSelection) {
     clickEntry(9);
     EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiManual);
-    EXPECT_EQ(window->navBar()->SelectedId(), 9);
+    EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), 9);
     clickEntry(10);
     EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiLang);
     clickEntry(8);
     EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiAbout);
     clickEntry(1);
     EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiConnection);
-    EXPECT_EQ(window->navBar()->SelectedId(), 1) << "one entry selected in the whole bar";
+    EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), 1)
+        << "one entry selected in the whole bar";
     auto* about = find<QPushButton>("lbiNavBar8");
     EXPECT_FALSE(about->isChecked());
 }

@@ -1,7 +1,7 @@
 // The reply table every command shares: which status and code lead to success, to which
 // failure, or to nothing.
 
-#include "ui/reply_classification.h"
+#include "core/reply_classification.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "ui/dialog_layout.h"
 
 namespace tellary::test {

@@ -10,10 +10,10 @@
 #include <QScrollArea>
 #include <QTest>
 
-#include "app/settings.h"
-#include "documents/viewer/document_image.h"
+#include "core/settings.h"
 #include "ui/dialog_layout.h"
 #include "ui/ui_test_support.h"
+#include "viewer/document_image.h"
 
 namespace tellary {
 namespace {

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <numeric>
 
-#include "documents/viewer/document_printing.h"
+#include "viewer/document_printing.h"
 
 namespace tellary {
 namespace {

@@ -1,0 +1,42 @@
+#pragma once
+// How a command's reply is read: the envelope {"response_code", "response_data"} and the table
+// that turns an HTTP status and a code into success, a connection failure, a core error, an
+// unreadable reply or nothing at all. Plain C++; the command call shows the matching dialog.
+
+#include <cstdint>
+#include <string>
+
+#include "core/http_client.h"
+#include "core/json.h"
+
+namespace tellary {
+
+enum class TReplyKind {
+    Success,          // status 200 and code 0 (or no code)
+    ConnectionError,  // status 0: no reply at all
+    CoreError,        // the core reported an error code
+    Unreadable,       // a status that must be read, with a body that is not an envelope
+    Ignored,          // any other status: nothing is shown
+    // Status 0 for a fiscal command whose cash box was checked afterwards
+    // (fiscal/lost_reply_check.h); a check that finds nothing registered leaves the kind
+    // ConnectionError.
+    RegisteredWithoutReply,  // the cash box shows the operation registered
+    RegistrationUnknown,     // the request went out and the cash box could not tell
+};
+
+enum class TReplyPolicy {
+    Standard,          // 200 read, 400/403/500/501 errors, everything else ignored
+    AnyStatusIsError,  // every status but 0 and 200 is a core error (the ticket submission)
+};
+
+struct TReplyVerdict {
+    TReplyKind kind = TReplyKind::Ignored;
+    std::int32_t code = 0;  // the "response_code" for Success and CoreError
+    json::Json envelope;    // the parsed body when it was read
+    json::Json data;        // "response_data" (null when absent)
+};
+
+TReplyVerdict ClassifyReply(const TCustomHTTPResponse& reply,
+                            TReplyPolicy policy = TReplyPolicy::Standard);
+
+}  // namespace tellary

@@ -1,0 +1,94 @@
+#include "core/settings.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/folders.h"
+#include "core/json.h"
+
+namespace tellary {
+namespace {
+
+using json::Json;
+
+// A member that is absent (or null) reads as empty text or 0; a value of the wrong kind throws
+// and so ends the reading.
+template <typename T>
+T ReadOrZero(const Json& object, std::string_view name) {
+    const Json* member = json::Find(object, name);
+    if (member == nullptr || member->is_null()) return T{};
+    return json::As<T>(*member, name);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+TSettings::TSettings(std::string aFileName) : FFileName(std::move(aFileName)) {}
+
+void TSettings::LoadSettings() {
+    if (!FileExists(FFileName)) {
+        SaveSettings();
+        return;
+    }
+    // Damage of any kind ends the reading quietly: what was read so far stays.
+    try {
+        std::ifstream in(FFileName, std::ios::binary);
+        if (!in) return;
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const Json root = json::Parse(text);
+        if (!root.is_object()) return;
+
+        Host = ReadOrZero<std::string>(root, "host");
+        Port = ReadOrZero<std::int32_t>(root, "port");
+        HTTPScheme = ReadOrZero<std::string>(root, "HTTPScheme");
+        if (const Json* fields = json::Find(root, "DefaultTicketFieldsValue")) {
+            TTicketFields& f = DefaultTicketFieldsValue;
+            f.KKMId = ReadOrZero<std::uint32_t>(*fields, "KKMId");
+            f.OperationType = ReadOrZero<std::int32_t>(*fields, "OperationType");
+            f.TaxationType = ReadOrZero<std::int32_t>(*fields, "TaxationType");
+            f.SectionCode = ReadOrZero<std::string>(*fields, "SectionCode");
+        }
+        PrinterName = ReadOrZero<std::string>(root, "PrinterName");
+        // Files written before these members existed must keep working: an empty token would
+        // lock every existing user out of the core, so absence keeps the default here.
+        json::Get(root, "AuthorizationToken", AuthorizationToken);
+        json::Get(root, "TrustedCertificate", TrustedCertificate);
+        // Only a language the interface speaks is taken; anything else leaves the choice as it
+        // was (the system locale's, for a window).
+        std::string language;
+        json::Get(root, "Language", language);
+        if (language == "kk" || language == "ru") Language = language;
+    } catch (const std::exception&) {
+    }
+}
+
+void TSettings::SaveSettings() const {
+    Json fields = Json::object();
+    fields["KKMId"] = DefaultTicketFieldsValue.KKMId;
+    fields["OperationType"] = DefaultTicketFieldsValue.OperationType;
+    fields["TaxationType"] = DefaultTicketFieldsValue.TaxationType;
+    fields["SectionCode"] = DefaultTicketFieldsValue.SectionCode;
+
+    Json root = Json::object();
+    root["host"] = Host;
+    root["port"] = Port;
+    root["HTTPScheme"] = HTTPScheme;
+    root["DefaultTicketFieldsValue"] = std::move(fields);
+    root["PrinterName"] = PrinterName;
+    root["AuthorizationToken"] = AuthorizationToken;
+    root["TrustedCertificate"] = TrustedCertificate;
+    if (!Language.empty()) root["Language"] = Language;
+    // The PIN stays in memory only. A failed write leaves the previous file in place.
+    WriteFileAtomically(FFileName, json::Write(root, true), 0600);
+}
+
+std::string TSettings::URL() const { return HTTPScheme + Host + ":" + std::to_string(Port) + "/"; }
+
+}  // namespace tellary

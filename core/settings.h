@@ -1,0 +1,54 @@
+#pragma once
+// The configurator's settings object and its file. Plain C++: the UI reads and changes the
+// fields, then calls SaveSettings at once; nothing is saved on exit.
+
+#include <cstdint>
+#include <string>
+
+#include "core/command.h"
+
+namespace tellary {
+
+struct TTicketFields {
+    std::uint32_t KKMId = 0;          // cash box of the last ticket; 0 = none
+    std::int32_t OperationType = -1;  // 0..3 or -1
+    std::int32_t TaxationType = -1;   // 0..2 or -1
+    std::string SectionCode;
+};
+
+class TSettings {
+public:
+    explicit TSettings(std::string aFileName);
+
+    // Reads the file into the fields, or writes a new file with the current values when there
+    // is none. Damage is silent: what was read before it stays, the rest keeps its value.
+    void LoadSettings();
+    // Writes every field but the PIN, atomically (temporary file + rename, mode 0600). Errors are
+    // silent: the fields stay as they are and the previous file survives.
+    void SaveSettings() const;
+    // "http://127.0.0.1:8080/"
+    std::string URL() const;
+    // The base URL and the credentials every command carries, as they stand now.
+    TCoreAccess Access() const { return {URL(), PinCode, AuthorizationToken, TrustedCertificate}; }
+
+    const std::string& FileName() const { return FFileName; }
+
+    std::string Host = "127.0.0.1";
+    std::int32_t Port = 8080;
+    std::string HTTPScheme = "http://";
+    std::string PinCode;  // memory only, never written anywhere
+    TTicketFields DefaultTicketFieldsValue;
+    std::string PrinterName;
+    // Sent as "Authorization: Bearer <token>".
+    std::string AuthorizationToken = "kiwa";
+    // PEM file of the core's certificate to trust in addition to the system store.
+    std::string TrustedCertificate;
+    // Interface language, "kk" or "ru". Empty until a file or the window decides: a file written
+    // before the member existed leaves the choice to the system locale.
+    std::string Language;
+
+private:
+    std::string FFileName;
+};
+
+}  // namespace tellary

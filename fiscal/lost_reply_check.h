@@ -1,0 +1,81 @@
+#pragma once
+// Finding out whether a fiscal command whose reply was lost was registered all the same. The
+// protocol has no idempotency key, so the cash box's own counters decide: they are read just
+// before the command is sent and again after its reply was lost. Every document a cash box
+// registers takes the shift's next document number, so
+//   - the number advanced by exactly one in the same shift (and, when the operation's effect on
+//     the drawer is known, the drawer moved by exactly that): the command was registered, as the
+//     document with the number read before;
+//   - the number did not move: nothing was registered, and sending again is safe;
+//   - anything else (a counter that cannot be read, another shift, several new documents, a
+//     drawer that moved otherwise): nobody can tell, and only a report can.
+// Plain C++ without Qt; the command call runs the reads on its worker and shows the outcome.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/command.h"
+#include "core/http_client.h"
+
+namespace tellary {
+
+// What the check reads of one cash box.
+struct TCashBoxCounters {
+    std::int32_t shiftNumber = 0;     // fr_shift_number
+    std::int32_t documentNumber = 0;  // shift_document_number: the number of the next document
+    std::int64_t cashUnits = 0;       // cash_sum in 1/10000 tenge
+
+    bool operator==(const TCashBoxCounters&) const = default;
+};
+
+enum class TLostReplyOutcome { Registered, NotRegistered, Unknown };
+
+struct TLostReplyVerdict {
+    TLostReplyOutcome outcome = TLostReplyOutcome::Unknown;
+    std::int32_t documentNumber = 0;  // of the registered document
+    std::int32_t shiftNumber = 0;
+
+    bool operator==(const TLostReplyVerdict&) const = default;
+};
+
+// The comparison itself. `cashDeltaUnits`: how the drawer moves when the operation is
+// registered, when the caller knows it for sure (a deposit or withdrawal); none for a ticket,
+// whose effect on the drawer is the core's to compute.
+TLostReplyVerdict JudgeLostReply(const std::optional<TCashBoxCounters>& before,
+                                 const std::optional<TCashBoxCounters>& after,
+                                 std::optional<std::int64_t> cashDeltaUnits = std::nullopt);
+
+// The counters of cash box `kkmOfdId` from a "GetKKMList" reply; none when the reply is not a
+// success or does not list that cash box readably.
+std::optional<TCashBoxCounters> CashBoxCountersFromReply(const TCustomHTTPResponse& reply,
+                                                         std::uint32_t kkmOfdId);
+
+// How the reads are made; the defaults are the program's, tests shorten them.
+struct TLostReplyTiming {
+    // The read before sending delays every operation, so it gets a short response time-out; if
+    // it fails, the command is sent all the same.
+    int beforeConnectMs = 5000;
+    int beforeResponseMs = 5000;
+    // After a lost reply, reads until this much time has passed, with these pauses between
+    // them. A read that still shows the old number does not end the tries: a core that was slow
+    // to answer may be slow to commit, too.
+    int afterBudgetMs = 6000;
+    int afterPausesMs[3] = {500, 1000, 1500};
+};
+
+// One read ("GetKKMList") before sending, on the worker.
+std::optional<TCashBoxCounters> ReadCountersBefore(const TCoreAccess& access,
+                                                   std::uint32_t kkmOfdId,
+                                                   const TLostReplyTiming& timing,
+                                                   const std::function<bool()>& abandoned);
+
+// The reads after a lost reply and their verdict, on the worker.
+TLostReplyVerdict FindOutAfterLostReply(const std::optional<TCashBoxCounters>& before,
+                                        const TCoreAccess& access, std::uint32_t kkmOfdId,
+                                        std::optional<std::int64_t> cashDeltaUnits,
+                                        const TLostReplyTiming& timing,
+                                        const std::function<bool()>& abandoned);
+
+}  // namespace tellary

@@ -1,0 +1,185 @@
+#include "shift/money_placement_page.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "cashboxes/cash_box_picker.h"
+#include "core/money.h"
+#include "core/settings.h"
+#include "documents/dm_report.h"
+#include "fiscal/extended_response.h"
+#include "shift/page_parts.h"
+#include "ui/command_call.h"
+#include "ui/field_helpers.h"
+#include "ui/main_window.h"
+#include "ui/style_book.h"
+#include "ui/tr_text.h"
+#include "viewer/document_folder.h"
+#include "viewer/document_image.h"
+
+namespace tellary {
+
+double MoneyPlacementSum(std::string_view text) {
+    return money::TengeFromUnits(money::ParseUnits(text).value_or(0));
+}
+
+TMoneyPlacementPage::TMoneyPlacementPage(TfmMain& window) : QObject(&window), FWindow(window) {
+    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
+        if (index == TfmMain::tiMoneyPlacement) build(FWindow.tcMain()->widget(index));
+    });
+    if (window.IsPageBuilt(TfmMain::tiMoneyPlacement))
+        build(window.tcMain()->widget(TfmMain::tiMoneyPlacement));
+    connect(&window, &TfmMain::moneyPlacementOpening, this,
+            [this] { RefreshKKMList(*FWindow.caller(), FcbMoneyPlacementCashBoxList, 0); });
+}
+
+void TMoneyPlacementPage::build(QWidget* page) {
+    QVBoxLayout* layout =
+        MakePageFrame(page, TText::translate("TMoneyPlacementPage", "Внесение/Изъятие"),
+                      QStringLiteral("lbMoneyPlacementTitle"));
+    QFrame* card = MakeCard(page, QStringLiteral("MoneyPlacementCard"));
+    auto* fields = new QVBoxLayout(card);
+    fields->setContentsMargins(24, 20, 24, 24);
+    fields->setSpacing(6);
+
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementCashBoxList"),
+                                     TText::translate("TMoneyPlacementPage", "Касса"),
+                                     /*required=*/true));
+    FcbMoneyPlacementCashBoxList = new TCashBoxPicker(card);
+    FcbMoneyPlacementCashBoxList->setObjectName(QStringLiteral("cbMoneyPlacementCashBoxList"));
+    FcbMoneyPlacementCashBoxList->setMaximumWidth(400);
+    fields->addWidget(FcbMoneyPlacementCashBoxList);
+    fields->addSpacing(14);
+
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementType"),
+                                     TText::translate("TMoneyPlacementPage", "Тип операции"),
+                                     /*required=*/true));
+    FOperations = new QButtonGroup(card);
+    FrbMoneyPlacementDeposit = new QRadioButton(card);
+    FrbMoneyPlacementDeposit->setObjectName(QStringLiteral("rbMoneyPlacementDeposit"));
+    SetText(FrbMoneyPlacementDeposit, TText::translate("TMoneyPlacementPage", "Внесение наличных"));
+    FrbMoneyPlacementWithDrawal = new QRadioButton(card);
+    FrbMoneyPlacementWithDrawal->setObjectName(QStringLiteral("rbMoneyPlacementWithDrawal"));
+    SetText(FrbMoneyPlacementWithDrawal,
+            TText::translate("TMoneyPlacementPage", "Изъятие наличных"));
+    FOperations->addButton(FrbMoneyPlacementDeposit,
+                           static_cast<int>(TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT));
+    FOperations->addButton(FrbMoneyPlacementWithDrawal,
+                           static_cast<int>(TMoneyPlacementEnum::MONEY_PLACEMENT_WITHDRAWAL));
+    fields->addWidget(FrbMoneyPlacementDeposit);
+    fields->addWidget(FrbMoneyPlacementWithDrawal);
+    fields->addSpacing(14);
+
+    QWidget* help = MakeHelpButton(
+        card, &FWindow, QStringLiteral("btnHelpMoneyPlacementSum"),
+        TText::translate("TMoneyPlacementPage", "Сумма"),
+        TText::translate("TMoneyPlacementPage",
+                         "Укажите сумму операции или позиции. Введите точное значение"));
+    fields->addLayout(MakeCaptionRow(card, QStringLiteral("lbMoneyPlacementSum"),
+                                     TText::translate("TMoneyPlacementPage", "Сумма"),
+                                     /*required=*/true, help));
+    FedMoneyPlacementSum = new QLineEdit(card);
+    FedMoneyPlacementSum->setObjectName(QStringLiteral("edMoneyPlacementSum"));
+    FedMoneyPlacementSum->setPlaceholderText(QStringLiteral("0"));
+    FedMoneyPlacementSum->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9.]*")), FedMoneyPlacementSum));
+    FedMoneyPlacementSum->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    FedMoneyPlacementSum->setMaximumWidth(400);
+    AddClearButton(FedMoneyPlacementSum, QStringLiteral("btnMoneyPlacementSumClear"));
+    fields->addWidget(FedMoneyPlacementSum);
+    fields->addSpacing(18);
+
+    FbtnMoneyPlacement = new QPushButton(card);
+    FbtnMoneyPlacement->setObjectName(QStringLiteral("btnMoneyPlacement"));
+    SetText(FbtnMoneyPlacement, TText::translate("TMoneyPlacementPage", "Подтвердить"));
+    SetStyleName(FbtnMoneyPlacement, QStringLiteral("ButtonstylePrimary"));
+    FbtnMoneyPlacement->setMinimumWidth(200);
+    FbtnMoneyPlacement->setEnabled(false);
+    fields->addWidget(FbtnMoneyPlacement, 0, Qt::AlignLeft);
+
+    layout->addWidget(card);
+    layout->addStretch(1);
+
+    connect(FcbMoneyPlacementCashBoxList, &QComboBox::currentIndexChanged, this,
+            &TMoneyPlacementPage::entriesChanged);
+    connect(FOperations, &QButtonGroup::buttonToggled, this, &TMoneyPlacementPage::entriesChanged);
+    connect(FedMoneyPlacementSum, &QLineEdit::textChanged, this,
+            &TMoneyPlacementPage::entriesChanged);
+    connect(FbtnMoneyPlacement, &QPushButton::clicked, this,
+            &TMoneyPlacementPage::btnMoneyPlacementClick);
+}
+
+void TMoneyPlacementPage::UpdateConfirmButton() {
+    FbtnMoneyPlacement->setEnabled(!FConfirmHeld && FcbMoneyPlacementCashBoxList->HasSelection() &&
+                                   FOperations->checkedButton() != nullptr &&
+                                   !FedMoneyPlacementSum->text().isEmpty());
+}
+
+void TMoneyPlacementPage::entriesChanged() {
+    // Changed entries describe another operation: nothing to guard any more.
+    FConfirmHeld = false;
+    UpdateConfirmButton();
+}
+
+void TMoneyPlacementPage::HoldConfirm(bool held) {
+    FConfirmHeld = held;
+    UpdateConfirmButton();
+}
+
+void TMoneyPlacementPage::btnMoneyPlacementClick() {
+    if (!FbtnMoneyPlacement->isEnabled() || FOperations->checkedButton() == nullptr) return;
+    TSimpleMoneyPlacementRequest placement;
+    placement.kkm_ofd_id = FcbMoneyPlacementCashBoxList->SelectedTag();
+    placement.pin = FWindow.settings().PinCode;
+    placement.operation = static_cast<TMoneyPlacementEnum>(FOperations->checkedId());
+    placement.sum = MoneyPlacementSum(FedMoneyPlacementSum->text().toStdString());
+
+    TCommandCaller& caller = *FWindow.caller();
+    TCommandRequest request = caller.Request("MoneyPlacement");
+    request.body = placement.AsJSON();
+    TCallOptions options;
+    // A double click, or a click after the overlay was dismissed, must not move the cash twice.
+    options.exclusive = kCallKey;
+    // Nor may a lost reply: the caller asks the cash box whether the drawer moved.
+    const std::int64_t units = money::UnitsFromTenge(placement.sum);
+    options.lostReplyCheck = TLostReplyCheck{
+        placement.kkm_ofd_id, TFiscalDocument::CashOperation,
+        placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units};
+    options.Read(
+        [](const TCommandReply& reply) {
+            return TExtendedResponse::FromJSON(reply.data, "response_data");
+        },
+        [this, requested = placement.operation](TExtendedResponse& response) {
+            ShowSlip(response, requested);
+        });
+    // After a registered (or undecidable) operation whose reply was lost the entries stay, but
+    // confirming takes a fresh click once the message has been read: clicks that piled up while
+    // the core was asked must not send the same operation again.
+    options.onFailure = [this](TReplyKind kind) {
+        if (kind == TReplyKind::RegisteredWithoutReply || kind == TReplyKind::RegistrationUnknown)
+            HoldConfirm(true);
+    };
+    // The message belongs to the window, which outlives this page only while it closes.
+    options.onLostReplyRead = [self = QPointer<TMoneyPlacementPage>(this)] {
+        if (self) self->HoldConfirm(false);
+    };
+    caller.Start(this, std::move(request), std::move(options));
+}
+
+void TMoneyPlacementPage::ShowSlip(const TExtendedResponse& response,
+                                   TMoneyPlacementEnum requested) {
+    const auto message = response.BodyAs<proto::report::TMoneyPlacementRequest>();
+    TdmReport dm(DocumentFolder());
+    // The slip names the operation that was asked for, whatever the reply's body says.
+    const std::string path = dm.BuildMoneyPlacementReport(message, response.reg_info, requested);
+    ShowDocumentImage(&FWindow, FWindow.settings(), QString(), QString::fromStdString(path));
+}
+
+}  // namespace tellary

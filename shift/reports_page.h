@@ -1,0 +1,46 @@
+#pragma once
+// The reports page (tiReports): X, Z, sections and operators reports of a chosen cash box,
+// rendered and shown in the document viewer.
+
+#include <QObject>
+#include <QString>
+
+#include "fiscal/simple_requests.h"
+#include "ui/tr_text.h"
+
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
+
+namespace tellary {
+
+class TfmMain;
+class TCashBoxPicker;
+struct TExtendedReportResponse;
+
+class TReportsPage : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TReportsPage(TfmMain& window);
+
+    // At most one report request runs at a time, whichever way the user clicks.
+    static inline const QString kCallKey = QStringLiteral("ZXReport");
+
+private:
+    void build(QWidget* page);
+    void UpdateBuildButton();
+    void btnBuildReportClick();
+    void SendReport();
+    void ShowReport(const TExtendedReportResponse& response, const TText& caption);
+    // The checked report type's button; nullptr while none is checked.
+    QRadioButton* CheckedButton() const;
+
+    TfmMain& FWindow;
+    TCashBoxPicker* FcbReportCashBoxList = nullptr;
+    QButtonGroup* FReportTypes = nullptr;
+    QRadioButton* FrbReportTypeZ = nullptr;
+    QPushButton* FbtnBuildReport = nullptr;
+};
+
+}  // namespace tellary

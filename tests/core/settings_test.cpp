@@ -1,0 +1,222 @@
+#include "core/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "core/folders.h"
+#include "temp_folder.h"
+
+using namespace tellary;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+namespace {
+
+constexpr const char* kFirstStartFile =
+    "{\r\n"
+    "  \"host\": \"127.0.0.1\",\r\n"
+    "  \"port\": 8080,\r\n"
+    "  \"HTTPScheme\": \"http://\",\r\n"
+    "  \"DefaultTicketFieldsValue\": {\r\n"
+    "    \"KKMId\": 0,\r\n"
+    "    \"OperationType\": -1,\r\n"
+    "    \"TaxationType\": -1,\r\n"
+    "    \"SectionCode\": \"\"\r\n"
+    "  },\r\n"
+    "  \"PrinterName\": \"\",\r\n"
+    "  \"AuthorizationToken\": \"kiwa\",\r\n"
+    "  \"TrustedCertificate\": \"\"\r\n"
+    "}";
+
+TEST(Settings, firstStartWritesTheDefaultsAndTheTempFolder) {
+    TempFolder folder;
+    PrepareTempFolder(folder / "tmp/");
+    TSettings settings(folder / "settings.config");
+    settings.LoadSettings();
+
+    EXPECT_EQ(ReadFile(folder / "settings.config"), kFirstStartFile);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "settings.config").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "tmp"));
+    EXPECT_EQ(settings.URL(), "http://127.0.0.1:8080/");
+}
+
+struct Expected {
+    std::string host = "127.0.0.1";
+    std::int32_t port = 8080;
+    std::string scheme = "http://";
+    std::uint32_t kkmId = 0;
+    std::int32_t operationType = -1;
+    std::int32_t taxationType = -1;
+    std::string sectionCode;
+    std::string printer;
+    std::string token = "kiwa";
+    std::string certificate;
+};
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    std::function<void(Expected&)> differs = [](Expected&) {};  // from the defaults
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsReading : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(SettingsReading, isTolerantAndSilent) {
+    TempFolder folder;
+    WriteFile(folder / "settings.config", GetParam().file);
+    TSettings s(folder / "settings.config");
+    s.LoadSettings();
+    Expected e;
+    GetParam().differs(e);
+    EXPECT_EQ(s.Host, e.host);
+    EXPECT_EQ(s.Port, e.port);
+    EXPECT_EQ(s.HTTPScheme, e.scheme);
+    EXPECT_EQ(s.DefaultTicketFieldsValue.KKMId, e.kkmId);
+    EXPECT_EQ(s.DefaultTicketFieldsValue.OperationType, e.operationType);
+    EXPECT_EQ(s.DefaultTicketFieldsValue.TaxationType, e.taxationType);
+    EXPECT_EQ(s.DefaultTicketFieldsValue.SectionCode, e.sectionCode);
+    EXPECT_EQ(s.PrinterName, e.printer);
+    EXPECT_EQ(s.AuthorizationToken, e.token);
+    EXPECT_EQ(s.TrustedCertificate, e.certificate);
+    // Reading never rewrites an existing file, damaged or not.
+    EXPECT_EQ(ReadFile(folder / "settings.config"), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsReading,
+    ::testing::Values(
+        ReadCase{"notJson", "host=1.2.3.4"}, ReadCase{"empty", ""},
+        ReadCase{"notAnObject", "[\"host\"]"},
+        ReadCase{"onlyHost", R"({"host":"10.0.0.5"})",
+                 [](Expected& e) {
+                     e.host = "10.0.0.5";
+                     e.port = 0;
+                     e.scheme = "";
+                 }},
+        ReadCase{"noTicketDefaults",
+                 R"({"host":"h","port":9000,"HTTPScheme":"https://","PrinterName":"P"})",
+                 [](Expected& e) {
+                     e.host = "h";
+                     e.port = 9000;
+                     e.scheme = "https://";
+                     e.printer = "P";
+                 }},
+        ReadCase{"anyLetterCase",
+                 R"({"HOST":"h","Port":1,"httpscheme":"https://","defaultticketfieldsvalue":
+                    {"kkmid":7,"OPERATIONTYPE":2,"TaxationType":1,"sectioncode":"01"},
+                    "printername":"\u041a\u0430\u0441\u0441\u0430","AUTHORIZATIONTOKEN":"t",
+                    "trustedcertificate":"/etc/core.pem","unknown":[1]})",
+                 [](Expected& e) {
+                     e = {"h", 1, "https://", 7, 2, 1, "01", "Касса", "t", "/etc/core.pem"};
+                 }},
+        ReadCase{"ticketDefaultsPartlyMissing",
+                 R"({"host":"h","port":1,"HTTPScheme":"x","DefaultTicketFieldsValue":{"KKMId":3}})",
+                 [](Expected& e) {
+                     e.host = "h";
+                     e.port = 1;
+                     e.scheme = "x";
+                     e.kkmId = 3;
+                     e.operationType = 0;
+                     e.taxationType = 0;
+                 }},
+        // Reading stops at the first value that does not convert; what came before stays.
+        ReadCase{"textForPort", R"({"host":"h","port":"8081","HTTPScheme":"https://"})",
+                 [](Expected& e) { e.host = "h"; }},
+        ReadCase{"negativeCashBox",
+                 R"({"host":"h","port":1,"HTTPScheme":"s",
+                    "DefaultTicketFieldsValue":{"KKMId":-5,"OperationType":2}})",
+                 [](Expected& e) {
+                     e.host = "h";
+                     e.port = 1;
+                     e.scheme = "s";
+                 }},
+        ReadCase{"truncated", R"({"host":"h","port":1,"HTTPSch)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, savedFieldsReadBackAndThePinStaysInMemory) {
+    TempFolder folder;
+    TSettings s(folder / "settings.config");
+    s.Host = "касса.local";
+    s.Port = 8443;
+    s.HTTPScheme = "https://";
+    s.PinCode = "73914";
+    s.DefaultTicketFieldsValue = {4294967295u, 3, 2, "Отдел \"1\""};
+    s.PrinterName = "Печать\\1";
+    s.AuthorizationToken = "secret";
+    s.TrustedCertificate = "/home/u/core.pem";
+    s.SaveSettings();
+
+    const std::string text = ReadFile(folder / "settings.config");
+    EXPECT_EQ(text.find("73914"), std::string::npos);
+    for (const char c : text) EXPECT_TRUE(c >= 0 && c < 127) << "not ASCII: " << int(c);
+
+    TSettings r(folder / "settings.config");
+    r.LoadSettings();
+    EXPECT_EQ(r.Host, s.Host);
+    EXPECT_EQ(r.Port, s.Port);
+    EXPECT_EQ(r.HTTPScheme, s.HTTPScheme);
+    EXPECT_EQ(r.PinCode, "");
+    EXPECT_EQ(r.DefaultTicketFieldsValue.KKMId, 4294967295u);
+    EXPECT_EQ(r.DefaultTicketFieldsValue.OperationType, 3);
+    EXPECT_EQ(r.DefaultTicketFieldsValue.TaxationType, 2);
+    EXPECT_EQ(r.DefaultTicketFieldsValue.SectionCode, "Отдел \"1\"");
+    EXPECT_EQ(r.PrinterName, "Печать\\1");
+    EXPECT_EQ(r.AuthorizationToken, "secret");
+    EXPECT_EQ(r.TrustedCertificate, "/home/u/core.pem");
+    EXPECT_EQ(r.URL(), "https://касса.local:8443/");
+}
+
+// Places no process can write to, root included (so the test runs in CI, which runs as root):
+// the change stays in memory, no error escapes, whatever stands in the way is left as it was
+// and nothing is left behind.
+TEST(Settings, unwritablePlaceKeepsChangesInMemoryAndTheDiskAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> prepare;
+        const char* file;
+        std::function<bool(const TempFolder&)> untouched;
+    };
+    const Case cases[] = {
+        {"folder missing", [](const TempFolder&) {}, "absent/settings.config",
+         [](const TempFolder& f) { return !std::filesystem::exists(f / "absent"); }},
+        {"folder is a regular file",
+         [](const TempFolder& f) { WriteFile(f / "plain", "not a folder"); },
+         "plain/settings.config",
+         [](const TempFolder& f) { return ReadFile(f / "plain") == "not a folder"; }},
+        {"file's place taken by a folder",
+         [](const TempFolder& f) { std::filesystem::create_directories(f / "busy.config/inner"); },
+         "busy.config",
+         [](const TempFolder& f) {
+             return std::filesystem::is_directory(f / "busy.config/inner");
+         }},
+    };
+    const auto entries = [](const TempFolder& f) {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(f.Path())) ++n;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        c.prepare(folder);
+        const std::size_t before = entries(folder);
+        TSettings s(folder / c.file);
+        EXPECT_NO_THROW(s.LoadSettings());  // a first start also tries to write the defaults
+        s.Host = "10.1.1.1";
+        s.Port = 1;
+        EXPECT_NO_THROW(s.SaveSettings());
+        EXPECT_EQ(s.Host, "10.1.1.1");
+        EXPECT_EQ(s.Port, 1);
+        EXPECT_TRUE(c.untouched(folder));
+        EXPECT_EQ(entries(folder), before) << "no temporary file left behind";
+    }
+}
+
+}  // namespace

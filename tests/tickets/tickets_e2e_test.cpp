@@ -1,0 +1,165 @@
+// End to end against the simulated core: the demo cashier composes a receipt of two positions,
+// pays by cash and card, sees the receipt (its QR code scans to the registered ticket's text)
+// and finds the ticket in the next X report.
+
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "cashboxes/cash_box_picker.h"
+#include "core/json.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/simple_requests.h"
+#include "ticket_test_support.h"
+#include "tickets/add_ticket_position.h"
+#include "tickets/ticket_page.h"
+#include "ui/command_call.h"
+#include "ui/core_sim_fixture.h"
+#include "ui/main_window.h"
+#include "viewer/document_image.h"
+
+namespace tellary {
+namespace {
+
+using proto::common::TOperationTypeEnum;
+using proto::common::TPaymentTypeEnum;
+using test::PositionInput;
+
+constexpr const char* kDemoCashierPin = "3333";  // sim/seed.cpp
+constexpr std::uint32_t kDemoCashBox = 11545;
+
+std::string ScanQr(const QImage& image) {
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
+                                ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return result.isValid() ? std::string(result.bytes().begin(), result.bytes().end()) : "";
+}
+
+class TicketsEndToEnd : public test::CoreSimTest {
+protected:
+    void SetUp() override {
+        CoreSimTest::SetUp();
+        previous = QDir::currentPath();
+        QDir::setCurrent(files.dir.path());
+    }
+    void TearDown() override {
+        CoreSimTest::TearDown();
+        QDir::setCurrent(previous);
+    }
+
+    template <typename T>
+    T* W(const char* name) const {
+        return test::Named<T>(window.get(), name);
+    }
+
+    bool AddPosition(const PositionInput& input) {
+        test::Click(W<QPushButton>("btnAddTicketPosition"));
+        TfmAddTicketPosition* editor = nullptr;
+        test::WaitUntil(
+            [&] { return (editor = window->findChild<TfmAddTicketPosition*>()) != nullptr; });
+        if (editor == nullptr) return false;
+        test::FillEditor(editor, input);
+        test::Click(test::Named<QPushButton>(editor, "btnPositionConfirm"));
+        return test::WaitUntil([&] { return !editor->isVisible(); }, 2000);
+    }
+
+    // The X report of the demo cash box, asked for by the test itself as the administrator.
+    proto::report::TZXReport XReport() const {
+        TSimpleReportRequest body;
+        body.kkm_ofd_id = kDemoCashBox;
+        body.pin = "1234";
+        body.report_type = proto::report::TReportTypeEnum::REPORT_X;
+        TCommandRequest request;
+        request.command = "ZXReport";
+        request.body = body.AsJSON();
+        const TCustomHTTPResponse reply = SendCommand(request, settings->Access());
+        EXPECT_EQ(reply.Status_Code, 200) << reply.Response_Body;
+        const json::Json envelope = json::Parse(reply.Response_Body);
+        EXPECT_EQ(envelope.value("response_code", -1), 0) << reply.Response_Body;
+        return TExtendedReportResponse::FromJSON(*json::Find(envelope, "response_data")).Report();
+    }
+
+    QString previous;
+};
+
+TEST_F(TicketsEndToEnd, cashierIssuesAReceiptThatTheXReportCounts) {
+    OpenWindow();
+    ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));
+    test::Click(W<QPushButton>("lbiNavBar6"));
+    ASSERT_TRUE(WaitCalls(1));
+    auto* boxes = W<QComboBox>("cbTicketCashBoxList");
+    ASSERT_GE(boxes->count(), 1);
+    boxes->setCurrentIndex(boxes->findData(kDemoCashBox, TCashBoxPicker::TagRole));
+    ASSERT_GE(boxes->currentIndex(), 0);
+    W<QComboBox>("cbOperationType")->setCurrentIndex(2);
+
+    // 250 x 2 less 50, and 480 with 12 % VAT: 930 due.
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Нан / Хлеб"),
+                                          .price = QStringLiteral("250"),
+                                          .modifier = 0,
+                                          .modifierText = QStringLiteral("50")}));
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Сүт / Молоко"),
+                                          .price = QStringLiteral("480"),
+                                          .quantity = 1,
+                                          .unit = 4,
+                                          .tax = 2}));
+    EXPECT_EQ(W<QLabel>("lbTicketTotal")->text(), QStringLiteral("930.00 ₸"));
+    test::TypeText(W<QLineEdit>("edTicketCash"), QStringLiteral("500"));
+    test::TypeText(W<QLineEdit>("edTicketCard"), QStringLiteral("430"));
+    ASSERT_TRUE(W<QPushButton>("btnBuildTicket")->isEnabled());
+
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    ASSERT_TRUE(WaitCalls(1));
+    ASSERT_FALSE(test::DialogOf(window.get()).visible)
+        << test::DialogOf(window.get()).text.toStdString();
+    TfmDocumentImage* viewer = window->findChild<TfmDocumentImage*>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->isVisible());
+
+    QFile copy(QString::fromLatin1(TTicketPage::kReplyCopyName));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const json::Json reply = json::Parse(copy.readAll().toStdString());
+    const auto response = TExtendedTicketResponse::FromJSON(reply["response_data"]);
+    ASSERT_FALSE(response.qr_code.empty());
+    EXPECT_EQ(ScanQr(viewer->document()), response.qr_code);
+    const auto ticket = response.Ticket();
+    EXPECT_EQ(proto::common::MoneyToAmount(ticket.amounts.total), 930);
+    EXPECT_EQ(ticket.paymentsList.size(), 2u);
+
+    viewer->close();
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return W<QLabel>("lbTicketTotal")->text() == QStringLiteral("0.00 ₸"); }));
+
+    const proto::report::TZXReport x = XReport();
+    const proto::report::TTicketOperation* sell = nullptr;
+    for (const auto& op : x.ticket_operationsList)
+        if (op.operation == TOperationTypeEnum::OPERATION_SELL) sell = &op;
+    ASSERT_NE(sell, nullptr);
+    EXPECT_EQ(sell->tickets_count, 1u);
+    EXPECT_EQ(proto::common::MoneyToAmount(sell->tickets_sum), 930);
+    EXPECT_EQ(proto::common::MoneyToAmount(sell->discount_sum), 50);
+    double cashSum = 0;
+    double cardSum = 0;
+    for (const auto& p : sell->paymentsList) {
+        if (p.payment == TPaymentTypeEnum::PAYMENT_CASH)
+            cashSum += proto::common::MoneyToAmount(p.sum);
+        if (p.payment == TPaymentTypeEnum::PAYMENT_CARD)
+            cardSum += proto::common::MoneyToAmount(p.sum);
+    }
+    EXPECT_EQ(cashSum, 500);
+    EXPECT_EQ(cardSum, 430);
+}
+
+}  // namespace
+}  // namespace tellary

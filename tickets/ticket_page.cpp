@@ -1,0 +1,375 @@
+#include "tickets/ticket_page.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "cashboxes/cash_box_picker.h"
+#include "core/settings.h"
+#include "tickets/add_ticket_position.h"
+#include "tickets/position_list.h"
+#include "tickets/ticket_widgets.h"
+#include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
+#include "ui/main_window.h"
+#include "ui/style_book.h"
+#include "ui/tr_text.h"
+
+namespace tellary {
+
+using namespace tickets;
+
+namespace {
+
+constexpr int kListGapWithSeveral = 24;  // above "Добавить позицию" once two entries stand
+
+QLabel* ValueLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(TengeText(0), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetStyleName(label, QStringLiteral("ValueStyle"));
+    return label;
+}
+
+}  // namespace
+
+TTicketPage::TTicketPage(TfmMain& window) : QObject(&window), FWindow(window) {
+    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
+        if (index == TfmMain::tiTicket) build(FWindow.tcMain()->widget(index));
+    });
+    if (window.IsPageBuilt(TfmMain::tiTicket)) build(window.tcMain()->widget(TfmMain::tiTicket));
+    connect(&window, &TfmMain::ticketOpening, this, &TTicketPage::opening);
+}
+
+void TTicketPage::build(QWidget* page) {
+    QWidget* content = MakeScrollingContent(page, QStringLiteral("TicketScrollBox"),
+                                            QStringLiteral("TicketContent"));
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(32, 28, 32, 24);
+    layout->setSpacing(16);
+    auto* title = new QLabel(content);
+    SetText(title, TText::translate("TTicketPage", "Пробить чек"));
+    SetStyleName(title, QStringLiteral("PageTitleStyle"));
+    layout->addWidget(title);
+
+    auto* card = new QFrame(content);
+    card->setObjectName(QStringLiteral("TicketCard"));
+    SetStyleName(card, QStringLiteral("CardStyle"));
+    card->setMaximumWidth(640);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(24, 20, 24, 24);
+    form->setSpacing(6);
+    form->addWidget(buildChoices(card));
+    buildPositions(card, form);
+    buildPayments(card, form);
+    buildTotals(card, form);
+
+    FedTicketBuyerIIN =
+        TextField(card, QStringLiteral("edTicketBuyerIIN"), QStringLiteral("000000000000"));
+    FedTicketBuyerIIN->setMaxLength(12);
+    FedTicketBuyerIIN->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,12}")), FedTicketBuyerIIN));
+    FedTicketBuyerIIN->setInputMethodHints(Qt::ImhDigitsOnly);
+    form->addWidget(CaptionRow(TText::translate("TTicketPage", "ИИН/БИН покупателя"),
+                               FedTicketBuyerIIN, false, card));
+    form->addWidget(FedTicketBuyerIIN);
+    form->addSpacing(16);
+
+    FbtnBuildTicket = new QPushButton(card);
+    FbtnBuildTicket->setObjectName(QStringLiteral("btnBuildTicket"));
+    SetText(FbtnBuildTicket, TText::translate("TTicketPage", "Сформировать чек"));
+    FbtnBuildTicket->setMinimumHeight(40);
+    FbtnBuildTicket->setEnabled(false);
+    SetStyleName(FbtnBuildTicket, QStringLiteral("ButtonstylePrimary"));
+    form->addWidget(FbtnBuildTicket);
+
+    layout->addWidget(card);
+    layout->addStretch(1);
+
+    // The starting state of the window: no positions, no operation, the first modifier and
+    // taxation.
+    FcbOperationType->setCurrentIndex(-1);
+    FcbModifier->setCurrentIndex(0);
+    FcbTaxationType->setCurrentIndex(0);
+
+    connect(FcbTicketCashBoxList, &QComboBox::currentIndexChanged, this, &TTicketPage::Check);
+    connect(FcbOperationType, &QComboBox::currentIndexChanged, this, &TTicketPage::Check);
+    for (QLineEdit* payment : {FedTicketCash, FedTicketCard, FedTicketMobile})
+        connect(payment, &QLineEdit::textChanged, this, &TTicketPage::Check);
+    connect(FedTicketModifier, &QLineEdit::textChanged, this, &TTicketPage::Recalculate);
+    connect(FcbModifier, &QComboBox::currentIndexChanged, this, &TTicketPage::Recalculate);
+    connect(FcbTaxationType, &QComboBox::currentIndexChanged, this, &TTicketPage::Recalculate);
+    connect(FbtnClearTicket, &QPushButton::clicked, this, &TTicketPage::btnClearTicketClick);
+    connect(FbtnAddTicketPosition, &QPushButton::clicked, this,
+            &TTicketPage::btnAddTicketPositionClick);
+    connect(FlbxTicketsList, &TTicketPositionList::editRequested, this, &TTicketPage::editPosition);
+    connect(FlbxTicketsList, &TTicketPositionList::deleteRequested, this,
+            &TTicketPage::deletePosition);
+    connect(FbtnBuildTicket, &QPushButton::clicked, this, &TTicketPage::btnBuildTicketClick);
+    Recalculate();
+}
+
+QWidget* TTicketPage::buildChoices(QWidget* card) {
+    auto* box = new QWidget(card);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 8);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+
+    FcbTicketCashBoxList = new TCashBoxPicker(box);
+    FcbTicketCashBoxList->setObjectName(QStringLiteral("cbTicketCashBoxList"));
+    InstallComboWheelGuard();
+    grid->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Касса"), FcbTicketCashBoxList, true, box), 0, 0,
+        1, 2);
+    grid->addWidget(FcbTicketCashBoxList, 1, 0, 1, 2);
+
+    FcbOperationType = Choice(box, QStringLiteral("cbOperationType"),
+                              {TText::translate("TTicketPage", "Покупка"),
+                               TText::translate("TTicketPage", "Возврат покупки"),
+                               TText::translate("TTicketPage", "Продажа"),
+                               TText::translate("TTicketPage", "Возврат продажи")});
+    SetPlaceholderText(FcbOperationType, TText::translate("TTicketPage", "Выберите тип операции"));
+    grid->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Тип операции"), FcbOperationType, true, box), 2,
+        0, 1, 2);
+    grid->addWidget(FcbOperationType, 3, 0, 1, 2);
+
+    FcbModifier = Choice(box, QStringLiteral("cbModifier"),
+                         {TText::translate("TTicketPage", "Скидка в тенге"),
+                          TText::translate("TTicketPage", "Наценка в тенге")});
+    FedTicketModifier = AmountField(box, QStringLiteral("edTicketModifier"));
+    grid->addWidget(CaptionRow(TText::translate("TTicketPage", "Скидка/Наценка на чек"),
+                               FcbModifier, false, box),
+                    4, 0);
+    grid->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Скидка"), FedTicketModifier, false, box), 4, 1);
+    grid->addWidget(FcbModifier, 5, 0);
+    grid->addWidget(FedTicketModifier, 5, 1);
+
+    FcbTaxationType = Choice(
+        box, QStringLiteral("cbTaxationType"),
+        {TText::translate("TTicketPage", "Без НДС"), TText::translate("TTicketPage", "НДС 0%"),
+         TText::translate("TTicketPage", "НДС 12%")});
+    grid->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "НДС на чек"), FcbTaxationType, false, box), 6,
+        0, 1, 2);
+    grid->addWidget(FcbTaxationType, 7, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+void TTicketPage::buildPositions(QWidget* card, QVBoxLayout* layout) {
+    FbtnClearTicket = new QPushButton(card);
+    FbtnClearTicket->setObjectName(QStringLiteral("btnClearTicket"));
+    SetText(FbtnClearTicket, TText::translate("TTicketPage", "Очистить чек"));
+    SetStyleName(FbtnClearTicket, QStringLiteral("ButtonstyleSecondary"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Позиции в чеке"), nullptr, true, card), 1);
+    header->addWidget(FbtnClearTicket);
+    layout->addSpacing(8);
+    layout->addLayout(header);
+
+    FlbxTicketsList = new TTicketPositionList(card);
+    SetAccessibleName(FlbxTicketsList, TText::translate("TTicketPage", "Позиции в чеке"));
+    layout->addWidget(FlbxTicketsList);
+
+    FlayAddTicketPosition = new QWidget(card);
+    FlayAddTicketPosition->setObjectName(QStringLiteral("layAddTicketPosition"));
+    auto* addRow = new QHBoxLayout(FlayAddTicketPosition);
+    addRow->setContentsMargins(0, 0, 0, 0);
+    FbtnAddTicketPosition = new QPushButton(FlayAddTicketPosition);
+    FbtnAddTicketPosition->setObjectName(QStringLiteral("btnAddTicketPosition"));
+    SetText(FbtnAddTicketPosition, TText::translate("TTicketPage", "Добавить позицию"));
+    FbtnAddTicketPosition->setMinimumHeight(36);
+    addRow->addWidget(FbtnAddTicketPosition);
+    layout->addWidget(FlayAddTicketPosition);
+    layout->addSpacing(12);
+}
+
+void TTicketPage::buildPayments(QWidget* card, QVBoxLayout* layout) {
+    layout->addWidget(
+        CaptionRow(TText::translate("TTicketPage", "Способ оплаты"), nullptr, true, card));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    FedTicketCash = AmountField(card, QStringLiteral("edTicketCash"));
+    FedTicketCard = AmountField(card, QStringLiteral("edTicketCard"));
+    FedTicketMobile = AmountField(card, QStringLiteral("edTicketMobile"));
+    const std::pair<TText, QLineEdit*> fields[] = {
+        {TText::translate("TTicketPage", "Наличными"), FedTicketCash},
+        {TText::translate("TTicketPage", "Картой"), FedTicketCard},
+        {TText::translate("TTicketPage", "Мобильный (QR)"), FedTicketMobile}};
+    int column = 0;
+    for (const auto& [caption, field] : fields) {
+        grid->addWidget(CaptionRow(caption, field, false, card), 0, column);
+        grid->addWidget(field, 1, column);
+        grid->setColumnStretch(column++, 1);
+    }
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+}
+
+void TTicketPage::buildTotals(QWidget* card, QVBoxLayout* layout) {
+    layout->addWidget(Heading(TText::translate("TTicketPage", "Итого"), card));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+    FlbTicketDiscount = ValueLabel(card, "lbTicketDiscount");
+    FlbTicketMarkup = ValueLabel(card, "lbTicketMarkup");
+    FlbTicketTotal = ValueLabel(card, "lbTicketTotal");
+    SetStyleName(FlbTicketTotal, QStringLiteral("GroupLabelStyle"));
+    FlbTicketVATTitle = MakeCaption(VatTitle(false, 0), card);
+    FlbTicketVATTitle->setObjectName(QStringLiteral("lbTicketVATTitle"));
+    FlbTicketVAT = ValueLabel(card, "lbTicketVAT");
+    FlbTicketChange = ValueLabel(card, "lbTicketChange");
+    grid->addWidget(MakeCaption(TText::translate("TTicketPage", "Скидка"), card), 0, 0);
+    grid->addWidget(FlbTicketDiscount, 0, 1);
+    grid->addWidget(MakeCaption(TText::translate("TTicketPage", "Наценка"), card), 1, 0);
+    grid->addWidget(FlbTicketMarkup, 1, 1);
+    grid->addWidget(MakeCaption(TText::translate("TTicketPage", "Итого к оплате"), card), 2, 0);
+    grid->addWidget(FlbTicketTotal, 2, 1);
+    grid->addWidget(FlbTicketVATTitle, 3, 0);
+    grid->addWidget(FlbTicketVAT, 3, 1);
+    grid->addWidget(MakeCaption(TText::translate("TTicketPage", "Сдача"), card), 4, 0);
+    grid->addWidget(FlbTicketChange, 4, 1);
+    grid->setColumnStretch(0, 1);
+    layout->addLayout(grid);
+    layout->addSpacing(12);
+}
+
+// The cash boxes load whenever the picker is still empty (a first load may have failed); the
+// ticket is reset only on the first visit, so a composed ticket survives a failed load.
+void TTicketPage::opening() {
+    if (FcbTicketCashBoxList->count() > 0) return;
+    RefreshKKMList(*FWindow.caller(), FcbTicketCashBoxList,
+                   FWindow.settings().DefaultTicketFieldsValue.KKMId);
+    if (FStarted) return;
+    FStarted = true;
+    Reset();
+}
+
+void TTicketPage::btnAddTicketPositionClick() {
+    auto* editor = new TfmAddTicketPosition(FWindow.settings(), &FWindow);
+    const QPointer<TTicketPage> self(this);
+    connect(editor, &QDialog::finished, editor, [self, editor](int result) {
+        editor->deleteLater();
+        if (!self || result != QDialog::Accepted) return;
+        const TPositionInput input = editor->Result();
+        self->FlbxTicketsList->Append(BuildPosition(input));
+        // Remembered now, written with the settings after the next registered ticket.
+        self->FWindow.settings().DefaultTicketFieldsValue.SectionCode = input.sectionCode;
+        self->positionsResized();
+        self->Recalculate();
+        self->Check();
+    });
+    editor->open();
+}
+
+void TTicketPage::editPosition(TTicketPositionEntry* entry) {
+    auto* editor = new TfmAddTicketPosition(FWindow.settings(), &FWindow);
+    editor->LoadPosition(entry->Position());
+    const QPointer<TTicketPage> self(this);
+    const QPointer<TTicketPositionEntry> target(entry);
+    connect(editor, &QDialog::finished, editor, [self, target, editor](int result) {
+        editor->deleteLater();
+        if (!self || !target || result != QDialog::Accepted) return;
+        target->SetPosition(BuildPosition(editor->Result()));
+        self->Recalculate();
+    });
+    editor->open();
+}
+
+void TTicketPage::deletePosition(TTicketPositionEntry* entry) {
+    const QPointer<TTicketPage> self(this);
+    const QPointer<TTicketPositionEntry> target(entry);
+    ShowMessageDialog(
+        &FWindow, TText::translate("TTicketPage", "Удалить позицию"),
+        TText::translate("TTicketPage", "Вы действительно хотите удалить данную позицию из чека?"),
+        [self, target](int button) {
+            if (button != 1 || !self || !target) return;
+            self->FlbxTicketsList->Remove(target);
+            self->positionsResized();
+            self->Recalculate();
+            self->Check();
+        },
+        TDialogKind::dkCancelDelete);
+}
+
+void TTicketPage::btnClearTicketClick() {
+    const QPointer<TTicketPage> self(this);
+    ShowMessageDialog(
+        &FWindow, TText::translate("TTicketPage", "Очистка чека"),
+        TText::translate("TTicketPage", "Вы действительно хотите очистить чек?"),
+        [self](int button) {
+            if (button == 1 && self) self->Reset();
+        },
+        TDialogKind::dkCancelClear);
+}
+
+void TTicketPage::positionsResized() {
+    const int gap = FlbxTicketsList->Count() >= 2 ? kListGapWithSeveral : 0;
+    FlayAddTicketPosition->layout()->setContentsMargins(0, gap, 0, 0);
+}
+
+void TTicketPage::Reset() {
+    const TTicketFields& defaults = FWindow.settings().DefaultTicketFieldsValue;
+    // An index the choice does not have (a damaged settings file) leaves nothing chosen.
+    const auto index = [](const QComboBox* box, int wanted) {
+        return wanted >= 0 && wanted < box->count() ? wanted : -1;
+    };
+    FcbOperationType->setCurrentIndex(index(FcbOperationType, defaults.OperationType));
+    // The taxation choice has no prompt, and a ticket without one is computed and sent as "Без
+    // НДС": a fresh settings file (-1) shows that rather than an empty box.
+    FcbTaxationType->setCurrentIndex(std::max(0, index(FcbTaxationType, defaults.TaxationType)));
+    Check();
+    FcbModifier->setCurrentIndex(static_cast<int>(TModifierChoice::Discount));
+    FedTicketModifier->clear();
+    FlbxTicketsList->Clear();
+    positionsResized();
+    for (QLineEdit* field : {FedTicketCash, FedTicketCard, FedTicketMobile, FedTicketBuyerIIN})
+        field->clear();
+    Check();
+    Recalculate();
+}
+
+void TTicketPage::Recalculate() {
+    std::vector<TPositionAmounts> amounts;
+    amounts.reserve(FlbxTicketsList->Entries().size());
+    for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
+        amounts.push_back(entry->Amounts());
+    const int taxation = FcbTaxationType->currentIndex();
+    FTotals =
+        tickets::Recalculate(amounts, static_cast<TModifierChoice>(FcbModifier->currentIndex()),
+                             FedTicketModifier->text().toStdString(), taxation);
+    FlbTicketDiscount->setText(TengeText(FTotals.shownDiscount));
+    FlbTicketMarkup->setText(TengeText(FTotals.shownMarkup));
+    FlbTicketTotal->setText(TengeText(FTotals.total));
+    FlbTicketChange->setText(TengeText(0));
+    // Without VAT the line reads as the "Без НДС" choice does.
+    SetText(FlbTicketVATTitle,
+            taxation <= 0 ? VatTitle(false, 0) : VatTitle(true, taxation == 2 ? 12 : 0));
+    FlbTicketVAT->setText(TengeText(FTotals.vat));
+    // A total beyond what the page can compute cannot be sent either.
+    Check();
+}
+
+void TTicketPage::Check() {
+    const bool anyPayment = !FedTicketCash->text().isEmpty() || !FedTicketCard->text().isEmpty() ||
+                            !FedTicketMobile->text().isEmpty();
+    FbtnBuildTicket->setEnabled(FcbTicketCashBoxList->HasSelection() &&
+                                FcbOperationType->currentIndex() >= 0 &&
+                                FlbxTicketsList->Count() > 0 && anyPayment && !FTotals.overflow);
+}
+
+}  // namespace tellary

@@ -1,0 +1,107 @@
+#pragma once
+// The ticket page (tiTicket): a receipt composed from positions, with its totals, sent to the
+// core and shown in the document viewer. The page's code is split by concern:
+// ticket_page.cpp (the controls, composing, Reset / Recalculate / Check) and
+// ticket_submission.cpp (TradeOperation and its reply).
+
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+#include "fiscal/ticket_amounts.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace tellary {
+
+class TfmMain;
+class TCashBoxPicker;
+class TTicketPositionEntry;
+class TTicketPositionList;
+struct TRegisteredTicket;
+
+class TTicketPage : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TTicketPage(TfmMain& window);
+
+    // An empty ticket with the settings' operation and taxation; the cash box stays chosen.
+    void Reset();
+    // Totals and their labels from the positions, the ticket modifier and the taxation.
+    void Recalculate();
+    // Enables "Сформировать чек" exactly when the ticket can be sent.
+    void Check();
+
+    const tickets::TTotals& Totals() const { return FTotals; }
+
+    // Rendered receipts go to the program's temporary folder; tests move them elsewhere.
+
+    // The copy of the last registered ticket's reply, in the current folder (or beside the
+    // settings file when the current folder cannot be written).
+    static constexpr const char* kReplyCopyName = "TLY_ticket_response.json";
+
+private:
+    // What the defaults and the receipt use: the ticket as it was sent, not the page as it is
+    // when the reply arrives.
+    struct TSentTicket {
+        std::uint32_t kkmId = 0;
+        int operation = -1;
+        int taxation = -1;
+        QString buyer;
+        QString advertisingText;
+    };
+
+    // ticket_page.cpp
+    void build(QWidget* page);
+    QWidget* buildChoices(QWidget* card);
+    void buildPositions(QWidget* card, QVBoxLayout* layout);
+    void buildPayments(QWidget* card, QVBoxLayout* layout);
+    void buildTotals(QWidget* card, QVBoxLayout* layout);
+    void opening();
+    void btnAddTicketPositionClick();
+    void editPosition(TTicketPositionEntry* entry);
+    void deletePosition(TTicketPositionEntry* entry);
+    void btnClearTicketClick();
+    void positionsResized();
+
+    // ticket_submission.cpp
+    void btnBuildTicketClick();
+    tickets::TTicketDraft Draft() const;
+    void ticketRegistered(const TRegisteredTicket& ticket, const TSentTicket& sent);
+    // The page's choices of a registered ticket become the defaults (settings file written).
+    void StoreDefaults(const TSentTicket& sent);
+    bool WriteReplyCopy(const std::string& text) const;
+
+    TfmMain& FWindow;
+    bool FStarted = false;
+    tickets::TTotals FTotals;
+
+    TCashBoxPicker* FcbTicketCashBoxList = nullptr;
+    QComboBox* FcbOperationType = nullptr;
+    QComboBox* FcbModifier = nullptr;
+    QLineEdit* FedTicketModifier = nullptr;
+    QComboBox* FcbTaxationType = nullptr;
+    QPushButton* FbtnClearTicket = nullptr;
+    TTicketPositionList* FlbxTicketsList = nullptr;
+    QWidget* FlayAddTicketPosition = nullptr;
+    QPushButton* FbtnAddTicketPosition = nullptr;
+    QLineEdit* FedTicketCash = nullptr;
+    QLineEdit* FedTicketCard = nullptr;
+    QLineEdit* FedTicketMobile = nullptr;
+    QLabel* FlbTicketDiscount = nullptr;
+    QLabel* FlbTicketMarkup = nullptr;
+    QLabel* FlbTicketTotal = nullptr;
+    QLabel* FlbTicketVATTitle = nullptr;
+    QLabel* FlbTicketVAT = nullptr;
+    QLabel* FlbTicketChange = nullptr;
+    QLineEdit* FedTicketBuyerIIN = nullptr;
+    QPushButton* FbtnBuildTicket = nullptr;
+};
+
+}  // namespace tellary

@@ -1,0 +1,163 @@
+// Sending the composed ticket (TradeOperation) and what follows a registered ticket: the page's
+// choices become the defaults, a copy of the reply is kept, the receipt is rendered and shown,
+// and the page is reset once the viewer closes. Every failure keeps the ticket on the page.
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+#include <filesystem>
+
+#include "cashboxes/cash_box_picker.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "documents/dm_report.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_message.h"
+#include "tickets/position_list.h"
+#include "tickets/ticket_page.h"
+#include "ui/command_call.h"
+#include "ui/dialog_layout.h"
+#include "ui/main_window.h"
+#include "ui/tr_text.h"
+#include "viewer/document_folder.h"
+#include "viewer/document_image.h"
+
+namespace tellary {
+
+using namespace tickets;
+
+namespace {
+
+// One receipt at a time: a second click, even after the overlay was dismissed, sends nothing.
+const QString kTradeOperationKey = QStringLiteral("TradeOperation");
+
+std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
+
+}  // namespace
+
+// What the worker reads of a registered ticket's reply.
+struct TRegisteredTicket {
+    std::string envelopeText;  // the whole reply, indented, for the reply copy
+    TExtendedTicketResponse response;
+};
+
+TTicketDraft TTicketPage::Draft() const {
+    TTicketDraft d;
+    d.kkmOfdId = FcbTicketCashBoxList->SelectedTag();
+    d.pin = FWindow.settings().PinCode;
+    d.operation = FcbOperationType->currentIndex();
+    d.taxation = FcbTaxationType->currentIndex();
+    for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
+        d.positions.push_back(entry->PositionText());
+    d.total = FTotals.total;
+    d.modifier = static_cast<TModifierChoice>(FcbModifier->currentIndex());
+    d.modifierText = Text(FedTicketModifier);
+    d.cash = Text(FedTicketCash);
+    d.card = Text(FedTicketCard);
+    d.mobile = Text(FedTicketMobile);
+    d.buyer = Text(FedTicketBuyerIIN);
+    return d;
+}
+
+void TTicketPage::btnBuildTicketClick() {
+    Recalculate();
+    if (!FbtnBuildTicket->isEnabled()) return;
+    TCommandCaller& caller = *FWindow.caller();
+    if (caller.IsRunning(kTradeOperationKey)) return;
+
+    TSentTicket sent;
+    sent.kkmId = FcbTicketCashBoxList->SelectedTag();
+    sent.operation = FcbOperationType->currentIndex();
+    sent.taxation = FcbTaxationType->currentIndex();
+    sent.buyer = FedTicketBuyerIIN->text();
+    sent.advertisingText = FcbTicketCashBoxList->SelectedTagString();
+
+    TCommandRequest request = caller.Request("TradeOperation");
+    request.body = BuildTicketRequest(Draft()).AsJSON();
+    for (std::string_view member : TSimpleTicketRequest::DateTimeMembers())
+        request.dateTimeMembers.emplace_back(member);
+
+    TCallOptions options;
+    options.policy = TReplyPolicy::AnyStatusIsError;
+    options.exclusive = kTradeOperationKey;
+    // A lost reply may hide a registered ticket: the caller asks the cash box before the page
+    // is told, and a ticket found registered is never left on the page to be sent again.
+    options.lostReplyCheck = TLostReplyCheck{sent.kkmId, TFiscalDocument::Ticket, std::nullopt};
+    options.Read(
+        [](const TCommandReply& reply) {
+            return TRegisteredTicket{json::Write(reply.envelope, /*indent=*/true),
+                                     TExtendedTicketResponse::FromJSON(reply.data)};
+        },
+        [this, sent](TRegisteredTicket& registered) { ticketRegistered(registered, sent); });
+    options.onFailure = [this, sent](TReplyKind kind) {
+        if (kind == TReplyKind::RegisteredWithoutReply) {
+            StoreDefaults(sent);
+            Reset();
+        }
+    };
+    caller.Start(this, std::move(request), std::move(options));
+}
+
+void TTicketPage::StoreDefaults(const TSentTicket& sent) {
+    TSettings& settings = FWindow.settings();
+    TTicketFields& defaults = settings.DefaultTicketFieldsValue;
+    defaults.KKMId = sent.kkmId;
+    defaults.OperationType = sent.operation;
+    defaults.TaxationType = sent.taxation;
+    settings.SaveSettings();
+}
+
+void TTicketPage::ticketRegistered(const TRegisteredTicket& ticket, const TSentTicket& sent) {
+    TSettings& settings = FWindow.settings();
+    StoreDefaults(sent);
+    WriteReplyCopy(ticket.envelopeText);
+
+    const TExtendedTicketResponse& response = ticket.response;
+    proto::message::TRequest registered;
+    registered.set_command(proto::message::TCommandTypeEnum::COMMAND_TICKET);
+    registered.set_ticket(response.Ticket());
+
+    FlbTicketChange->setText(QString::fromStdString(
+        FormatUnits2(UnitsOf(proto::common::MoneyToAmount(registered.ticket.amounts.change)))));
+
+    bool shown = false;
+    try {
+        const std::string folder = DocumentFolder();
+        CreateFolderIfMissing(folder);
+        TdmReport report(folder);
+        const std::string path = report.BuildTicket(
+            response, registered, response.reg_info, response.vat_certificate,
+            sent.buyer.trimmed().toStdString(), sent.advertisingText.toStdString());
+        const QPointer<TTicketPage> self(this);
+        shown = report.LastExportSucceeded() &&
+                ShowDocumentImage(&FWindow, settings, TText::translate("TTicketPage", "Чек"),
+                                  QString::fromStdString(path), [self] {
+                                      if (self) self->Reset();
+                                  });
+    } catch (const std::exception&) {
+        shown = false;
+    }
+    if (!shown)
+        ShowMessageDialog(
+            &FWindow, TText::translate("TTicketPage", "Ошибка"),
+            TText::translate("TTicketPage",
+                             "Чек зарегистрирован, но его изображение не удалось построить. "
+                             "Не отправляйте этот чек повторно."),
+            nullptr, TDialogKind::dkOk);
+}
+
+// Written atomically, so an interrupted write never leaves half a reply behind; a folder that
+// cannot be written never stands between the user and the receipt.
+bool TTicketPage::WriteReplyCopy(const std::string& text) const {
+    const std::string here =
+        QDir::current().filePath(QString::fromLatin1(kReplyCopyName)).toStdString();
+    if (WriteFileAtomically(here, text)) return true;
+    const std::filesystem::path settingsFolder =
+        std::filesystem::path(FWindow.settings().FileName()).parent_path();
+    return WriteFileAtomically((settingsFolder / kReplyCopyName).string(), text);
+}
+
+}  // namespace tellary

@@ -1,0 +1,214 @@
+#include "viewer/document_image.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/settings.h"
+#include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
+#include "ui/style_book.h"
+#include "ui/tr_text.h"
+#include "viewer/document_printing.h"
+
+namespace tellary {
+namespace {
+
+constexpr int kClientWidth = 360;
+constexpr int kClientHeight = 600;
+constexpr int kScrollBarWidth = 10;
+
+// The scroll bar floats over the document's right margin instead of taking a strip of the
+// width: the image keeps the whole client width however long the document is.
+class TDocumentScrollBox : public QScrollArea {
+public:
+    explicit TDocumentScrollBox(QWidget* parent, std::function<void()> onResize)
+        : QScrollArea(parent), FOnResize(std::move(onResize)), FBar(new QScrollBar(this)) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FBar->setObjectName(QStringLiteral("VertScrollBox1Bar"));
+        FBar->hide();
+        QScrollBar* inner = verticalScrollBar();
+        connect(inner, &QScrollBar::rangeChanged, FBar, [this](int min, int max) {
+            FBar->setRange(min, max);
+            FBar->setPageStep(verticalScrollBar()->pageStep());
+            FBar->setVisible(max > min);
+            FBar->raise();
+        });
+        connect(inner, &QScrollBar::valueChanged, FBar, &QScrollBar::setValue);
+        connect(FBar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        FBar->setGeometry(width() - kScrollBarWidth, 0, kScrollBarWidth, height());
+        if (FOnResize) FOnResize();
+    }
+
+private:
+    std::function<void()> FOnResize;
+    QScrollBar* FBar;
+};
+
+}  // namespace
+
+TfmDocumentImage::TfmDocumentImage(TSettings& settings, QWidget* parent)
+    : QDialog(parent), FSettings(settings) {
+    setObjectName(QStringLiteral("fmDocumentImage"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    // The printer list must not answer the wheel even when no main window installed the guard.
+    InstallComboWheelGuard();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FVertScrollBox1 = new TDocumentScrollBox(this, [this] { VertScrollBox1Resize(); });
+    FVertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
+    FVertScrollBox1->setFrameShape(QFrame::NoFrame);
+    FVertScrollBox1->setWidgetResizable(false);
+    FImage = new QLabel;
+    FImage->setObjectName(QStringLiteral("Image"));
+    FImage->setScaledContents(true);
+    FVertScrollBox1->setWidget(FImage);
+    layout->addWidget(FVertScrollBox1, 1);
+
+    auto* bottom = new QVBoxLayout;
+    bottom->setContentsMargins(24, 24, 24, 24);
+    bottom->setSpacing(12);
+    FcbPrinterId = new QComboBox(this);
+    FcbPrinterId->setObjectName(QStringLiteral("cbPrinterId"));
+    FcbPrinterId->setFixedHeight(32);
+    bottom->addWidget(FcbPrinterId);
+    FbtnPrintDocument = new QPushButton(this);
+    FbtnPrintDocument->setObjectName(QStringLiteral("btnPrintDocument"));
+    FbtnPrintDocument->setFixedHeight(40);
+    FbtnPrintDocument->setEnabled(false);
+    SetStyleName(FbtnPrintDocument, QStringLiteral("ButtonstylePrimary"));
+    bottom->addWidget(FbtnPrintDocument);
+    layout->addLayout(bottom);
+
+    connect(FcbPrinterId, &QComboBox::currentIndexChanged, this,
+            &TfmDocumentImage::cbPrinterIdChange);
+    connect(FbtnPrintDocument, &QPushButton::clicked, this, [this] { PrintDocument(); });
+    retranslate();
+}
+
+bool TfmDocumentImage::LoadDocument(const QString& path) {
+    QImage image;
+    if (path.isEmpty() || !image.load(path) || image.isNull()) return false;
+    FDocument = std::move(image);
+    FImage->setPixmap(QPixmap::fromImage(FDocument));
+    VertScrollBox1Resize();
+    return true;
+}
+
+void TfmDocumentImage::VertScrollBox1Resize() {
+    if (FImage == nullptr) return;  // a resize while the window is still being built
+    const int width = std::max(1, FVertScrollBox1->viewport()->width() - 1);
+    int height = FImage->height();
+    if (!FDocument.isNull() && FDocument.width() > 0)
+        height =
+            static_cast<int>(static_cast<double>(FDocument.height()) / FDocument.width() * width);
+    FImage->resize(width, std::max(1, height));
+}
+
+void TfmDocumentImage::showEvent(QShowEvent* event) {
+    if (!FPrintersLoaded) FormShow();
+    QDialog::showEvent(event);
+    VertScrollBox1Resize();
+}
+
+void TfmDocumentImage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
+}
+
+void TfmDocumentImage::retranslate() {
+    FcbPrinterId->setPlaceholderText(
+        TText::translate("TfmDocumentImage", "Выберите принтер чеков").toString());
+    FbtnPrintDocument->setText(TText::translate("TfmDocumentImage", "Распечатать").toString());
+}
+
+void TfmDocumentImage::FormShow() {
+    FPrintersLoaded = true;
+    FcbPrinterId->clear();
+    FcbPrinterId->addItems(QPrinterInfo::availablePrinterNames());
+    const QString remembered = QString::fromStdString(FSettings.PrinterName);
+    FcbPrinterId->setCurrentIndex(remembered.isEmpty() ? -1 : FcbPrinterId->findText(remembered));
+    cbPrinterIdChange();
+}
+
+void TfmDocumentImage::cbPrinterIdChange() {
+    FbtnPrintDocument->setEnabled(FcbPrinterId->currentIndex() >= 0);
+}
+
+void TfmDocumentImage::ShowPrintError(const TText& text) {
+    ShowMessageDialog(this, TText::translate("TfmDocumentImage", "Ошибка"), text, nullptr,
+                      TDialogKind::dkOk);
+}
+
+bool TfmDocumentImage::PrintDocument() {
+    if (FcbPrinterId->currentIndex() < 0) return false;
+    const QString name = FcbPrinterId->currentText();
+    // A printer removed while the viewer was open: printing on whatever printer happens to be
+    // the default instead, and remembering that one, is not what the user chose.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull()) {
+        ShowPrintError(TText::translate("TfmDocumentImage",
+                                        "Принтер «%1» больше не установлен. Выберите другой "
+                                        "принтер.")
+                           .arg(name));
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    // Qt keeps the page size it started with (A4 or Letter) when the printer lacks it, and the
+    // spooler then shrinks that page onto the roll: ask for the printer's own paper instead.
+    if (info.defaultPageSize().isValid()) printer.setPageSize(info.defaultPageSize());
+    printer.setResolution(kPrintDpi);
+    printer.setFullPage(false);
+    printer.setDocName(windowTitle().isEmpty() ? QStringLiteral("Tellary") : windowTitle());
+    if (!PaintDocument(FDocument, printer)) {
+        ShowPrintError(
+            TText::translate("TfmDocumentImage", "Не удалось отправить документ на принтер «%1».")
+                .arg(name));
+        return false;
+    }
+    FSettings.PrinterName = printer.printerName().toStdString();
+    FSettings.SaveSettings();
+    return true;
+}
+
+bool ShowDocumentImage(QWidget* owner, TSettings& settings, const TText& caption,
+                       const QString& path, std::function<void()> onClosed) {
+    auto* viewer = new TfmDocumentImage(settings, owner);
+    if (!viewer->LoadDocument(path)) {
+        delete viewer;
+        if (owner != nullptr)
+            ShowMessageDialog(owner, TText::translate("TfmDocumentImage", "Ошибка"),
+                              TText::translate("TfmDocumentImage",
+                                               "Не удалось сформировать документ для "
+                                               "просмотра и печати."),
+                              nullptr, TDialogKind::dkOk);
+        return false;
+    }
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    SetWindowTitle(viewer, caption);
+    QObject::connect(viewer, &QDialog::finished, viewer, [onClosed](int) {
+        if (onClosed) onClosed();
+    });
+    viewer->open();
+    return true;
+}
+
+}  // namespace tellary
