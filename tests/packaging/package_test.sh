@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian packages from end to end: built from the build tree with CPack, their control data
-# and contents checked, installed into this machine with apt-get, the installed programs run,
-# then removed and purged. Exit 77 (skipped) where installing is impossible.
+# and contents checked and lintian run on them, installed into this machine with apt-get, the
+# installed programs run and their manual pages looked up, then removed and purged. Exit 77
+# (skipped) where installing is impossible.
 #
 #   package_test.sh BUILD_DIR SOURCE_DIR VERSION WORK_DIR
 #
@@ -84,7 +85,29 @@ for p in "${packages[@]}"; do
         show "$work/paths-$p.log"
         fail "$p: the files above name the build machine's folders"
     fi
+    changelog=$work/unpacked-$p/usr/share/doc/$p/changelog.gz
+    [ -f "$changelog" ] || fail "$p: no /usr/share/doc/$p/changelog.gz"
+    zcat "$changelog" >"$work/changelog-$p"
+    newest=$(dpkg-parsechangelog -l "$work/changelog-$p" -S Version) ||
+        fail "$p: dpkg-parsechangelog cannot read its changelog"
+    [ "$newest" = "$version" ] || fail "$p: the newest changelog entry is $newest, not $version"
 done
+
+# Debian's policy checker: any error or warning fails, whatever lintian's own exit status says.
+step "lintian"
+if command -v lintian >/dev/null; then
+    debs=("$(deb_of tellary-config)" "$(deb_of tellary-core-sim)")
+    lintian_status=0
+    lintian --fail-on error,warning "${debs[@]}" >"$work/lintian.log" 2>&1 || lintian_status=$?
+    if [ "$lintian_status" -ne 0 ] || grep -q '^[EW]: ' "$work/lintian.log"; then
+        show "$work/lintian.log"
+        fail "lintian (exit $lintian_status) found the errors or warnings above"
+    fi
+elif [ "${CI:-}" = true ]; then
+    fail "lintian is not installed (scripts/bootstrap installs it)"
+else
+    echo "   lintian is not installed: the packages were not checked against Debian's policy"
+fi
 
 step "apt-get install"
 installed=true
@@ -115,6 +138,20 @@ if ! systemd-analyze verify "$unit" >"$work/verify.log" 2>&1; then
 fi
 if [ ! -d /run/systemd/system ] && pgrep -u tellary-core-sim >/dev/null; then
     fail "the service was started on a machine without systemd"
+fi
+
+step "manual pages"
+if command -v man >/dev/null; then
+    for program in tellary-config tellary-render tellary-core-sim; do
+        page=$(man -w "$program" 2>&1) || fail "man -w $program finds no manual page: $page"
+        owner=$(dpkg -S "$page" 2>/dev/null | cut -d: -f1) || true
+        [[ " ${packages[*]} " == *" $owner "* ]] ||
+            fail "man -w $program names $page, which is not from our packages (${owner:-none})"
+    done
+elif [ "${CI:-}" = true ]; then
+    fail "man is not installed (scripts/bootstrap installs man-db)"
+else
+    echo "   man is not installed: the manual pages were not looked up"
 fi
 
 step "--version and --help without a display"
