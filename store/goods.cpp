@@ -28,7 +28,7 @@ constexpr std::string_view kGet = "SELECT " TELLARY_GOODS_COLUMNS " FROM goods W
 constexpr std::string_view kByBarcode =
     "SELECT " TELLARY_GOODS_COLUMNS " FROM goods WHERE barcode = ?1";
 constexpr std::string_view kSearch = "SELECT " TELLARY_GOODS_COLUMNS
-                                     " FROM goods WHERE instr(search, ?1) > 0 "
+                                     " FROM goods WHERE contains(search, ?1) "
                                      "ORDER BY name_key, id LIMIT ?2";
 constexpr std::string_view kFirst =
     "SELECT " TELLARY_GOODS_COLUMNS " FROM goods ORDER BY name_key, id LIMIT ?1";

@@ -16,9 +16,9 @@ using detail::Statement;
 constexpr std::string_view kInsertListing =
     "INSERT INTO journal(kind, kkm_ofd_id, kkm_name, shift_number, document_number, "
     "fiscal_sign, date_time, date_time_ms, total, operator_name, operation, without_reply, "
-    "positions, search) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+    "search) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
 constexpr std::string_view kInsertBody =
-    "INSERT INTO journal_body(id, request, reply) VALUES (?1, ?2, ?3)";
+    "INSERT INTO journal_body(id, positions, request, reply) VALUES (?1, ?2, ?3, ?4)";
 
 // The listing columns, in JournalSummary's order, as ReadSummary() reads them.
 #define TELLARY_JOURNAL_COLUMNS                                                   \
@@ -27,33 +27,70 @@ constexpr std::string_view kInsertBody =
 constexpr int kSummaryColumns = 12;
 
 constexpr std::string_view kGet = "SELECT " TELLARY_JOURNAL_COLUMNS
-                                  ", j.positions, b.request, b.reply FROM journal j "
+                                  ", b.positions, b.request, b.reply FROM journal j "
                                   "JOIN journal_body b ON b.id = j.id WHERE j.id = ?1";
 
 // One fixed statement per filter shape; the filter's values are always bound: ?1 the id to
-// start below, ?2/?3 the folded search text and its numeric variant, ?4 the cash boxes as a
-// JSON array, ?5 the row limit.
-constexpr std::string_view kSelectPage =
+// start below, ?2 the search (an FTS5 query or the folded text), ?3 the folded text's numeric
+// variant, ?4 the cash boxes as a JSON array, ?5 the row limit.
+//
+// A search of three characters or more goes through the trigram index journal_fts (about
+// 0.1 ms for 100,000 documents, common or rare term alike); a shorter one cannot (the index
+// knows no shorter piece) and reads the search column of every document newest first until the
+// page is full: quick for the common one- and two-character searches, a full read (tens of
+// milliseconds) only for a rare one.
+enum class SearchWay { None, Scan, Index };
+
+constexpr std::string_view kPageAll =
     "SELECT " TELLARY_JOURNAL_COLUMNS " FROM journal j WHERE j.id < ?1";
-constexpr std::string_view kSearchTerm =
-    " AND (instr(j.search, ?2) > 0 OR instr(j.search, ?3) > 0)";
+constexpr std::string_view kPageIndexed =
+    "SELECT " TELLARY_JOURNAL_COLUMNS
+    " FROM journal_fts JOIN journal j ON j.id = journal_fts.rowid"
+    " WHERE journal_fts MATCH ?2 AND journal_fts.rowid < ?1";
+constexpr std::string_view kScanTerm = " AND (contains(j.search, ?2) OR contains(j.search, ?3))";
 constexpr std::string_view kCashBoxTerm = " AND j.kkm_ofd_id IN (SELECT value FROM json_each(?4))";
 constexpr std::string_view kPageOrder = " ORDER BY j.id DESC LIMIT ?5";
+// The same order said of the index, which then yields its matches newest first and stops at the
+// page's end; said of j.id, every match would be collected and sorted first.
+constexpr std::string_view kIndexedOrder = " ORDER BY journal_fts.rowid DESC LIMIT ?5";
 #undef TELLARY_JOURNAL_COLUMNS
 
-const std::string& PageSql(bool search, bool cashBoxes) {
-    static const std::array<std::string, 4> sql = [] {
-        std::array<std::string, 4> out;
-        for (int shape = 0; shape < 4; ++shape) {
-            std::string s(kSelectPage);
-            if ((shape & 1) != 0) s += kSearchTerm;
-            if ((shape & 2) != 0) s += kCashBoxTerm;
-            s += kPageOrder;
-            out[static_cast<std::size_t>(shape)] = std::move(s);
+constexpr std::string_view kInsertIndex = "INSERT INTO journal_fts(rowid, search) VALUES (?1, ?2)";
+
+const std::string& PageSql(SearchWay way, bool cashBoxes) {
+    static const std::array<std::string, 6> sql = [] {
+        std::array<std::string, 6> out;
+        for (int w = 0; w < 3; ++w) {
+            for (int boxes = 0; boxes < 2; ++boxes) {
+                const auto way = static_cast<SearchWay>(w);
+                std::string s(way == SearchWay::Index ? kPageIndexed : kPageAll);
+                if (way == SearchWay::Scan) s += kScanTerm;
+                if (boxes != 0) s += kCashBoxTerm;
+                s += way == SearchWay::Index ? kIndexedOrder : kPageOrder;
+                out[static_cast<std::size_t>(w * 2 + boxes)] = std::move(s);
+            }
         }
         return out;
     }();
-    return sql[(search ? 1u : 0u) | (cashBoxes ? 2u : 0u)];
+    return sql[static_cast<std::size_t>(way) * 2 + (cashBoxes ? 1u : 0u)];
+}
+
+std::size_t CodePoints(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// An FTS5 phrase is a string in double quotes, a quote inside it doubled; a phrase of the
+// trigram tokenizer matches wherever its text occurs.
+std::string Phrase(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
 }
 
 std::string OneLine(std::string_view name) {
@@ -132,6 +169,7 @@ void Validate(const JournalEntry& e) {
 
 std::int64_t Insert(detail::Connection& c, const JournalEntry& e) {
     Validate(e);
+    const std::string search = SearchColumn(e);
     {
         Statement s = c.prepare(kInsertListing);
         s.bind(1, static_cast<std::int64_t>(e.kind))
@@ -146,17 +184,20 @@ std::int64_t Insert(detail::Connection& c, const JournalEntry& e) {
             .bind(10, e.operatorName)
             .bind(11, static_cast<std::int64_t>(e.operation))
             .bind(12, e.withoutReply)
-            .bind(13, JoinPositions(e.positionNames))
-            .bind(14, SearchColumn(e));
+            .bind(13, search);
         s.run();
     }
     const std::int64_t id = c.lastInsertId();
+    {
+        Statement s = c.prepare(kInsertIndex);
+        s.bind(1, id).bind(2, search).run();
+    }
     Statement s = c.prepare(kInsertBody);
-    s.bind(1, id).bindBlob(2, e.request);
+    s.bind(1, id).bind(2, JoinPositions(e.positionNames)).bindBlob(3, e.request);
     if (e.withoutReply)
-        s.bindNull(3);
+        s.bindNull(4);
     else
-        s.bindBlob(3, e.reply);
+        s.bindBlob(4, e.reply);
     s.run();
     return id;
 }
@@ -228,13 +269,21 @@ JournalPage Journal::Page(const JournalFilter& filter, std::int64_t beforeId, in
     if (limit <= 0) return page;
     if (filter.cashBoxes && filter.cashBoxes->empty()) return page;
     const std::string folded = FoldForSearch(filter.search);
-    const bool search = !folded.empty();
+    const std::optional<std::string> variant = NumericVariant(folded);
+    SearchWay way = SearchWay::None;
+    if (!folded.empty())
+        way = CodePoints(folded) >= 3 && (!variant || CodePoints(*variant) >= 3) ? SearchWay::Index
+                                                                                 : SearchWay::Scan;
     auto c = db_->Acquire();
-    Statement s = c->prepare(PageSql(search, filter.cashBoxes.has_value()));
+    Statement s = c->prepare(PageSql(way, filter.cashBoxes.has_value()));
     s.bind(1, beforeId > 0 ? beforeId : std::numeric_limits<std::int64_t>::max());
-    if (search) {
+    if (way == SearchWay::Index) {
+        std::string query = Phrase(folded);
+        if (variant) query += " OR " + Phrase(*variant);
+        s.bind(2, query);
+    } else if (way == SearchWay::Scan) {
         s.bind(2, folded);
-        if (const auto variant = NumericVariant(folded)) s.bind(3, *variant);
+        if (variant) s.bind(3, *variant);
     }
     if (filter.cashBoxes) s.bind(4, JsonArray(*filter.cashBoxes));
     s.bind(5, std::int64_t{limit} + 1);  // one more tells whether another page exists

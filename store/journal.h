@@ -25,9 +25,11 @@
 //   JournalPage next = journal.Page(f, p.items.back().id, 50);  // while p.hasMore
 //
 // "Newest" is the order of storing (id), which is the order the configurator met the documents.
-// Page() with a search text or a cash-box filter that few documents match reads the whole
-// listing (about 20 ms for 100,000 documents): run it off the window's thread or time it
-// by keystroke as for any query, never in a paint.
+// With 100,000 documents a page takes about 0.1 ms, with or without a cash-box filter, and so
+// does a search of three characters or more (a trigram index). A search of one or two
+// characters cannot use the index: it reads newest first until the page is full, at once for
+// the usual "1" or "қы", but up to about 30 ms when the two characters are rare. A page is
+// cheap enough for the window's thread; Store() is not (it waits for the disk, a few ms).
 //
 // Every call may throw StoreError; see store/local_database.h for threads and durability.
 

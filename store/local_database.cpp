@@ -4,6 +4,8 @@
 
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/datetime.h"
 #include "store/schema.h"
@@ -148,23 +150,35 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
 }
 
 // Moves the file and its companions to "<name>.damaged-<local date-time>" in the same folder.
+// The companions go first: a log left behind beside a new file would be lost (SQLite deletes
+// the log of an empty database) or, worse, read into it.
 std::filesystem::path SetAside(const std::filesystem::path& file, std::error_code& ec) {
     const std::string stamp = ".damaged-" + FormatPattern(Now(), "yyyymmdd-hhnnss");
+    const auto present = [](const std::filesystem::path& p) {
+        std::error_code unknown;
+        return std::filesystem::exists(p, unknown);
+    };
     std::filesystem::path target = WithSuffix(file, stamp);
-    for (int n = 2; std::filesystem::exists(target, ec) ||
-                    std::filesystem::exists(WithSuffix(target, "-wal"), ec);
-         ++n)
+    for (int n = 2; present(target) || present(WithSuffix(target, "-wal")); ++n)
         target = WithSuffix(file, stamp + "-" + std::to_string(n));
-    std::filesystem::rename(file, target, ec);
-    if (ec) return {};
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
+    const auto move = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::filesystem::rename(from, to, ec);
+        if (!ec) moved.emplace_back(from, to);
+        return !ec;
+    };
+    bool ok = true;
     for (const std::string_view companion : {"-wal", "-shm", "-journal"}) {
         const std::filesystem::path from = WithSuffix(file, companion);
-        std::error_code ignored;
-        if (std::filesystem::exists(from, ignored))
-            std::filesystem::rename(from, WithSuffix(target, companion), ec);
-        if (ec) return {};
+        if (ok && present(from)) ok = move(from, WithSuffix(target, companion));
     }
-    return target;
+    if (ok) ok = move(file, target);
+    if (ok) return target;
+    for (const auto& [from, to] : moved) {  // leave the set as it was found
+        std::error_code ignored;
+        std::filesystem::rename(to, from, ignored);
+    }
+    return {};
 }
 
 }  // namespace

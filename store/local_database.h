@@ -2,8 +2,9 @@
 // The configurator's own database: one SQLite file in the user's data folder holding the journal
 // of documents (store/journal.h) and the goods catalog (store/goods.h).
 //
-// Open it once at start-up, off the window's thread (it checks the whole file), and share the
-// result: Journal and GoodsCatalog are cheap handles made from it.
+// Open it once at start-up, off the window's thread (it checks every page of the file: about
+// 0.4 s for 100,000 documents), and share the result: Journal and GoodsCatalog are cheap
+// handles made from it, each keeping the database open while it lives.
 //
 //   OpenResult opened = LocalDatabase::Open(dataFolder / "tellary.db");
 //   if (opened.status == OpenStatus::Recovered) ...tell once: damaged file kept as
@@ -49,12 +50,13 @@ enum class OpenStatus {
 struct OpenResult {
     OpenStatus status = OpenStatus::Failed;
     std::shared_ptr<LocalDatabase> database;  // set for Opened and Recovered only
-    // Recovered: the name the unreadable file was moved to, in the same folder
+    // Recovered (also Failed when the new file then could not be made): the name the
+    // unreadable file was moved to, in the same folder
     // ("tellary.db.damaged-20261213-104512"); its -wal/-shm files got the same name plus
     // "-wal"/"-shm", so the set-aside copy still opens with the sqlite3 tool for a rescue.
     std::filesystem::path setAsidePath;
     int fileVersion = 0;  // NewerSchema: the schema version found in the file
-    std::string error;    // Failed (and Recovered when it happened): text for the log
+    std::string error;    // Failed: why, for the log; Recovered: what was wrong with the old file
 };
 
 class LocalDatabase {

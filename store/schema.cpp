@@ -4,10 +4,13 @@ namespace tellary::store::schema {
 
 namespace {
 
-// Listing columns live apart from the bodies (request and reply, kilobytes each), so a search
-// scans narrow rows: 100,000 documents make a few megabytes to read instead of hundreds.
+// Listing columns live apart from the bodies (request and reply, kilobytes each) and the
+// position names, so a search scans narrow rows: 100,000 documents make about 30 MB to read
+// instead of hundreds.
 // `search` holds the document number, the total and the position names folded for search
-// (store/search_text.h); `name_key` of goods is the folded name in alphabet order.
+// (store/search_text.h); journal_fts indexes it by trigrams (its content is the journal's
+// column, the journal is only ever added to). `name_key` of goods is the folded name in the
+// alphabet's order.
 constexpr std::string_view kVersion1 = R"sql(
 CREATE TABLE journal(
     id INTEGER PRIMARY KEY,
@@ -23,12 +26,15 @@ CREATE TABLE journal(
     operator_name TEXT NOT NULL,
     operation INTEGER NOT NULL,
     without_reply INTEGER NOT NULL CHECK (without_reply IN (0, 1)),
-    positions TEXT NOT NULL,
     search TEXT NOT NULL
 );
 CREATE INDEX journal_by_cash_box ON journal(kkm_ofd_id, id);
+CREATE VIRTUAL TABLE journal_fts USING fts5(
+    search, content='journal', content_rowid='id', tokenize='trigram case_sensitive 1'
+);
 CREATE TABLE journal_body(
     id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
+    positions TEXT NOT NULL,
     request BLOB NOT NULL,
     reply BLOB
 );
@@ -58,9 +64,10 @@ const std::vector<std::string_view>& Migrations() {
 const std::vector<std::string_view>& Probes() {
     static const std::vector<std::string_view> probes = {
         "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
-        "date_time, date_time_ms, total, operator_name, operation, without_reply, positions, "
-        "search FROM journal LIMIT 0",
-        "SELECT id, request, reply FROM journal_body LIMIT 0",
+        "date_time, date_time_ms, total, operator_name, operation, without_reply, search "
+        "FROM journal LIMIT 0",
+        "SELECT id, positions, request, reply FROM journal_body LIMIT 0",
+        "SELECT rowid FROM journal_fts WHERE journal_fts MATCH 'abc' LIMIT 0",
         "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "
         "search FROM goods LIMIT 0",
     };

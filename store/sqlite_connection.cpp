@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace tellary::store {
 
 bool StoreError::isBusy() const {
@@ -11,6 +13,24 @@ bool StoreError::isBusy() const {
 namespace detail {
 
 namespace {
+
+// contains(haystack, needle): 1 when the bytes of needle occur in haystack. SQLite's instr()
+// calls memcmp at every character, which makes a search of the whole journal several times
+// slower than the library's memmem; both sides are folded UTF-8, so a byte match is a match of
+// whole characters.
+void Contains(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const void* haystack = sqlite3_value_blob(args[0]);
+    const auto haystackSize = static_cast<std::size_t>(sqlite3_value_bytes(args[0]));
+    const void* needle = sqlite3_value_blob(args[1]);
+    const auto needleSize = static_cast<std::size_t>(sqlite3_value_bytes(args[1]));
+    const bool found = needleSize == 0 || (haystack != nullptr &&
+                                           ::memmem(haystack, haystackSize, needle, needleSize));
+    sqlite3_result_int(context, found ? 1 : 0);
+}
 
 // Long enough to wait out a catalog import on another thread, short enough that a program that
 // holds the file for good is reported instead of hanging the caller.
@@ -111,6 +131,9 @@ Connection::Connection(const std::filesystem::path& file, Mode mode) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_create_function_v2(db_, "contains", 2,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               Contains, nullptr, nullptr, nullptr);
     if (mode == Mode::Inspect) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 

@@ -2,7 +2,8 @@
 // The SQLite layer under the local database; the store's own classes use it, pages do not.
 // A Connection is used by one thread at a time (LocalDatabase lends it out), keeps its prepared
 // statements for reuse, and takes every value as a bound parameter: no text from a user, a file
-// or the core ever becomes SQL.
+// or the core ever becomes SQL. Each connection knows the SQL function contains(text, part):
+// 1 when the bytes of `part` occur in `text` (a fast instr() for folded search columns).
 
 #include <cstdint>
 #include <filesystem>

@@ -108,7 +108,7 @@ TEST_F(JournalTest, searchFindsNumberTotalOrPositionIgnoringCase) {
     } documents[] = {
         {1, 15'005'000, {"Молоко «Простоквашино» 2,5%"}},
         {11500, 990'000, {"ҚАЗАҚ ШАЙЫ"}},
-        {3, 10'000, {"Ёлочная игрушка", "Әйран"}},
+        {3, 10'000, {"Ёлочная игрушка", "Әйран", "Конфеты \"Рахат\""}},
         {4, 123'4567, {"ІРІМШІК"}},
         {5, 20'000, {"Ұн", "Үтік", "Һ-тест", "ӨРІК", "ҒАЛАМ", "ҢҢ"}},
     };
@@ -140,6 +140,8 @@ TEST_F(JournalTest, searchFindsNumberTotalOrPositionIgnoringCase) {
         {"ғалам", {5}},
         {"ңң", {5}},
         {"2,5%", {1}},
+        {"ты \"рах", {3}},  // a quote inside the searched text
+        {"1,00", {3}},      // the total 1.00, through the index this time
         {"  молоко   «прост ", {1}},
         {"ТОВАР", {}},  // the sample's own names were replaced
         {"нет такого", {}},
