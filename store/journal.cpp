@@ -15,8 +15,9 @@ using detail::Statement;
 
 constexpr std::string_view kInsertListing =
     "INSERT INTO journal(kind, kkm_ofd_id, kkm_name, shift_number, document_number, "
-    "fiscal_sign, date_time, date_time_ms, total, operator_name, operation, without_reply, "
-    "search) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+    "fiscal_sign, date_time, date_time_ms, total, operator_name, operation, without_reply) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+constexpr std::string_view kInsertSearch = "INSERT INTO journal_search(id, search) VALUES (?1, ?2)";
 constexpr std::string_view kInsertBody =
     "INSERT INTO journal_body(id, positions, request, reply) VALUES (?1, ?2, ?3, ?4)";
 
@@ -43,31 +44,37 @@ enum class SearchWay { None, Scan, Index };
 
 constexpr std::string_view kPageAll =
     "SELECT " TELLARY_JOURNAL_COLUMNS " FROM journal j WHERE j.id < ?1";
+constexpr std::string_view kPageScanned =
+    "SELECT " TELLARY_JOURNAL_COLUMNS
+    " FROM journal_search s JOIN journal j ON j.id = s.id"
+    " WHERE s.id < ?1 AND (contains(s.search, ?2) OR contains(s.search, ?3))";
 constexpr std::string_view kPageIndexed =
     "SELECT " TELLARY_JOURNAL_COLUMNS
     " FROM journal_fts JOIN journal j ON j.id = journal_fts.rowid"
     " WHERE journal_fts MATCH ?2 AND journal_fts.rowid < ?1";
-constexpr std::string_view kScanTerm = " AND (contains(j.search, ?2) OR contains(j.search, ?3))";
 constexpr std::string_view kCashBoxTerm = " AND j.kkm_ofd_id IN (SELECT value FROM json_each(?4))";
-constexpr std::string_view kPageOrder = " ORDER BY j.id DESC LIMIT ?5";
-// The same order said of the index, which then yields its matches newest first and stops at the
-// page's end; said of j.id, every match would be collected and sorted first.
-constexpr std::string_view kIndexedOrder = " ORDER BY journal_fts.rowid DESC LIMIT ?5";
+// Newest first, said of the table that leads, so that it yields its rows in that order and the
+// query stops at the page's end; said of another table, every match would be collected and
+// sorted first.
+constexpr std::array<std::string_view, 3> kPageOrder = {
+    " ORDER BY j.id DESC LIMIT ?5",
+    " ORDER BY s.id DESC LIMIT ?5",
+    " ORDER BY journal_fts.rowid DESC LIMIT ?5",
+};
 #undef TELLARY_JOURNAL_COLUMNS
 
 constexpr std::string_view kInsertIndex = "INSERT INTO journal_fts(rowid, search) VALUES (?1, ?2)";
 
 const std::string& PageSql(SearchWay way, bool cashBoxes) {
     static const std::array<std::string, 6> sql = [] {
+        constexpr std::array<std::string_view, 3> kSelect = {kPageAll, kPageScanned, kPageIndexed};
         std::array<std::string, 6> out;
-        for (int w = 0; w < 3; ++w) {
-            for (int boxes = 0; boxes < 2; ++boxes) {
-                const auto way = static_cast<SearchWay>(w);
-                std::string s(way == SearchWay::Index ? kPageIndexed : kPageAll);
-                if (way == SearchWay::Scan) s += kScanTerm;
+        for (std::size_t w = 0; w < 3; ++w) {
+            for (std::size_t boxes = 0; boxes < 2; ++boxes) {
+                std::string s(kSelect[w]);
                 if (boxes != 0) s += kCashBoxTerm;
-                s += way == SearchWay::Index ? kIndexedOrder : kPageOrder;
-                out[static_cast<std::size_t>(w * 2 + boxes)] = std::move(s);
+                s += kPageOrder[w];
+                out[w * 2 + boxes] = std::move(s);
             }
         }
         return out;
@@ -183,13 +190,12 @@ std::int64_t Insert(detail::Connection& c, const JournalEntry& e) {
             .bind(9, e.totalUnits)
             .bind(10, e.operatorName)
             .bind(11, static_cast<std::int64_t>(e.operation))
-            .bind(12, e.withoutReply)
-            .bind(13, search);
+            .bind(12, e.withoutReply);
         s.run();
     }
     const std::int64_t id = c.lastInsertId();
-    {
-        Statement s = c.prepare(kInsertIndex);
+    for (const std::string_view sql : {kInsertSearch, kInsertIndex}) {
+        Statement s = c.prepare(sql);
         s.bind(1, id).bind(2, search).run();
     }
     Statement s = c.prepare(kInsertBody);

@@ -4,13 +4,12 @@ namespace tellary::store::schema {
 
 namespace {
 
-// Listing columns live apart from the bodies (request and reply, kilobytes each) and the
-// position names, so a search scans narrow rows: 100,000 documents make about 30 MB to read
-// instead of hundreds.
+// The listing columns, the search text, and the bodies with the position names (kilobytes
+// each) live in tables of their own, so that a search that reads every document reads only the
+// narrow search rows (about 17 MB for 100,000 documents) and a page only the listing.
 // `search` holds the document number, the total and the position names folded for search
-// (store/search_text.h); journal_fts indexes it by trigrams (its content is the journal's
-// column, the journal is only ever added to). `name_key` of goods is the folded name in the
-// alphabet's order.
+// (store/search_text.h); journal_fts indexes it by trigrams (its content is journal_search,
+// which is only ever added to). `name_key` of goods is the folded name in the alphabet's order.
 constexpr std::string_view kVersion1 = R"sql(
 CREATE TABLE journal(
     id INTEGER PRIMARY KEY,
@@ -25,12 +24,15 @@ CREATE TABLE journal(
     total INTEGER NOT NULL,
     operator_name TEXT NOT NULL,
     operation INTEGER NOT NULL,
-    without_reply INTEGER NOT NULL CHECK (without_reply IN (0, 1)),
-    search TEXT NOT NULL
+    without_reply INTEGER NOT NULL CHECK (without_reply IN (0, 1))
 );
 CREATE INDEX journal_by_cash_box ON journal(kkm_ofd_id, id);
+CREATE TABLE journal_search(
+    id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
+    search TEXT NOT NULL
+);
 CREATE VIRTUAL TABLE journal_fts USING fts5(
-    search, content='journal', content_rowid='id', tokenize='trigram case_sensitive 1'
+    search, content='journal_search', content_rowid='id', tokenize='trigram case_sensitive 1'
 );
 CREATE TABLE journal_body(
     id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
@@ -64,8 +66,9 @@ const std::vector<std::string_view>& Migrations() {
 const std::vector<std::string_view>& Probes() {
     static const std::vector<std::string_view> probes = {
         "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
-        "date_time, date_time_ms, total, operator_name, operation, without_reply, search "
-        "FROM journal LIMIT 0",
+        "date_time, date_time_ms, total, operator_name, operation, without_reply FROM journal "
+        "LIMIT 0",
+        "SELECT id, search FROM journal_search LIMIT 0",
         "SELECT id, positions, request, reply FROM journal_body LIMIT 0",
         "SELECT rowid FROM journal_fts WHERE journal_fts MATCH 'abc' LIMIT 0",
         "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "

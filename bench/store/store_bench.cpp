@@ -263,7 +263,7 @@ void BM_JournalSearchSum(benchmark::State& state) {
 // look at every document costs.
 void BM_JournalSearch_Floor(benchmark::State& state) {
     sqlite3_stmt* s =
-        TheData().raw->prepare("SELECT sum(length(CAST(search AS BLOB))) FROM journal");
+        TheData().raw->prepare("SELECT sum(length(CAST(search AS BLOB))) FROM journal_search");
     for (auto _ : state) benchmark::DoNotOptimize(Raw::Drain(s));
 }
 
