@@ -6,9 +6,10 @@
 //   if (auto g = goods.FindByBarcode(scanned))  // exact; blanks around the scan are ignored
 //   auto hits = goods.Search(typed, 50);        // name or barcode, case ignored, by name
 //
-// Every edit is committed to disk before the call returns. Reads take well under a millisecond
-// with 10,000 goods (FindByBarcode, Search), so the window's thread may call them directly;
-// bulk writes (ImportByBarcode) belong on a worker. Every call may throw StoreError; see
+// Every edit is committed to disk before the call returns (a few ms: keep writes off the
+// window's thread when it can). With 10,000 goods FindByBarcode takes microseconds and Search
+// at most a few milliseconds, so the window's thread may call them directly; bulk writes
+// (ImportByBarcode, store/goods_csv.h) belong on a worker. Every call may throw StoreError; see
 // store/local_database.h for threads and durability.
 
 #include <cstdint>
