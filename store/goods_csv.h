@@ -1,0 +1,107 @@
+#pragma once
+// The goods catalog as a spreadsheet file (CSV), in and out.
+//
+// Import, on a worker thread (10,000 rows take a fraction of a second):
+//
+//   GoodsCsv csv = ReadGoodsCsvFile(path);
+//   if (csv.problem != CsvFileProblem::None) ...refuse the file (csv.problemDetail names the
+//   column) GoodsImport r = ImportGoods(goods, csv);   // one transaction: all rows or none
+//   ...the window says "Загружено <r.added + r.updated>, пропущено <r.skipped.size()>: строки
+//      <r.skipped[i].line>..."
+//
+// The file: UTF-8 with or without BOM; ";" or "," between fields, told from the header row;
+// CR LF or LF line ends (a last line without one too); fields quoted as RFC 4180 says ("" for a
+// quote; separators and line breaks inside quotes). The header row names the columns in any
+// order, case ignored: barcode, name, price, section, unit, vat, product_id and marking; name
+// and price are required, other names are ignored. A cell:
+//   barcode     any text; a number a spreadsheet turned into "4.6E+12" is refused
+//   name        required
+//   price       "1500", "1500.5", "1 500,50": "." or "," before at most four decimals, blanks
+//               between thousands; never negative
+//   section     1..32, empty = 1
+//   unit        a code of MeasureUnits(), empty = "796" (штука); a code whose leading zeros a
+//               spreadsheet dropped ("6" for "006") is read as that code
+//   vat         "12", "12%" or "12 %" for 12 %; empty or "0" for none
+//   product_id  any text
+//   marking     1/0, yes/no, да/нет (case ignored), empty = no
+// Blanks around every cell are ignored; rows that are empty (or hold only separators) too.
+// Rows that break these rules are skipped and reported by the file's line number of their
+// first line (the header is line 1), as is a barcode that an earlier row of the file already
+// has.
+//
+// Export writes what import reads: BOM, ";", CR LF, every column, prices with "." and two
+// decimals (more when the price has them). Import of an export gives the same catalog.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/goods.h"
+
+namespace tellary::store {
+
+enum class CsvFileProblem {
+    None,
+    CannotRead,      // the file could not be read (problemDetail: the system's reason)
+    NotUtf8,         // not UTF-8: a spreadsheet saved it in another encoding
+    NoHeader,        // empty, or nothing but blank lines
+    MissingColumn,   // problemDetail: "name" or "price"
+    RepeatedColumn,  // problemDetail: the column named twice
+};
+
+enum class CsvRowProblem {
+    Malformed,  // a quote left open, or text after a closing quote
+    EmptyName,
+    BadPrice,
+    BadSection,
+    BadUnit,
+    BadVat,
+    BadMarking,
+    BadBarcode,       // a spreadsheet's number form ("4.6E+12")
+    RepeatedBarcode,  // an earlier row of the file has this barcode
+};
+
+struct CsvRow {
+    int line = 0;  // the line its first field starts on
+    Good good = {};
+};
+
+struct SkippedRow {
+    int line = 0;
+    CsvRowProblem problem = CsvRowProblem::Malformed;
+    bool operator==(const SkippedRow&) const = default;
+};
+
+struct GoodsCsv {
+    CsvFileProblem problem = CsvFileProblem::None;
+    std::string problemDetail = {};
+    char separator = ';';
+    GoodFields columns = {};  // optional columns the header has
+    std::vector<CsvRow> rows = {};
+    std::vector<SkippedRow> skipped = {};  // in line order
+};
+
+GoodsCsv ReadGoodsCsv(std::string_view bytes);
+GoodsCsv ReadGoodsCsvFile(const std::filesystem::path& file);
+
+struct GoodsImport {
+    int added = 0;
+    int updated = 0;
+    std::vector<SkippedRow> skipped = {};
+};
+
+// Adds and updates the catalog by barcode with the rows of a file read without a problem, in
+// one transaction (GoodsCatalog::ImportByBarcode): a good whose barcode is in the catalog gets
+// the file's name and price and every optional column the file has, keeping the others; rows
+// without a barcode are always added. Throws std::invalid_argument for a file with a problem,
+// StoreError when the database write fails (nothing is imported then).
+GoodsImport ImportGoods(GoodsCatalog& catalog, const GoodsCsv& csv);
+
+// The file's bytes for these goods, in their order.
+std::string WriteGoodsCsv(const std::vector<Good>& goods);
+// Writes the whole catalog (ordered by name) to `file` through a temporary file in the same
+// folder and a rename, so a failure never leaves half a file. Throws std::system_error.
+void ExportGoodsCsvFile(GoodsCatalog& catalog, const std::filesystem::path& file);
+
+}  // namespace tellary::store

@@ -1,0 +1,126 @@
+#pragma once
+// The journal of documents: every document the configurator registers or receives (receipts,
+// reports, deposits and withdrawals), kept so that it can be listed, found and reprinted
+// exactly as it came.
+//
+// Storing (on the worker that received the reply, before the viewer opens):
+//
+//   JournalEntry e;
+//   e.kind = DocumentKind::Receipt;
+//   e.kkmOfdId = box.kkm_ofd_id; e.kkmName = box display name or registration number;
+//   e.shiftNumber = ...; e.documentNumber = ...; e.fiscalSign = ...;
+//   e.dateTime = the document's moment (local time); e.totalUnits = total in 1/10000 tenge;
+//   e.operatorName = ...; e.operation = TicketOperation::Sale;
+//   e.positionNames = {...};
+//   e.request = body that was sent; e.reply = body as received, byte for byte;
+//   std::int64_t id = Journal(db).Store(e);   // committed to disk when it returns
+//
+// A receipt registered after a lost reply (the check read the cash box and found it) is stored
+// with withoutReply = true, its document and shift numbers, and an empty reply.
+//
+// The list page loads lazily, newest first, by keyset pagination:
+//
+//   JournalFilter f{.search = typed text, .cashBoxes = the cashier's kkm_ofd_ids or nullopt};
+//   JournalPage p = journal.Page(f, 0, 50);                  // first page
+//   JournalPage next = journal.Page(f, p.items.back().id, 50);  // while p.hasMore
+//
+// "Newest" is the order of storing (id), which is the order the configurator met the documents.
+// With 100,000 documents a page takes about 0.1 ms, with or without a cash-box filter, and so
+// does a search of three characters or more (a trigram index). A search of one or two
+// characters cannot use the index: it reads newest first until the page is full, at once for
+// the usual "1" or "қы", but up to about 30 ms when the two characters are rare. A page is
+// cheap enough for the window's thread; Store() is not (it waits for the disk, a few ms).
+//
+// Every call may throw StoreError; see store/local_database.h for threads and durability.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+#include "store/local_database.h"
+
+namespace tellary::store {
+
+// Values are stored in the database: never renumber.
+enum class DocumentKind : std::int32_t {
+    Receipt = 1,
+    XReport = 2,
+    ZReport = 3,
+    SectionsReport = 4,
+    OperatorsReport = 5,
+    Deposit = 6,
+    Withdrawal = 7,
+};
+
+// The receipt's operation; None for reports, deposits and withdrawals. Stored: never renumber.
+enum class TicketOperation : std::int32_t {
+    None = 0,
+    Sale = 1,
+    Purchase = 2,
+    SaleReturn = 3,
+    PurchaseReturn = 4,
+};
+
+// What a list row shows.
+struct JournalSummary {
+    std::int64_t id = 0;  // given by Store(); ignored when storing
+    DocumentKind kind = DocumentKind::Receipt;
+    std::int64_t kkmOfdId = 0;
+    std::string kkmName = {};  // the cash box as shown: its name or registration number
+    std::int64_t shiftNumber = 0;
+    std::int64_t documentNumber = 0;
+    std::string fiscalSign = {};
+    DateTime dateTime = {};       // the document's local moment, to the millisecond
+    std::int64_t totalUnits = 0;  // 1/10000 tenge
+    std::string operatorName = {};
+    TicketOperation operation = TicketOperation::None;
+    bool withoutReply = false;  // registered after a lost reply: no reply body kept
+};
+
+// Everything that reprints the document.
+struct JournalEntry : JournalSummary {
+    // One line each: line breaks inside a name are stored as spaces.
+    std::vector<std::string> positionNames = {};
+    std::string request = {};  // the request body that was sent, byte for byte
+    std::string reply = {};    // the reply body as received, byte for byte; empty when withoutReply
+};
+
+struct JournalFilter {
+    // As typed. Matches, ignoring case (Kazakh letters included, store/search_text.h), a part
+    // of the document number, of the total as AmountText() writes it (so "1500", "1500.5" and
+    // "1500,50" all find a total of 1500.50) or of a position name. Empty: every document.
+    std::string search = {};
+    // Only documents of these cash boxes (kkm_ofd_id); an empty set shows nothing.
+    // nullopt: every cash box (an administrator's view).
+    std::optional<std::vector<std::int64_t>> cashBoxes = std::nullopt;
+};
+
+struct JournalPage {
+    std::vector<JournalSummary> items = {};  // newest first
+    bool hasMore = false;                    // older documents match the filter
+};
+
+class Journal {
+public:
+    explicit Journal(std::shared_ptr<LocalDatabase> database);
+
+    // Stores the entry and returns its id once it is on disk. Throws std::invalid_argument for
+    // an unknown kind or operation, or a reply body together with withoutReply.
+    std::int64_t Store(const JournalEntry& entry);
+    // Stores many in one transaction (one disk wait): all or none. Ids in the entries' order.
+    std::vector<std::int64_t> StoreAll(const std::vector<JournalEntry>& entries);
+
+    std::optional<JournalEntry> Get(std::int64_t id);
+
+    // Up to `limit` documents matching the filter with an id below `beforeId` (0: from the
+    // newest), newest first.
+    JournalPage Page(const JournalFilter& filter, std::int64_t beforeId, int limit);
+
+private:
+    std::shared_ptr<LocalDatabase> db_;
+};
+
+}  // namespace tellary::store

@@ -1,0 +1,80 @@
+#include "store/schema.h"
+
+namespace tellary::store::schema {
+
+namespace {
+
+// The listing columns, the search text, and the bodies with the position names (kilobytes
+// each) live in tables of their own, so that a search that reads every document reads only the
+// narrow search rows (about 17 MB for 100,000 documents) and a page only the listing.
+// `search` holds the document number, the total and the position names folded for search
+// (store/search_text.h); journal_fts indexes it by trigrams (its content is journal_search,
+// which is only ever added to). `name_key` of goods is the folded name in the alphabet's order.
+constexpr std::string_view kVersion1 = R"sql(
+CREATE TABLE journal(
+    id INTEGER PRIMARY KEY,
+    kind INTEGER NOT NULL,
+    kkm_ofd_id INTEGER NOT NULL,
+    kkm_name TEXT NOT NULL,
+    shift_number INTEGER NOT NULL,
+    document_number INTEGER NOT NULL,
+    fiscal_sign TEXT NOT NULL,
+    date_time TEXT NOT NULL,
+    date_time_ms INTEGER NOT NULL,
+    total INTEGER NOT NULL,
+    operator_name TEXT NOT NULL,
+    operation INTEGER NOT NULL,
+    without_reply INTEGER NOT NULL CHECK (without_reply IN (0, 1))
+);
+CREATE INDEX journal_by_cash_box ON journal(kkm_ofd_id, id);
+CREATE TABLE journal_search(
+    id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
+    search TEXT NOT NULL
+);
+CREATE VIRTUAL TABLE journal_fts USING fts5(
+    search, content='journal_search', content_rowid='id', tokenize='trigram case_sensitive 1'
+);
+CREATE TABLE journal_body(
+    id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
+    positions TEXT NOT NULL,
+    request BLOB NOT NULL,
+    reply BLOB
+);
+CREATE TABLE goods(
+    id INTEGER PRIMARY KEY,
+    barcode TEXT UNIQUE CHECK (barcode <> ''),
+    name TEXT NOT NULL CHECK (name <> ''),
+    price INTEGER NOT NULL CHECK (price >= 0),
+    section INTEGER NOT NULL CHECK (section BETWEEN 1 AND 32),
+    unit_code TEXT NOT NULL,
+    vat INTEGER NOT NULL CHECK (vat IN (0, 12)),
+    product_id TEXT NOT NULL,
+    marking INTEGER NOT NULL CHECK (marking IN (0, 1)),
+    name_key TEXT NOT NULL,
+    search TEXT NOT NULL
+);
+CREATE INDEX goods_by_name ON goods(name_key, id);
+)sql";
+
+}  // namespace
+
+const std::vector<std::string_view>& Migrations() {
+    static const std::vector<std::string_view> steps = {kVersion1};
+    return steps;
+}
+
+const std::vector<std::string_view>& Probes() {
+    static const std::vector<std::string_view> probes = {
+        "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
+        "date_time, date_time_ms, total, operator_name, operation, without_reply FROM journal "
+        "LIMIT 0",
+        "SELECT id, search FROM journal_search LIMIT 0",
+        "SELECT id, positions, request, reply FROM journal_body LIMIT 0",
+        "SELECT rowid FROM journal_fts WHERE journal_fts MATCH 'abc' LIMIT 0",
+        "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "
+        "search FROM goods LIMIT 0",
+    };
+    return probes;
+}
+
+}  // namespace tellary::store::schema

@@ -1,0 +1,16 @@
+#pragma once
+// The tables of the local database by schema version. Stored numbers (kinds, operations, VAT)
+// are the enumerations' explicit values in journal.h and goods.h: never renumber them.
+
+#include <string_view>
+#include <vector>
+
+namespace tellary::store::schema {
+
+// Migrations()[v] takes a database from version v to v + 1 (index 0 creates it).
+const std::vector<std::string_view>& Migrations();
+// One SELECT per table naming every column the program reads; a schema that fails to prepare
+// one of them is not ours to write into.
+const std::vector<std::string_view>& Probes();
+
+}  // namespace tellary::store::schema

@@ -1,0 +1,322 @@
+#include "store/goods_csv.h"
+
+#include <sqlite3.h>
+
+#include "store_fixture.h"
+
+using namespace tellary;
+using namespace tellary::store;
+
+namespace {
+
+struct Row {
+    int line;
+    std::string barcode;
+    std::string name;
+    std::int64_t price;
+    int section = 1;
+    std::string unit = "796";
+    Vat vat = Vat::None;
+    std::string productId = "";
+    bool marking = false;
+};
+
+void ExpectRows(const GoodsCsv& csv, const std::vector<Row>& rows) {
+    ASSERT_EQ(csv.rows.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CsvRow& got = csv.rows[i];
+        const Row& want = rows[i];
+        SCOPED_TRACE("row " + std::to_string(i) + " (line " + std::to_string(want.line) + ")");
+        EXPECT_EQ(got.line, want.line);
+        EXPECT_EQ(got.good.barcode, want.barcode);
+        EXPECT_EQ(got.good.name, want.name);
+        EXPECT_EQ(got.good.priceUnits, want.price);
+        EXPECT_EQ(got.good.section, want.section);
+        EXPECT_EQ(got.good.unitCode, want.unit);
+        EXPECT_EQ(got.good.vat, want.vat);
+        EXPECT_EQ(got.good.productId, want.productId);
+        EXPECT_EQ(got.good.markingRequired, want.marking);
+    }
+}
+
+using P = CsvRowProblem;
+
+TEST(GoodsCsvReader, readsWhatSpreadsheetsWrite) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        char separator;
+        std::vector<Row> rows;
+        std::vector<SkippedRow> skipped;
+    } cases[] = {
+        {"BOM, semicolons, CR LF, columns in another order, names in any case",
+         "\xEF\xBB\xBF Name ;PRICE;Barcode;Unit;Section;VAT;Product_ID\r\n"
+         "Молоко;450,00;4870001;112;3;12%;P1\r\n"
+         "Хлеб;120;;;;;\r\n",
+         ';',
+         {{2, "4870001", "Молоко", 4'500'000, 3, "112", Vat::Rate12, "P1"},
+          {3, "", "Хлеб", 1'200'000}},
+         {}},
+        {"commas, LF, quotes around separators and quotes, no line end at the end",
+         "barcode,name,price\n"
+         "1,\"Конфеты \"\"Рахат\"\", 1 кг\",\"1 500.5\"\n"
+         "2, Чай ,10",
+         ',',
+         {{2, "1", "Конфеты \"Рахат\", 1 кг", 15'005'000}, {3, "2", "Чай", 100'000}},
+         {}},
+        {"line breaks inside quotes count for the lines after them",
+         "name;price\r\n"
+         "\"Шоколад\r\nмолочный\";100\r\n"
+         "\"Три\nстроки\nтут\";дорого\r\n"
+         "Сок;50\r\n",
+         ';',
+         {{2, "", "Шоколад\r\nмолочный", 1'000'000}, {7, "", "Сок", 500'000}},
+         {{4, P::BadPrice}}},
+        {"prices with a decimal comma and thousands blanks",
+         "name;price\n"
+         "a;1 500,50\nb;0,1234\nc;1\xC2\xA0"
+         "000\nd;7.\ne;.5\nf;0\n"
+         "g;-5\nh;1,23456\ni;12,5,0\nj;abc\nk;\nl;1  500\nm;1 500,5 0\n",
+         ';',
+         {{2, "", "a", 15'005'000},
+          {3, "", "b", 1'234},
+          {4, "", "c", 10'000'000},
+          {5, "", "d", 70'000},
+          {6, "", "e", 5'000},
+          {7, "", "f", 0}},
+         {{8, P::BadPrice},
+          {9, P::BadPrice},
+          {10, P::BadPrice},
+          {11, P::BadPrice},
+          {12, P::BadPrice},
+          {13, P::BadPrice},
+          {14, P::BadPrice}}},
+        {"optional columns, their defaults, an unknown column",
+         "barcode;name;price;section;unit;vat;product_id;marking;comment\n"
+         "1;a;1;;;;;;x\n"
+         "2;b;1;32;6;12 %;ID-2;yes;\n"
+         "3;c;1;7;006;0;;Да\n"
+         "4;d;1;1;5114;;;NO\n"
+         "5;e;1;1;21;;;1\n",
+         ';',
+         {{2, "1", "a", 10'000},
+          {3, "2", "b", 10'000, 32, "006", Vat::Rate12, "ID-2", true},
+          {4, "3", "c", 10'000, 7, "006", Vat::None, "", true},
+          {5, "4", "d", 10'000, 1, "5114"},
+          {6, "5", "e", 10'000, 1, "021", Vat::None, "", true}},
+         {}},
+        {"bad rows are skipped by line",
+         "barcode;name;price;section;unit;vat;marking\n"
+         "1;a;1;0;;;\n"
+         "2;b;1;33;;;\n"
+         "3;c;1;x;;;\n"
+         "4;d;1;;999;;\n"
+         "5;e;1;;;10;\n"
+         "6;f;1;;;;maybe\n"
+         "4,87001E+12;g;1;;;;\n"
+         "8;;1;;;;\n"
+         "9;ok;1;;;;\n"
+         "9;again;1;;;;\n"
+         "\"10\"x;h;1;;;;\n"
+         "11;last;2;;;;\n",
+         ';',
+         {{10, "9", "ok", 10'000}, {13, "11", "last", 20'000}},
+         {{2, P::BadSection},
+          {3, P::BadSection},
+          {4, P::BadSection},
+          {5, P::BadUnit},
+          {6, P::BadVat},
+          {7, P::BadMarking},
+          {8, P::BadBarcode},
+          {9, P::EmptyName},
+          {11, P::RepeatedBarcode},
+          {12, P::Malformed}}},
+        {"a quote left open costs only its own row",
+         "name;price\nA;1\n\"B;2\nC;3\n",
+         ';',
+         {{2, "", "A", 10'000}, {4, "", "C", 30'000}},
+         {{3, P::Malformed}}},
+        {"blank lines and rows of separators are not rows",
+         "\r\nname;price\r\n\r\n;;\r\nA;1\r\n   \r\n",
+         ';',
+         {{5, "", "A", 10'000}},
+         {}},
+        {"old line ends of a lone CR",
+         "name;price\rA;1\rB;2",
+         ';',
+         {{2, "", "A", 10'000}, {3, "", "B", 20'000}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GoodsCsv csv = ReadGoodsCsv(c.bytes);
+        ASSERT_EQ(csv.problem, CsvFileProblem::None) << csv.problemDetail;
+        EXPECT_EQ(csv.separator, c.separator);
+        ExpectRows(csv, c.rows);
+        EXPECT_EQ(csv.skipped, c.skipped);
+    }
+}
+
+TEST(GoodsCsvReader, refusesAFileItCannotRead) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        CsvFileProblem problem;
+        std::string detail;
+    } cases[] = {
+        {"no name", "barcode;price\r\n1;1\r\n", CsvFileProblem::MissingColumn, "name"},
+        {"no price", "barcode;name\r\n1;a\r\n", CsvFileProblem::MissingColumn, "price"},
+        {"no price, commas", "barcode,name,unit\n", CsvFileProblem::MissingColumn, "price"},
+        {"a column twice", "name,price,Name\n", CsvFileProblem::RepeatedColumn, "name"},
+        {"empty", "", CsvFileProblem::NoHeader, ""},
+        {"blank lines after a BOM", "\xEF\xBB\xBF\r\n \r\n", CsvFileProblem::NoHeader, ""},
+        {"Windows-1251", "name;price\r\n\xCC\xEE\xEB\xEE\xEA\xEE;1\r\n", CsvFileProblem::NotUtf8,
+         ""},
+        {"UTF-16", std::string("\xFF\xFEn\0a\0m\0e\0", 10), CsvFileProblem::NotUtf8, ""},
+    };
+    for (const auto& c : cases) {
+        const GoodsCsv csv = ReadGoodsCsv(c.bytes);
+        EXPECT_EQ(csv.problem, c.problem) << c.what;
+        EXPECT_EQ(csv.problemDetail, c.detail) << c.what;
+        EXPECT_TRUE(csv.rows.empty()) << c.what;
+    }
+}
+
+class GoodsCsvTest : public test::StoreFixture {
+protected:
+    GoodsCatalog goods() { return GoodsCatalog(db()); }
+};
+
+TEST_F(GoodsCsvTest, fileThatCannotBeOpenedIsRefused) {
+    EXPECT_EQ(ReadGoodsCsvFile(folder() / "absent.csv").problem, CsvFileProblem::CannotRead);
+    EXPECT_EQ(ReadGoodsCsvFile(folder()).problem, CsvFileProblem::CannotRead);
+    GoodsCatalog catalog(db());
+    EXPECT_THROW(ImportGoods(catalog, ReadGoodsCsv("")), std::invalid_argument);
+}
+
+TEST_F(GoodsCsvTest, reimportUpdatesByBarcodeAndAddsTheRest) {
+    GoodsCatalog catalog(db());
+    const GoodsImport first =
+        ImportGoods(catalog, ReadGoodsCsv("barcode;name;price;section;unit;vat\r\n"
+                                          "100;Чай;500;4;116;12\r\n"
+                                          "200;Сахар;300;4;116;\r\n"
+                                          ";Пакет;10;;;\r\n"));
+    EXPECT_EQ(first.added, 3);
+    EXPECT_EQ(first.updated, 0);
+
+    // A price list: barcode, name and price only.
+    const GoodsImport second = ImportGoods(catalog, ReadGoodsCsv("Barcode;Name;Price\r\n"
+                                                                 "100;Чай чёрный;550\r\n"
+                                                                 "300;Соль;90\r\n"
+                                                                 "200;Сахар;-1\r\n"
+                                                                 ";Пакет;10\r\n"));
+    EXPECT_EQ(second.added, 2);
+    EXPECT_EQ(second.updated, 1);
+    EXPECT_EQ(second.skipped, (std::vector<SkippedRow>{{4, P::BadPrice}}));
+
+    const Good tea = *catalog.FindByBarcode("100");
+    EXPECT_EQ(tea.name, "Чай чёрный");
+    EXPECT_EQ(tea.priceUnits, 5'500'000);
+    EXPECT_EQ(tea.section, 4);  // not in the second file: kept
+    EXPECT_EQ(tea.unitCode, "116");
+    EXPECT_EQ(tea.vat, Vat::Rate12);
+    EXPECT_EQ(catalog.FindByBarcode("200")->priceUnits, 3'000'000);
+    EXPECT_EQ(catalog.Count(), 5);  // the barcode-less Пакет twice
+}
+
+// A write that fails half-way (here a trigger refuses one row) leaves the catalog as it was.
+TEST_F(GoodsCsvTest, failedWriteImportsNothing) {
+    GoodsCatalog catalog(db());
+    Good tea;
+    tea.barcode = "1";
+    tea.name = "Чай";
+    tea.priceUnits = 10'000;
+    ASSERT_TRUE(catalog.Add(tea).ok());
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON goods "
+                               "WHEN NEW.name = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    std::string file = "barcode;name;price\n1;Чай;999\n";
+    for (int i = 2; i < 500; ++i)
+        file += std::to_string(i) + ";" + (i == 400 ? "boom" : "Товар") + ";1\n";
+
+    EXPECT_THROW(ImportGoods(catalog, ReadGoodsCsv(file)), StoreError);
+    EXPECT_EQ(catalog.Count(), 1);
+    EXPECT_EQ(catalog.FindByBarcode("1")->priceUnits, 10'000);
+}
+
+TEST(GoodsCsvWriter, writesBomSemicolonsCrLfAndQuotesWhatNeedsIt) {
+    Good a;
+    a.barcode = "4870001";
+    a.name = "Конфеты \"Рахат\"; 1 кг";
+    a.priceUnits = 15'005'000;
+    a.section = 2;
+    a.unitCode = "006";
+    a.vat = Vat::Rate12;
+    a.productId = "ID 1";
+    a.markingRequired = true;
+    Good b;
+    b.name = " Чай\nзелёный";
+    b.priceUnits = 1'234;
+    EXPECT_EQ(WriteGoodsCsv({a, b}),
+              "\xEF\xBB\xBF"
+              "barcode;name;price;section;unit;vat;product_id;marking\r\n"
+              "4870001;\"Конфеты \"\"Рахат\"\"; 1 кг\";1500.50;2;006;12;ID 1;1\r\n"
+              ";\" Чай\nзелёный\";0.1234;1;796;;;0\r\n");
+}
+
+TEST_F(GoodsCsvTest, exportThenImportGivesTheSameCatalog) {
+    const struct {
+        const char* barcode;
+        const char* name;
+        std::int64_t price;
+        int section;
+        const char* unit;
+        Vat vat;
+        const char* productId;
+        bool marking;
+    } catalogRows[] = {
+        {"4870001234567", "Қымыз «Сарыарқа» 0,5 л", 1'234'5678, 32, "112", Vat::Rate12, "KZ-1",
+         true},
+        {"", "Пакет; большой", 500, 1, "796", Vat::None, "", false},
+        {"", "Пакет; большой", 700, 1, "796", Vat::None, "", false},
+        {"  ", "Строка\r\nвторая \"в кавычках\"", 0, 5, "006", Vat::None, "a,b", false},
+        {"ABC-1", "Ірімшік", 10'000'000'000, 3, "5114", Vat::Rate12, ";", true},
+    };
+    GoodsCatalog source(db());
+    for (const auto& r : catalogRows) {
+        Good g;
+        g.barcode = r.barcode;
+        g.name = r.name;
+        g.priceUnits = r.price;
+        g.section = r.section;
+        g.unitCode = r.unit;
+        g.vat = r.vat;
+        g.productId = r.productId;
+        g.markingRequired = r.marking;
+        ASSERT_TRUE(source.Add(g).ok()) << r.name;
+    }
+    const auto file = folder() / "goods.csv";
+    ExportGoodsCsvFile(source, file);
+
+    OpenResult other = LocalDatabase::Open(folder() / "other" / "tellary.db");
+    ASSERT_TRUE(other.database);
+    GoodsCatalog target(other.database);
+    const GoodsImport imported = ImportGoods(target, ReadGoodsCsvFile(file));
+    EXPECT_EQ(imported.added, 5);
+    EXPECT_TRUE(imported.skipped.empty());
+
+    auto withoutIds = [](std::vector<Good> goods) {
+        for (Good& g : goods) g.id = 0;
+        return goods;
+    };
+    EXPECT_EQ(withoutIds(target.All()), withoutIds(source.All()));
+}
+
+}  // namespace
