@@ -22,6 +22,9 @@ enum class TReplyKind {
     // ConnectionError.
     RegisteredWithoutReply,  // the cash box shows the operation registered
     RegistrationUnknown,     // the request went out and the cash box could not tell
+    // A fiscal command that the core accepted (code 0) with a reply the page cannot read: the
+    // operation is registered all the same, and only its document is unknown.
+    RegisteredUnreadable,
 };
 
 enum class TReplyPolicy {

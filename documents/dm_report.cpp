@@ -21,6 +21,14 @@ std::string TdmReport::Export(const std::string& templateName) {
     return path;
 }
 
+QImage TdmReport::Paint(const std::string& templateName) const {
+    try {
+        return documents::PaintDocument(documents::BuiltInTemplate(templateName), Data());
+    } catch (const documents::TemplateError&) {
+        return {};
+    }
+}
+
 std::string TdmReport::BuildTicket(const TExtendedTicketResponse& Response,
                                    const proto::message::TRequest& Request,
                                    const TRegInfo& Reg_Info, const TVATCertificate& Vat_Certificate,

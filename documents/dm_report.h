@@ -5,6 +5,7 @@
 // is returned all the same; the viewer then has nothing to load. A message date that does not
 // exist is refused before painting with proto::ConversionError.
 
+#include <QImage>
 #include <string>
 
 #include "documents/model/report_tables.h"
@@ -27,6 +28,9 @@ public:
     std::string BuildMoneyPlacementReport(const proto::report::TMoneyPlacementRequest& report,
                                           const TRegInfo& Reg_Info,
                                           proto::report::TMoneyPlacementEnum MoneyPlacement);
+
+    // Paints the template filled by one of the Fill operations; a null image when it cannot.
+    QImage Paint(const std::string& templateName) const;
 
     // Writes to this path (PNG when it ends in ".png") instead of the temporary folder.
     void SetOutputPath(std::string path) { outputPath_ = std::move(path); }

@@ -14,15 +14,16 @@ std::string DocumentFileName(const std::string& folder, DateTime moment) {
     return path + FormatPattern(moment, "yyyymmddhhnnss") + ".bmp";
 }
 
-bool ExportDocument(const TReportTemplate& report, const TReportData& data,
-                    const std::string& path) {
-    QImage image;
+QImage PaintDocument(const TReportTemplate& report, const TReportData& data) {
     try {
         const TBandPainter painter;
-        image = painter.Paint(LayOut(report, data, painter.Measure()));
+        return painter.Paint(LayOut(report, data, painter.Measure()));
     } catch (const std::exception&) {
-        return false;
+        return {};
     }
+}
+
+bool SaveDocumentImage(const QImage& image, const std::string& path) {
     if (image.isNull()) return false;
     const QString target = QString::fromStdString(path);
     const char* format =
@@ -36,6 +37,11 @@ bool ExportDocument(const TReportTemplate& report, const TReportData& data,
         return false;
     }
     return file.commit();
+}
+
+bool ExportDocument(const TReportTemplate& report, const TReportData& data,
+                    const std::string& path) {
+    return SaveDocumentImage(PaintDocument(report, data), path);
 }
 
 }  // namespace tellary::documents

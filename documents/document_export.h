@@ -2,6 +2,7 @@
 // Turns a template and its data into a picture file: "yyyymmddhhnnss.bmp" in the temporary
 // folder, one image for the whole document at 150 dpi.
 
+#include <QImage>
 #include <string>
 
 #include "core/datetime.h"
@@ -12,6 +13,13 @@ namespace tellary::documents {
 // `folder` (with or without a trailing separator) + the moment as yyyymmddhhnnss + ".bmp".
 // Two documents made within one second share the name; the later one replaces the earlier.
 std::string DocumentFileName(const std::string& folder, DateTime moment);
+
+// Lays out and paints the document; a null image when any step fails.
+QImage PaintDocument(const TReportTemplate& report, const TReportData& data);
+
+// Writes `image` to `path`, BMP unless the path ends in ".png". Returns false and leaves no file
+// (and any earlier file of that name untouched) when the write fails.
+bool SaveDocumentImage(const QImage& image, const std::string& path);
 
 // Lays out, paints and writes the document; BMP unless `path` ends in ".png". Returns false and
 // leaves no file (and any earlier file of that name untouched) when any step fails.

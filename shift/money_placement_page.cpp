@@ -13,7 +13,7 @@
 #include "cashboxes/cash_box_picker.h"
 #include "core/money.h"
 #include "core/settings.h"
-#include "documents/dm_report.h"
+#include "documents/document_render.h"
 #include "fiscal/extended_response.h"
 #include "shift/page_parts.h"
 #include "ui/command_call.h"
@@ -152,18 +152,24 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
     options.lostReplyCheck = TLostReplyCheck{
         placement.kkm_ofd_id, TFiscalDocument::CashOperation,
         placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units};
+    // The slip is drawn on the worker; it names the operation that was asked for.
+    const documents::TDocumentKind slip =
+        placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT
+            ? documents::TDocumentKind::Deposit
+            : documents::TDocumentKind::Withdrawal;
     options.Read(
-        [](const TCommandReply& reply) {
-            return TExtendedResponse::FromJSON(reply.data, "response_data");
+        [slip, folder = DocumentFolder()](const TCommandReply& reply) {
+            return documents::RenderDocumentFile({slip, reply.http.Response_Body, {}, {}}, folder);
         },
-        [this, requested = placement.operation](TExtendedResponse& response) {
-            ShowSlip(response, requested);
+        [this](documents::TRenderedDocument& rendered) {
+            ShowDocument(&FWindow, FWindow.settings(), QString(), rendered);
         });
     // After a registered (or undecidable) operation whose reply was lost the entries stay, but
     // confirming takes a fresh click once the message has been read: clicks that piled up while
     // the core was asked must not send the same operation again.
     options.onFailure = [this](TReplyKind kind) {
-        if (kind == TReplyKind::RegisteredWithoutReply || kind == TReplyKind::RegistrationUnknown)
+        if (kind == TReplyKind::RegisteredWithoutReply || kind == TReplyKind::RegistrationUnknown ||
+            kind == TReplyKind::RegisteredUnreadable)
             HoldConfirm(true);
     };
     // The message belongs to the window, which outlives this page only while it closes.
@@ -171,15 +177,6 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
         if (self) self->HoldConfirm(false);
     };
     caller.Start(this, std::move(request), std::move(options));
-}
-
-void TMoneyPlacementPage::ShowSlip(const TExtendedResponse& response,
-                                   TMoneyPlacementEnum requested) {
-    const auto message = response.BodyAs<proto::report::TMoneyPlacementRequest>();
-    TdmReport dm(DocumentFolder());
-    // The slip names the operation that was asked for, whatever the reply's body says.
-    const std::string path = dm.BuildMoneyPlacementReport(message, response.reg_info, requested);
-    ShowDocumentImage(&FWindow, FWindow.settings(), QString(), QString::fromStdString(path));
 }
 
 }  // namespace tellary

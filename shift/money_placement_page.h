@@ -17,7 +17,6 @@ namespace tellary {
 
 class TfmMain;
 class TCashBoxPicker;
-struct TExtendedResponse;
 
 // The typed sum as the request carries it: read with "." to four decimals (half to even), and 0
 // for text that is not a number, such as a lone ".". The page leaves judging the sum to the core.
@@ -39,7 +38,6 @@ private:
     // Keeps "Подтвердить" disabled while held, whatever the entries.
     void HoldConfirm(bool held);
     void btnMoneyPlacementClick();
-    void ShowSlip(const TExtendedResponse& response, TMoneyPlacementEnum requested);
 
     TfmMain& FWindow;
     TCashBoxPicker* FcbMoneyPlacementCashBoxList = nullptr;

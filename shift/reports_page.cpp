@@ -10,7 +10,7 @@
 
 #include "cashboxes/cash_box_picker.h"
 #include "core/settings.h"
-#include "documents/dm_report.h"
+#include "documents/document_render.h"
 #include "fiscal/extended_response.h"
 #include "shift/page_parts.h"
 #include "ui/command_call.h"
@@ -145,31 +145,21 @@ void TReportsPage::SendReport() {
     TText caption;
     for (const auto& type : kReportTypes)
         if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);
+    // Read and drawn on the worker: a report of many sections would hold the window up.
     options.Read(
-        [](const TCommandReply& reply) {
-            return TExtendedReportResponse::FromJSON(reply.data, "response_data");
+        [folder = DocumentFolder()](const TCommandReply& reply) {
+            const auto response = TExtendedReportResponse::FromJSON(reply.data, "response_data");
+            std::optional<documents::TRenderedDocument> rendered;
+            // A report this program cannot lay out: nothing to show.
+            if (const auto kind = documents::ReportKind(response.report_type))
+                rendered = documents::RenderDocumentFile({*kind, reply.http.Response_Body, {}, {}},
+                                                         folder);
+            return rendered;
         },
-        [this, caption](TExtendedReportResponse& response) { ShowReport(response, caption); });
+        [this, caption](std::optional<documents::TRenderedDocument>& rendered) {
+            if (rendered) ShowDocument(&FWindow, FWindow.settings(), caption, *rendered);
+        });
     caller.Start(this, std::move(request), std::move(options));
-}
-
-void TReportsPage::ShowReport(const TExtendedReportResponse& response, const TText& caption) {
-    const auto type = static_cast<TReportTypeEnum>(response.report_type);
-    TdmReport dm(DocumentFolder());
-    std::string path;
-    switch (type) {
-        case TReportTypeEnum::REPORT_Z:
-        case TReportTypeEnum::REPORT_X:
-            path = dm.BuildZXReport(response.Report(), type, response.reg_info);
-            break;
-        case TReportTypeEnum::REPORT_SECTIONS:
-        case TReportTypeEnum::REPORT_OPERATORS:
-            path = dm.BuildCustomReport(response.Report(), response.reg_info, type);
-            break;
-        default:
-            return;  // a report this program cannot lay out: nothing to show
-    }
-    ShowDocumentImage(&FWindow, FWindow.settings(), caption, QString::fromStdString(path));
 }
 
 }  // namespace tellary

@@ -16,7 +16,6 @@ namespace tellary {
 
 class TfmMain;
 class TCashBoxPicker;
-struct TExtendedReportResponse;
 
 class TReportsPage : public QObject {
     Q_OBJECT
@@ -32,7 +31,6 @@ private:
     void UpdateBuildButton();
     void btnBuildReportClick();
     void SendReport();
-    void ShowReport(const TExtendedReportResponse& response, const TText& caption);
     // The checked report type's button; nullptr while none is checked.
     QRadioButton* CheckedButton() const;
 

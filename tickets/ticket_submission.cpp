@@ -13,9 +13,10 @@
 #include "cashboxes/cash_box_picker.h"
 #include "core/folders.h"
 #include "core/settings.h"
-#include "documents/dm_report.h"
+#include "documents/document_render.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/proto_message.h"
+#include "tickets/log.h"
 #include "tickets/position_list.h"
 #include "tickets/ticket_page.h"
 #include "ui/command_call.h"
@@ -38,10 +39,11 @@ std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
 }  // namespace
 
-// What the worker reads of a registered ticket's reply.
+// What the worker makes of a registered ticket's reply.
 struct TRegisteredTicket {
     std::string envelopeText;  // the whole reply, indented, for the reply copy
-    TExtendedTicketResponse response;
+    tickets::Units change = 0;
+    documents::TRenderedDocument receipt;  // a null image when it could not be drawn
 };
 
 TTicketDraft TTicketPage::Draft() const {
@@ -86,14 +88,32 @@ void TTicketPage::btnBuildTicketClick() {
     // A lost reply may hide a registered ticket: the caller asks the cash box before the page
     // is told, and a ticket found registered is never left on the page to be sent again.
     options.lostReplyCheck = TLostReplyCheck{sent.kkmId, TFiscalDocument::Ticket, std::nullopt};
+    // The receipt is drawn on the worker too: a long one would hold the window up.
+    documents::TDocumentSource receipt;
+    receipt.kind = documents::TDocumentKind::Receipt;
+    receipt.clientId = sent.buyer.trimmed().toStdString();
+    receipt.advertisingText = sent.advertisingText.toStdString();
     options.Read(
-        [](const TCommandReply& reply) {
-            return TRegisteredTicket{json::Write(reply.envelope, /*indent=*/true),
-                                     TExtendedTicketResponse::FromJSON(reply.data)};
+        [receipt, folder = DocumentFolder()](const TCommandReply& reply) mutable {
+            TRegisteredTicket registered;
+            registered.envelopeText = json::Write(reply.envelope, /*indent=*/true);
+            // A reply that does not fit its records throws here: the ticket is registered all
+            // the same, and the caller says so without a document.
+            const auto response = TExtendedTicketResponse::FromJSON(reply.data);
+            registered.change =
+                UnitsOf(proto::common::MoneyToAmount(response.Ticket().amounts.change));
+            receipt.reply = reply.http.Response_Body;
+            try {
+                registered.receipt = documents::RenderDocumentFile(std::move(receipt), folder);
+            } catch (const std::exception& error) {
+                qCWarning(lcTickets) << "drawing the receipt failed:" << error.what();
+            }
+            return registered;
         },
         [this, sent](TRegisteredTicket& registered) { ticketRegistered(registered, sent); });
     options.onFailure = [this, sent](TReplyKind kind) {
-        if (kind == TReplyKind::RegisteredWithoutReply) {
+        if (kind == TReplyKind::RegisteredWithoutReply ||
+            kind == TReplyKind::RegisteredUnreadable) {
             StoreDefaults(sent);
             Reset();
         }
@@ -111,36 +131,15 @@ void TTicketPage::StoreDefaults(const TSentTicket& sent) {
 }
 
 void TTicketPage::ticketRegistered(const TRegisteredTicket& ticket, const TSentTicket& sent) {
-    TSettings& settings = FWindow.settings();
     StoreDefaults(sent);
     WriteReplyCopy(ticket.envelopeText);
+    FlbTicketChange->setText(QString::fromStdString(FormatUnits2(ticket.change)));
 
-    const TExtendedTicketResponse& response = ticket.response;
-    proto::message::TRequest registered;
-    registered.set_command(proto::message::TCommandTypeEnum::COMMAND_TICKET);
-    registered.set_ticket(response.Ticket());
-
-    FlbTicketChange->setText(QString::fromStdString(
-        FormatUnits2(UnitsOf(proto::common::MoneyToAmount(registered.ticket.amounts.change)))));
-
-    bool shown = false;
-    try {
-        const std::string folder = DocumentFolder();
-        CreateFolderIfMissing(folder);
-        TdmReport report(folder);
-        const std::string path = report.BuildTicket(
-            response, registered, response.reg_info, response.vat_certificate,
-            sent.buyer.trimmed().toStdString(), sent.advertisingText.toStdString());
-        const QPointer<TTicketPage> self(this);
-        shown = report.LastExportSucceeded() &&
-                ShowDocumentImage(&FWindow, settings, TText::translate("TTicketPage", "Чек"),
-                                  QString::fromStdString(path), [self] {
-                                      if (self) self->Reset();
-                                  });
-    } catch (const std::exception&) {
-        shown = false;
-    }
-    if (!shown)
+    const bool drawn = !ticket.receipt.image.isNull() && !ticket.receipt.path.empty();
+    if (drawn)
+        ShowDocument(&FWindow, FWindow.settings(), TText::translate("TTicketPage", "Чек"),
+                     ticket.receipt, [this] { Reset(); });
+    else
         ShowMessageDialog(
             &FWindow, TText::translate("TTicketPage", "Ошибка"),
             TText::translate("TTicketPage",

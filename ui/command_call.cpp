@@ -130,7 +130,9 @@ void TCommandCaller::readReply(Context& c) {
     } catch (const std::exception& error) {
         qCWarning(lcCommands) << "unreadable reply to" << c.request.command.c_str() << ":"
                               << error.what();
-        c.kind = TReplyKind::Unreadable;
+        // The core said it registered the operation: a reply we cannot read does not undo that.
+        c.kind =
+            c.options.lostReplyCheck ? TReplyKind::RegisteredUnreadable : TReplyKind::Unreadable;
     }
     // The reader's captures may hold page state: release them here, not on the worker later.
     c.options.readOnWorker = nullptr;
@@ -171,6 +173,9 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
         case TReplyKind::Unreadable:
             unreadable();
             break;
+        case TReplyKind::RegisteredUnreadable:
+            showRegisteredUnreadable(*context);
+            break;
         case TReplyKind::Ignored:
         case TReplyKind::RegisteredWithoutReply:  // never classified, only found out
         case TReplyKind::RegistrationUnknown:
@@ -194,6 +199,27 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     if (kind != TReplyKind::Success && !context->bound.isNull() && context->options.onFailure)
         context->options.onFailure(kind);
     if (self) emit callFinished();
+}
+
+void TCommandCaller::showRegisteredUnreadable(const Context& context) {
+    const bool ticket = context.options.lostReplyCheck &&
+                        context.options.lostReplyCheck->document == TFiscalDocument::Ticket;
+    const TText text =
+        ticket ? TText::translate("TCommandCaller",
+                                  "Чек зарегистрирован, но ответ сервера не удалось прочитать, "
+                                  "поэтому номер документа неизвестен. Не отправляйте его "
+                                  "повторно. Чек виден в X-отчете.")
+               : TText::translate("TCommandCaller",
+                                  "Операция зарегистрирована, но ответ сервера не удалось "
+                                  "прочитать, поэтому номер документа неизвестен. Не "
+                                  "отправляйте ее повторно. Она видна в X-отчете.");
+    TDialogCallback read;
+    if (context.options.onLostReplyRead)
+        read = [read = context.options.onLostReplyRead](int) { read(); };
+    ShowMessageDialog(
+        FWindow,
+        TText::translate("TCommandCaller", "Операция зарегистрирована, но ответ не прочитан"), text,
+        std::move(read), TDialogKind::dkOk);
 }
 
 TReplyKind TCommandCaller::showLostReply(const Context& context) {

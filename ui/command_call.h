@@ -81,7 +81,8 @@ struct TCallOptions {
     QString exclusive;
     // Set for the commands that register a fiscal document. onFailure then also receives
     // RegisteredWithoutReply and RegistrationUnknown, and onLostReplyRead runs when the user
-    // has pressed the button of that message (not when it was clicked away).
+    // has pressed the button of that message (not when it was clicked away). A success whose
+    // reply the reader cannot read is RegisteredUnreadable, never an invitation to send again.
     std::optional<TLostReplyCheck> lostReplyCheck;
     std::function<void()> onLostReplyRead;
 
@@ -148,6 +149,7 @@ private:
     void finish(const std::shared_ptr<Context>& context);
     // The message about a lost reply that was checked; the kind the page is told.
     TReplyKind showLostReply(const Context& context);
+    void showRegisteredUnreadable(const Context& context);
 
     QWidget* FWindow;
     TWaitLayout* FOverlay;

@@ -108,6 +108,16 @@ bool TfmDocumentImage::LoadDocument(const QString& path) {
     QImage image;
     if (path.isEmpty() || !image.load(path) || image.isNull()) return false;
     FDocument = std::move(image);
+    FSource.reset();
+    FImage->setPixmap(QPixmap::fromImage(FDocument));
+    VertScrollBox1Resize();
+    return true;
+}
+
+bool TfmDocumentImage::SetDocument(const documents::TRenderedDocument& document) {
+    if (document.image.isNull()) return false;
+    FDocument = document.image;
+    FSource = document.source;
     FImage->setPixmap(QPixmap::fromImage(FDocument));
     VertScrollBox1Resize();
     return true;
@@ -189,25 +199,49 @@ bool TfmDocumentImage::PrintDocument() {
     return true;
 }
 
-bool ShowDocumentImage(QWidget* owner, TSettings& settings, const TText& caption,
-                       const QString& path, std::function<void()> onClosed) {
-    auto* viewer = new TfmDocumentImage(settings, owner);
-    if (!viewer->LoadDocument(path)) {
-        delete viewer;
-        if (owner != nullptr)
-            ShowMessageDialog(owner, TText::translate("TfmDocumentImage", "Ошибка"),
-                              TText::translate("TfmDocumentImage",
-                                               "Не удалось сформировать документ для "
-                                               "просмотра и печати."),
-                              nullptr, TDialogKind::dkOk);
-        return false;
-    }
+namespace {
+
+void ShowUnbuiltDocument(QWidget* owner) {
+    if (owner != nullptr)
+        ShowMessageDialog(owner, TText::translate("TfmDocumentImage", "Ошибка"),
+                          TText::translate("TfmDocumentImage",
+                                           "Не удалось сформировать документ для "
+                                           "просмотра и печати."),
+                          nullptr, TDialogKind::dkOk);
+}
+
+void OpenViewer(TfmDocumentImage* viewer, const TText& caption, std::function<void()> onClosed) {
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     SetWindowTitle(viewer, caption);
     QObject::connect(viewer, &QDialog::finished, viewer, [onClosed](int) {
         if (onClosed) onClosed();
     });
     viewer->open();
+}
+
+}  // namespace
+
+bool ShowDocumentImage(QWidget* owner, TSettings& settings, const TText& caption,
+                       const QString& path, std::function<void()> onClosed) {
+    auto* viewer = new TfmDocumentImage(settings, owner);
+    if (!viewer->LoadDocument(path)) {
+        delete viewer;
+        ShowUnbuiltDocument(owner);
+        return false;
+    }
+    OpenViewer(viewer, caption, std::move(onClosed));
+    return true;
+}
+
+bool ShowDocument(QWidget* owner, TSettings& settings, const TText& caption,
+                  const documents::TRenderedDocument& document, std::function<void()> onClosed) {
+    if (document.path.empty() || document.image.isNull()) {
+        ShowUnbuiltDocument(owner);
+        return false;
+    }
+    auto* viewer = new TfmDocumentImage(settings, owner);
+    viewer->SetDocument(document);
+    OpenViewer(viewer, caption, std::move(onClosed));
     return true;
 }
 

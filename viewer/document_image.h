@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QImage>
 #include <functional>
+#include <optional>
 
+#include "documents/document_render.h"
 #include "ui/tr_text.h"
 
 class QComboBox;
@@ -27,7 +29,12 @@ public:
 
     // Loads the bitmap file; false when it cannot be read.
     bool LoadDocument(const QString& path);
+    // Shows a document drawn already; its source lets the viewer draw it again. False for a
+    // document that could not be drawn.
+    bool SetDocument(const documents::TRenderedDocument& document);
     const QImage& document() const { return FDocument; }
+    // The source of the document shown, when it was set with one.
+    const std::optional<documents::TDocumentSource>& source() const { return FSource; }
 
     // Lets the image follow the scroll box's width with the bitmap's proportions.
     void VertScrollBox1Resize();
@@ -48,6 +55,7 @@ private:
 
     TSettings& FSettings;
     QImage FDocument;
+    std::optional<documents::TDocumentSource> FSource;
     QScrollArea* FVertScrollBox1 = nullptr;
     QLabel* FImage = nullptr;
     QComboBox* FcbPrinterId = nullptr;
@@ -60,5 +68,11 @@ private:
 // "Ошибка" on the owner instead, opens nothing and returns false.
 bool ShowDocumentImage(QWidget* owner, TSettings& settings, const TText& caption,
                        const QString& path, std::function<void()> onClosed = {});
+
+// The same for a document drawn on a worker (documents/document_render.h): it opens only when
+// the document was drawn and its bitmap file written, so an older file is never shown instead.
+bool ShowDocument(QWidget* owner, TSettings& settings, const TText& caption,
+                  const documents::TRenderedDocument& document,
+                  std::function<void()> onClosed = {});
 
 }  // namespace tellary

@@ -1,0 +1,104 @@
+#include "documents/document_render.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include "core/datetime.h"
+#include "core/folders.h"
+#include "core/json.h"
+#include "documents/dm_report.h"
+#include "documents/document_export.h"
+#include "fiscal/extended_response.h"
+#include "fiscal/proto_message.h"
+
+namespace tellary::documents {
+namespace {
+
+using proto::report::TMoneyPlacementEnum;
+using proto::report::TReportTypeEnum;
+
+// The response_data object of a reply, whether the text is the envelope or only it.
+json::Json ReplyData(const std::string& reply) {
+    json::Json root = json::Parse(reply);
+    if (!root.is_object()) throw json::ReadError("", "expected a reply object");
+    if (const json::Json* data = json::Find(root, "response_data")) {
+        if (!data->is_object()) throw json::ReadError("response_data", "expected an object");
+        return *data;
+    }
+    return root;
+}
+
+// Fills `module` for the document; the name of its template.
+std::string Fill(TdmReport& module, const TDocumentSource& source) {
+    const json::Json data = ReplyData(source.reply);
+    switch (source.kind) {
+        case TDocumentKind::Receipt: {
+            const auto reply = TExtendedTicketResponse::FromJSON(data, "response_data");
+            proto::message::TRequest request;
+            request.set_command(proto::message::TCommandTypeEnum::COMMAND_TICKET);
+            request.set_ticket(reply.Ticket());
+            return module.FillTicket(reply, request, reply.reg_info, reply.vat_certificate,
+                                     source.clientId, source.advertisingText);
+        }
+        case TDocumentKind::XReport:
+        case TDocumentKind::ZReport:
+        case TDocumentKind::SectionsReport:
+        case TDocumentKind::OperatorsReport: {
+            const auto reply = TExtendedReportResponse::FromJSON(data, "response_data");
+            const auto type = static_cast<TReportTypeEnum>(reply.report_type);
+            if (ReportKind(reply.report_type) != source.kind)
+                throw json::ReadError("response_data.report_type", "not the report asked for");
+            if (type == TReportTypeEnum::REPORT_X || type == TReportTypeEnum::REPORT_Z)
+                return module.FillZXReport(reply.Report(), type, reply.reg_info);
+            return module.FillCustomReport(reply.Report(), reply.reg_info, type);
+        }
+        case TDocumentKind::Deposit:
+        case TDocumentKind::Withdrawal: {
+            const auto reply = TExtendedResponse::FromJSON(data, "response_data");
+            // The slip names the operation that was asked for, whatever the reply's body says.
+            return module.FillMoneyPlacementReport(
+                reply.BodyAs<proto::report::TMoneyPlacementRequest>(), reply.reg_info,
+                source.kind == TDocumentKind::Deposit
+                    ? TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT
+                    : TMoneyPlacementEnum::MONEY_PLACEMENT_WITHDRAWAL);
+        }
+    }
+    throw json::ReadError("", "unknown document");
+}
+
+}  // namespace
+
+std::optional<TDocumentKind> ReportKind(int reportType) {
+    switch (static_cast<TReportTypeEnum>(reportType)) {
+        case TReportTypeEnum::REPORT_X:
+            return TDocumentKind::XReport;
+        case TReportTypeEnum::REPORT_Z:
+            return TDocumentKind::ZReport;
+        case TReportTypeEnum::REPORT_SECTIONS:
+            return TDocumentKind::SectionsReport;
+        case TReportTypeEnum::REPORT_OPERATORS:
+            return TDocumentKind::OperatorsReport;
+    }
+    return std::nullopt;
+}
+
+QImage RenderDocument(const TDocumentSource& source, const TRenderOptions&) {
+    TdmReport module{std::string()};
+    const std::string templateName = Fill(module, source);
+    return module.Paint(templateName);
+}
+
+TRenderedDocument RenderDocumentFile(TDocumentSource source, const std::string& folder,
+                                     const TRenderOptions& options) {
+    TRenderedDocument rendered;
+    rendered.image = RenderDocument(source, options);
+    rendered.source = std::move(source);
+    rendered.options = options;
+    if (rendered.image.isNull()) return rendered;
+    CreateFolderIfMissing(folder);
+    const std::string path = DocumentFileName(folder, Now());
+    if (SaveDocumentImage(rendered.image, path)) rendered.path = path;
+    return rendered;
+}
+
+}  // namespace tellary::documents

@@ -1,0 +1,7 @@
+#include "tickets/log.h"
+
+namespace tellary {
+
+Q_LOGGING_CATEGORY(lcTickets, "tellary.tickets", QtWarningMsg)
+
+}  // namespace tellary
