@@ -72,6 +72,7 @@ function(tellary_add_test name)
         HOME=${home}
         XDG_CONFIG_HOME=${home}/.config
         XDG_CACHE_HOME=${home}/.cache
+        XDG_DATA_HOME=${home}/.local/share
         XDG_RUNTIME_DIR=${home}/run
         QT_QPA_PLATFORM=offscreen
         TELLARY_SOURCE_DIR=${PROJECT_SOURCE_DIR}

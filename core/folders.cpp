@@ -90,6 +90,10 @@ AppPaths ResolveAppPaths(const std::string& executablePath) {
     return paths;
 }
 
+std::string LocalDatabaseFile() {
+    return XdgBase("XDG_DATA_HOME", ".local/share") + "tellary/tellary.db";
+}
+
 void PrepareTempFolder(const std::string& folder) {
     CreateFolders(folder, fs::perms::owner_all);
     ClearFolder(folder);

@@ -17,6 +17,11 @@ struct AppPaths {
 // $XDG_CACHE_HOME/tellary/tmp/ for the temporary files.
 AppPaths ResolveAppPaths(const std::string& executablePath);
 
+// The configurator's own database (journal of documents, goods catalog):
+// $XDG_DATA_HOME/tellary/tellary.db (default ~/.local/share/tellary/). Always the user's data
+// folder, also for a program run from a writable folder: the journal outlives any build tree.
+std::string LocalDatabaseFile();
+
 // Creates the temporary folder if missing and empties it (files only; subfolders stay).
 void PrepareTempFolder(const std::string& folder);
 

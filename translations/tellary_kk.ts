@@ -601,6 +601,17 @@
     </message>
 </context>
 <context>
+    <name>TLocalData</name>
+    <message>
+        <source>Журнал документов</source>
+        <translation>Құжаттар журналы</translation>
+    </message>
+    <message>
+        <source>Файл журнала документов и товаров был поврежден. Он сохранен под именем «%1», начат новый журнал.</source>
+        <translation>Құжаттар мен тауарлар журналының файлы бүлінген. Ол «%1» деген атпен сақталды, жаңа журнал басталды.</translation>
+    </message>
+</context>
+<context>
     <name>TManualPage</name>
     <message>
         <source>Назад</source>
@@ -703,6 +714,14 @@
     <message>
         <source>Отсутствует подключение</source>
         <translation>Қосылым жоқ</translation>
+    </message>
+    <message>
+        <source>Журнал документов</source>
+        <translation>Құжаттар журналы</translation>
+    </message>
+    <message>
+        <source>Товары</source>
+        <translation>Тауарлар</translation>
     </message>
 </context>
 <context>

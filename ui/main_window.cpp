@@ -5,10 +5,12 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "core/folders.h"
 #include "core/settings.h"
 #include "ui/command_call.h"
 #include "ui/field_helpers.h"
 #include "ui/language.h"
+#include "ui/local_data.h"
 #include "ui/log.h"
 #include "ui/manual_page.h"
 #include "ui/nav_bar.h"
@@ -41,8 +43,9 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 
     FtcMain = new QStackedWidget(central);
     FtcMain->setObjectName(QStringLiteral("tcMain"));
-    for (const char* name : {"tiConnection", "tiCashBox", "tiOperators", "tiReports",
-                             "tiMoneyPlacement", "tiTicket", "tiLang", "tiAbout", "tiManual"}) {
+    for (const char* name :
+         {"tiConnection", "tiCashBox", "tiOperators", "tiReports", "tiMoneyPlacement", "tiTicket",
+          "tiLang", "tiAbout", "tiManual", "tiJournal", "tiGoods"}) {
         auto* page = new QWidget(FtcMain);
         page->setObjectName(QString::fromUtf8(name));
         FtcMain->addWidget(page);
@@ -56,6 +59,7 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
     // Created after the pages so that it starts above them; Show raises it again anyway.
     FWaitLayout = new TWaitLayout(this);
     FCaller = new TCommandCaller(this, FWaitLayout, FSettings);
+    FLocalData = new TLocalData(this, LocalDatabaseFile());
 
     BuildNavBar();
     FtcMain->setCurrentIndex(tiConnection);
@@ -64,6 +68,8 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 
     setMinimumSize(800, 600);
     resize(1120, 760);
+    // Checked on a worker while the window paints; the journal and the goods wait for it.
+    FLocalData->Open();
 }
 
 TfmMain::~TfmMain() = default;
@@ -89,6 +95,8 @@ void TfmMain::BuildPage(int index) {
         case tiReports:
         case tiMoneyPlacement:
         case tiTicket:
+        case tiJournal:
+        case tiGoods:
             break;  // filled entirely by their areas
         case tiLang:
             buildLangPage(page);
@@ -157,6 +165,16 @@ void TfmMain::NavEntryClick(TNavEntryId id) {
                 BuildPage(tiTicket);  // its listeners fill it before it shows
                 emit ticketOpening();
                 FtcMain->setCurrentIndex(tiTicket);
+                break;
+            case TNavEntryId::Journal:
+                BuildPage(tiJournal);  // its listeners fill it before it shows
+                emit journalOpening();
+                FtcMain->setCurrentIndex(tiJournal);
+                break;
+            case TNavEntryId::Goods:
+                BuildPage(tiGoods);  // its listeners fill it before it shows
+                emit goodsOpening();
+                FtcMain->setCurrentIndex(tiGoods);
                 break;
             case TNavEntryId::About:
                 OpenAboutPage();

@@ -34,6 +34,7 @@ class QWidget;
 namespace tellary {
 
 class TCommandCaller;
+class TLocalData;
 class TNavBar;
 class TSettings;
 class TWaitLayout;
@@ -52,9 +53,11 @@ public:
         tiTicket,
         tiLang,
         tiAbout,
-        tiManual
+        tiManual,
+        tiJournal,
+        tiGoods
     };
-    static constexpr int kPageCount = tiManual + 1;
+    static constexpr int kPageCount = tiGoods + 1;
     // Sub-page indexes of tcCashBox and tsOperators.
     enum SubPage { SubEmpty, SubList, SubInfo, SubSettings };
 
@@ -66,6 +69,8 @@ public:
     TCommandCaller* caller() const { return FCaller; }
     TWaitLayout* waitLayout() const { return FWaitLayout; }
     TNavBar* navBar() const { return FNavBar; }
+    // The journal of documents and the goods catalog; opening starts with the window.
+    TLocalData* localData() const { return FLocalData; }
     const TKKMOperator& signedInOperator() const { return FSignedInOperator; }
 
     QStackedWidget* tcMain() const { return FtcMain; }
@@ -110,6 +115,8 @@ signals:
     void reportsOpening();
     void moneyPlacementOpening();
     void ticketOpening();
+    void journalOpening();
+    void goodsOpening();
 
 protected:
     // The window's own texts that a kept text cannot redo: shell titles, the language page.
@@ -148,6 +155,7 @@ private:
     TKKMOperator FSignedInOperator;
     TWaitLayout* FWaitLayout = nullptr;
     TCommandCaller* FCaller = nullptr;
+    TLocalData* FLocalData = nullptr;
     TNavBar* FNavBar = nullptr;
     QStackedWidget* FtcMain = nullptr;
     TSubPageShell FCashBoxShell;

@@ -39,6 +39,8 @@ const std::vector<TNavEntry>& NavEntries() {
         {MoneyPlacement, QT_TRANSLATE_NOOP("TNavBar", "Внесение / Изъятие"), upper, true,
          "nav-money"},
         {Ticket, QT_TRANSLATE_NOOP("TNavBar", "Пробить чек"), upper, true, "nav-ticket"},
+        {Journal, QT_TRANSLATE_NOOP("TNavBar", "Журнал документов"), upper, true, "nav-journal"},
+        {Goods, QT_TRANSLATE_NOOP("TNavBar", "Товары"), upper, true, "nav-goods"},
         {OperatorStatus, QT_TRANSLATE_NOOP("TNavBar", "Не авторизован"), footer, false,
          "nav-operator"},
         {About, QT_TRANSLATE_NOOP("TNavBar", "О приложении"), footer, true, "nav-about"},
@@ -57,7 +59,7 @@ bool NavEntryShown(TNavEntryId id, int operatorId, TKKMOperatorRole role) {
     const bool cashier = role == TKKMOperatorRole::lrCashier;
     const bool senior = role == TKKMOperatorRole::lrSeniorCashier;
     if ((id == CashBoxes || id == Operators) && (senior || cashier)) return false;
-    if (id == Reports && cashier) return false;
+    if ((id == Reports || id == Goods) && cashier) return false;
     return true;
 }
 

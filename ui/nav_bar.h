@@ -31,6 +31,8 @@ enum class TNavEntryId : int {
     About = 8,
     Manual = 9,
     Language = 10,
+    Journal = 11,
+    Goods = 12,
 };
 
 enum class TNavPlace { Upper, Footer };

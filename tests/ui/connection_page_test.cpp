@@ -169,22 +169,26 @@ TEST_P(SignInTest, roleDecidesTheBar) {
 INSTANTIATE_TEST_SUITE_P(
     Roles, SignInTest,
     ::testing::Values(
-        SignInCase{"administrator", kAdmin, {1, 2, 3, 4, 5, 6}, "Айгуль Сапарова", "Администратор"},
-        SignInCase{"seniorCashier", kSeniorCashier, {1, 4, 5, 6}, "Дана", "Старший кассир"},
-        SignInCase{"cashier", kCashier, {1, 5, 6}, "Ерлан Муканов", "Кассир"},
+        SignInCase{"administrator",
+                   kAdmin,
+                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   "Айгуль Сапарова",
+                   "Администратор"},
+        SignInCase{"seniorCashier", kSeniorCashier, {1, 4, 5, 6, 11, 12}, "Дана", "Старший кассир"},
+        SignInCase{"cashier", kCashier, {1, 5, 6, 11}, "Ерлан Муканов", "Кассир"},
         // A role a newer core added: the list still reads, the role has no name here and the
         // bar follows the role rules (which hide entries from senior cashiers and cashiers).
         SignInCase{"roleOfANewerCore",
                    R"({"response_code":0,"response_data":[{"id":9,"name":"Аян","role":4},)"
                    R"({"id":1,"name":"Айгуль","role":7}]})",
-                   {1, 2, 3, 4, 5, 6},
+                   {1, 2, 3, 4, 5, 6, 11, 12},
                    "Аян",
                    ""},
         // A byte that is not UTF-8 in a name costs that letter, not the sign-in.
         SignInCase{"illFormedUtf8InAName",
                    "{\"response_code\":0,\"response_data\":[{\"id\":2,\"name\":"
                    "\"\xD0\x95\xFF\xD1\x80\",\"role\":3}]}",
-                   {1, 5, 6},
+                   {1, 5, 6, 11},
                    "Е\uFFFDр",
                    "Кассир"},
         SignInCase{"emptyList",

@@ -36,11 +36,11 @@ TEST(NavEntryRules, rolesDecideTheEntries) {
         std::vector<int> shown;
     };
     const std::vector<Case> cases = {
-        {0, 0, {1, 7, 8, 9, 10}},                 // nobody signed in
-        {1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},  // administrator
-        {2, 2, {1, 4, 5, 6, 7, 8, 9, 10}},        // senior cashier
-        {3, 3, {1, 5, 6, 7, 8, 9, 10}},           // cashier
-        {4, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},  // signed in, role unknown
+        {0, 0, {1, 7, 8, 9, 10}},                         // nobody signed in
+        {1, 1, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},  // administrator
+        {2, 2, {1, 4, 5, 6, 11, 12, 7, 8, 9, 10}},        // senior cashier
+        {3, 3, {1, 5, 6, 11, 7, 8, 9, 10}},               // cashier
+        {4, 0, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},  // signed in, role unknown
     };
     for (const Case& c : cases) {
         std::vector<int> shown;
@@ -87,9 +87,10 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
     QStringList pages;
     for (int i = 0; i < window->tcMain()->count(); ++i)
         pages << window->tcMain()->widget(i)->objectName();
-    EXPECT_EQ(pages.join(u','),
-              QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,"
-                             "tiMoneyPlacement,tiTicket,tiLang,tiAbout,tiManual"));
+    EXPECT_EQ(
+        pages.join(u','),
+        QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,"
+                       "tiMoneyPlacement,tiTicket,tiLang,tiAbout,tiManual,tiJournal,tiGoods"));
 }
 
 TEST_F(MainWindowTest, entryClicksOpenTheirPagesAndMoveTheSelection) {

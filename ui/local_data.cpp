@@ -1,0 +1,80 @@
+#include "ui/local_data.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+#include <QWidget>
+
+#include "store/local_database.h"
+#include "ui/dialog_layout.h"
+#include "ui/log.h"
+#include "ui/tr_text.h"
+
+namespace tellary {
+
+struct TLocalData::Waiter {
+    QPointer<const QObject> context;
+    std::function<void(const Database&)> use;
+};
+
+TLocalData::TLocalData(QWidget* window, std::string file)
+    : QObject(window), FWindow(window), FFile(std::move(file)) {}
+
+TLocalData::~TLocalData() = default;
+
+void TLocalData::Open() {
+    if (FStarted) return;
+    FStarted = true;
+    QPointer<TLocalData> self(this);
+    QThreadPool::globalInstance()->start([self, file = FFile] {
+        store::OpenResult result = store::LocalDatabase::Open(file);
+        QString setAside;
+        QString problem;
+        if (result.status == store::OpenStatus::Recovered)
+            setAside = QString::fromStdString(result.setAsidePath.string());
+        if (!result.database)
+            problem = QString::fromStdString(result.error.empty()
+                                                 ? "written by a newer program (schema " +
+                                                       std::to_string(result.fileVersion) + ")"
+                                                 : result.error);
+        Database database = std::move(result.database);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, database = std::move(database), setAside, problem]() mutable {
+                if (self) self->finished(std::move(database), setAside, problem);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TLocalData::WhenOpen(const QObject* context, std::function<void(const Database&)> use) {
+    if (FDone) {
+        use(FDatabase);
+        return;
+    }
+    FWaiters.push_back({context, std::move(use)});
+    Open();
+}
+
+void TLocalData::finished(Database database, QString setAside, QString problem) {
+    FDone = true;
+    FDatabase = std::move(database);
+    if (!problem.isEmpty())
+        qCWarning(lcWindow).noquote() << "the local database" << QString::fromStdString(FFile)
+                                      << "cannot be used:" << problem;
+    if (!setAside.isEmpty())
+        ShowMessageDialog(
+            FWindow, TText::translate("TLocalData", "Журнал документов"),
+            TText::translate("TLocalData",
+                             "Файл журнала документов и товаров был поврежден. Он сохранен "
+                             "под именем «%1», начат новый журнал.")
+                .arg(setAside),
+            nullptr, TDialogKind::dkOk);
+    std::vector<Waiter> waiters;
+    waiters.swap(FWaiters);
+    for (Waiter& waiter : waiters)
+        if (!waiter.context.isNull()) waiter.use(FDatabase);
+    emit opened();
+}
+
+}  // namespace tellary

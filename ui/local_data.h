@@ -1,0 +1,57 @@
+#pragma once
+// The configurator's own database (journal of documents, goods catalog), opened once per window
+// on a worker at start-up, so that checking a large file never holds up the first paint. Pages
+// ask for it through WhenOpen; until it is open they wait, and when it cannot be opened they
+// run without it. A damaged file was set aside by the store: the user is told once, with the
+// name it was kept under.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tellary {
+
+namespace store {
+class LocalDatabase;
+}
+
+class TLocalData : public QObject {
+    Q_OBJECT
+
+public:
+    using Database = std::shared_ptr<store::LocalDatabase>;
+
+    // `file` is the database's path (core/folders.h LocalDatabaseFile()); `window` shows the
+    // message about a file set aside.
+    TLocalData(QWidget* window, std::string file);
+    ~TLocalData() override;
+
+    // Starts opening on a worker; at most once.
+    void Open();
+    // Runs `use` on the window's thread with the database once it is open (at once when it is),
+    // with nullptr when it cannot be opened; nothing once `context` is gone.
+    void WhenOpen(const QObject* context, std::function<void(const Database&)> use);
+
+    bool IsOpen() const { return FDone; }
+    // The database, or nullptr while opening or when it could not be opened.
+    const Database& database() const { return FDatabase; }
+
+signals:
+    void opened();
+
+private:
+    void finished(Database database, QString setAside, QString problem);
+
+    QWidget* FWindow;
+    std::string FFile;
+    bool FStarted = false;
+    bool FDone = false;
+    Database FDatabase;
+    struct Waiter;
+    std::vector<Waiter> FWaiters;
+};
+
+}  // namespace tellary
