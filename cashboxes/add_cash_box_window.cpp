@@ -104,15 +104,21 @@ void TfmAddCashBox::cbOfdListChange() {
 }
 
 void TfmAddCashBox::UpdateSaveButton() {
-    FbtnSaveKKM->setEnabled(FcbOfdList->currentIndex() >= 0 && !FedKKMId->text().isEmpty() &&
-                            !FedKKMToken->text().isEmpty());
+    // A number beyond 4294967295 is marked and refused, never sent as 0.
+    bool numbers = true;
+    for (QLineEdit* field : {FedKKMId, FedKKMToken}) {
+        const bool fits = ReadUInt32(field->text()).has_value();
+        MarkInvalid(field, !field->text().isEmpty() && !fits);
+        numbers = numbers && fits;
+    }
+    FbtnSaveKKM->setEnabled(FcbOfdList->currentIndex() >= 0 && numbers);
 }
 
 json::Json TfmAddCashBox::PrepareRecord() const {
     TKKMObject record;
     record.ofd_uid = FcbOfdList->SelectedUid().toStdString();
-    record.ofd_id = ReadInt32OrZero(FedKKMId->text());
-    record.ofd_token = ReadInt32OrZero(FedKKMToken->text());
+    record.ofd_id = ReadUInt32(FedKKMId->text()).value_or(0);
+    record.ofd_token = ReadUInt32(FedKKMToken->text()).value_or(0);
     ApplyCashBoxFields(FFields, record);
     const QString advertising = FFields.memAdvertisingText->toPlainText();
     if (!advertising.isEmpty()) SetAdvertisingText(record, advertising);

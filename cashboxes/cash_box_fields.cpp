@@ -92,10 +92,12 @@ TCashBoxFields AddCashBoxFields(QWidget* parent, QVBoxLayout* layout) {
     return f;
 }
 
-std::uint32_t ReadInt32OrZero(const QString& text) {
+std::optional<std::uint32_t> ReadUInt32(const QString& text) {
     bool ok = false;
-    const qlonglong value = text.toLongLong(&ok, 10);
-    if (!ok || value < 0 || value > std::numeric_limits<std::int32_t>::max()) return 0;
+    const qulonglong value = text.toULongLong(&ok, 10);
+    if (!ok || text.isEmpty() || !text.front().isDigit() ||
+        value > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
     return static_cast<std::uint32_t>(value);
 }
 

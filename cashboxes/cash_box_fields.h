@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "records/kkm_object.h"
 
@@ -29,9 +30,9 @@ struct TCashBoxFields {
 // Adds the fields, from the name down to the advertising memo, to `layout` of `parent`.
 TCashBoxFields AddCashBoxFields(QWidget* parent, QVBoxLayout* layout);
 
-// The text of an ID or token field as the core's signed 32-bit number; 0 when it is empty or
-// does not fit (the fields take digits only, so that means above 2147483647).
-std::uint32_t ReadInt32OrZero(const QString& text);
+// The text of an OFD id or token field as the record's unsigned 32-bit number (0 to
+// 4294967295); none when it is empty or does not fit, which the window marks and refuses.
+std::optional<std::uint32_t> ReadUInt32(const QString& text);
 
 // Name, options and VAT certificate from the fields into `record`; custom_data is left alone.
 void ApplyCashBoxFields(const TCashBoxFields& fields, TKKMObject& record);

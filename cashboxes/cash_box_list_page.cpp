@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -62,10 +63,12 @@ TCashBoxListPage::TCashBoxListPage(QWidget* page) : QObject(page) {
     notFound->addWidget(text);
     notFound->addStretch(1);
     FView->viewport()->installEventFilter(this);
+    FView->installEventFilter(this);
 
     connect(FSearch, &QLineEdit::textChanged, this, &TCashBoxListPage::sbCashBoxListChangeTracking);
+    // A click opens an entry, and Enter opens the current one. Not `activated` as well: styles
+    // that activate on a single click, and every double click, would open the entry twice.
     connect(FView, &QListView::clicked, this, &TCashBoxListPage::entryClicked);
-    connect(FView, &QListView::activated, this, &TCashBoxListPage::entryClicked);
     connect(FModel, &QAbstractItemModel::modelReset, this,
             &TCashBoxListPage::lbxCashBoxListPainting);
     lbxCashBoxListPainting();
@@ -76,6 +79,13 @@ TCashBoxListPage::TCashBoxListPage(QWidget* page) : QObject(page) {
 bool TCashBoxListPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FView->viewport() && event->type() == QEvent::Resize)
         FNotFound->setGeometry(FView->viewport()->rect());
+    if (watched == FView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FView->currentIndex().isValid()) {
+            emit entryClicked(FView->currentIndex());
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -59,6 +59,12 @@ TCashBoxSettingsPage::TCashBoxSettingsPage(QWidget* page, TCommandCaller& caller
     outer->addWidget(card);
     outer->addStretch(1);
     connect(FbtnSave, &QPushButton::clicked, this, &TCashBoxSettingsPage::Save);
+    // A token beyond 4294967295 is marked and cannot be saved; an empty one is 0.
+    connect(FedKKMToken, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const bool fits = text.isEmpty() || ReadUInt32(text).has_value();
+        MarkInvalid(FedKKMToken, !fits);
+        FbtnSave->setEnabled(fits);
+    });
 }
 
 void TCashBoxSettingsPage::Fill(const TKKMObject& box) {
@@ -80,7 +86,9 @@ void TCashBoxSettingsPage::Save() {
     if (selected == nullptr) return;
     // A copy: the listed record stays as the core last sent it until the list is reloaded.
     TKKMObject copy = *selected;
-    copy.ofd_token = ReadInt32OrZero(FedKKMToken->text());
+    const QString token = FedKKMToken->text();
+    if (!token.isEmpty() && !ReadUInt32(token)) return;
+    copy.ofd_token = ReadUInt32(token).value_or(0);
     ApplyCashBoxFields(FFields, copy);
     // Only the advertising text is this page's: whatever else custom_data holds belongs to
     // others and goes back as it came.

@@ -34,6 +34,11 @@ void TCommandWindow::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { FormShow(); });
 }
 
+void TCommandWindow::done(int result) {
+    KeepWhileCallsRun(this, FCaller);
+    QDialog::done(result);
+}
+
 void TCommandWindow::keyPressEvent(QKeyEvent* event) {
     const TDialogLayout* dialog = TDialogLayout::Find(this);
     if (event->key() == Qt::Key_Escape &&

@@ -37,6 +37,8 @@ protected:
     // Escape closes the window unless the overlay or a dialog of the window is up: then it
     // belongs to them.
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing while a command runs keeps the window until it ends (KeepWhileCallsRun).
+    void done(int result) override;
 
 private:
     TSettings& FSettings;

@@ -20,6 +20,7 @@ namespace {
 QLabel* Value(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);  // the OFD's name and the number come from the core
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setWordWrap(true);
     SetStyleName(label, QStringLiteral("ValueStyle"));

@@ -6,8 +6,10 @@ option(TELLARY_SANITIZE "Build sanitized twins of the model libraries for the te
 
 add_library(tellary_options INTERFACE)
 target_compile_features(tellary_options INTERFACE cxx_std_20)
-target_compile_options(tellary_options INTERFACE -Wall -Wextra $<$<BOOL:${TELLARY_WERROR}>:-Werror>)
-target_compile_definitions(tellary_options INTERFACE QT_NO_CONTEXTLESS_CONNECT)
+target_compile_options(tellary_options INTERFACE -Wall -Wextra -Wold-style-cast -Wnon-virtual-dtor
+    -Woverloaded-virtual -pedantic $<$<BOOL:${TELLARY_WERROR}>:-Werror>)
+target_compile_definitions(tellary_options INTERFACE QT_NO_CONTEXTLESS_CONNECT
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
 set(TELLARY_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 

@@ -40,7 +40,7 @@ TCustomHTTPResponse SendCommand(const TCommandRequest& request, const TCoreAcces
     try {
         const std::string url =
             request.url.empty() ? access.baseUrl + request.command : request.url;
-        TMyHTTPClient client(url, THTTPRequestMethod::rmPOST);
+        TMyHTTPClient client(url);
         client.Abandoned = abandoned;
         client.RequestBody = request.body;
         if (request.pin) client.AddParam("pin", *request.pin);

@@ -120,26 +120,6 @@ void MergeParam(Json& body, const std::string& name, const std::string& value) {
     body[name] = value;
 }
 
-std::string QueryText(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_null()) return {};
-    return json::Write(value);
-}
-
-void AppendQuery(CURL* curl, std::string& query, const std::string& name,
-                 const std::string& value) {
-    auto escape = [curl](const std::string& s) {
-        char* e = curl_easy_escape(curl, s.data(), static_cast<int>(s.size()));
-        std::string out = e != nullptr ? e : "";
-        curl_free(e);
-        return out;
-    };
-    if (!query.empty()) query += '&';
-    query += escape(name);
-    query += '=';
-    query += escape(value);
-}
-
 // Header text comes partly from the settings file; a line break in it would smuggle in a
 // header of its own.
 std::string HeaderSafe(std::string s) {
@@ -277,8 +257,7 @@ TCustomHTTPResponse Failure(std::string message) {
 
 }  // namespace
 
-TMyHTTPClient::TMyHTTPClient(std::string aURL, THTTPRequestMethod aMethod)
-    : Method(aMethod), URL(std::move(aURL)) {}
+TMyHTTPClient::TMyHTTPClient(std::string aURL) : URL(std::move(aURL)) {}
 
 void TMyHTTPClient::AddHeader(std::string name, std::string value) {
     SetPair(RequestHeaders, std::move(name), std::move(value));
@@ -302,27 +281,12 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
     Json body = BodyObject(RequestBody);
     RewriteDateTimes(body, DateTimeMembers);
 
-    std::string url = URL;
-    std::string postData;
-    if (Method == THTTPRequestMethod::rmPOST) {
-        for (const auto& [name, value] : RequestParams) MergeParam(body, name, value);
-        postData = json::Write(body, true);
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postData.c_str());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData.size()));
-    } else {
-        std::string query;
-        for (const auto& [name, value] : RequestParams) AppendQuery(c, query, name, value);
-        for (auto it = body.begin(); it != body.end(); ++it)
-            AppendQuery(c, query, it.key(), QueryText(it.value()));
-        if (!query.empty()) {
-            const auto hash = url.find('#');
-            if (hash != std::string::npos) url.erase(hash);
-            url += (url.find('?') == std::string::npos) ? '?' : '&';
-            url += query;
-        }
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    }
+    const std::string& url = URL;
+    for (const auto& [name, value] : RequestParams) MergeParam(body, name, value);
+    const std::string postData = json::Write(body, true);
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, postData.c_str());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData.size()));
 
     curl_slist* rawHeaders = nullptr;
     auto addHeader = [&rawHeaders](const std::string& line) {
@@ -372,16 +336,7 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
         const long connect = ConnectionTimeout > 0 ? ConnectionTimeout : 0;
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, connect + static_cast<long>(ResponseTimeout));
     }
-    if (Proxy.host.empty()) {
-        curl_easy_setopt(c, CURLOPT_PROXY, "");  // direct, whatever the environment says
-    } else {
-        curl_easy_setopt(c, CURLOPT_PROXY, Proxy.host.c_str());
-        curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(Proxy.port));
-        if (!Proxy.username.empty()) {
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, Proxy.username.c_str());
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, Proxy.password.c_str());
-        }
-    }
+    curl_easy_setopt(c, CURLOPT_PROXY, "");  // direct, whatever the environment says
 
     const CURLcode rc = Perform(c, Abandoned, kAbandonPollMs);
     long issued = 0;

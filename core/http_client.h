@@ -12,8 +12,6 @@
 
 namespace tellary {
 
-enum class THTTPRequestMethod { rmGET, rmPOST };
-
 struct TCustomHTTPResponse {
     std::int32_t Status_Code = 0;  // 0 when no reply was obtained
     std::string Status_Text;       // reason phrase, or the error message when Status_Code is 0
@@ -24,25 +22,18 @@ struct TCustomHTTPResponse {
     bool Request_Sent = false;
 };
 
-struct THTTPProxy {  // left empty by the configurator: requests go direct
-    std::string host;
-    std::uint16_t port = 0;
-    std::string username;
-    std::string password;
-};
-
 class TMyHTTPClient {
 public:
-    TMyHTTPClient(std::string aURL, THTTPRequestMethod aMethod);
+    // A POST of RequestBody to `aURL`: every command the core knows is one. Requests go
+    // direct, never through a proxy the environment names.
+    explicit TMyHTTPClient(std::string aURL);
 
-    THTTPRequestMethod Method;
     std::string URL;
     std::vector<std::pair<std::string, std::string>> RequestHeaders;
-    // Named text parameters merged into the JSON body (POST, overriding members of the same
-    // name) or into the query string (GET), in insertion order.
+    // Named text parameters merged into the JSON body, overriding members of the same name, in
+    // insertion order.
     std::vector<std::pair<std::string, std::string>> RequestParams;
     std::string RequestBody;  // JSON text; empty or invalid means "{}"
-    THTTPProxy Proxy;
     // Names of body members (at any depth, matched ignoring case) whose string values are
     // date-times to rewrite into local time without zone before sending. Only these members
     // are touched, so user text that merely looks like a time reaches the core unchanged.

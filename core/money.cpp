@@ -4,17 +4,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 namespace tellary::money {
 
 std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t den) {
-    const __int128 num = static_cast<__int128>(a) * b;
-    __int128 q = num / den;
-    __int128 r = num % den;
+    const Wide num = static_cast<Wide>(a) * b;
+    Wide q = num / den;
+    Wide r = num % den;
     if (r < 0) {
         r = -r;
     }
-    const __int128 twice = 2 * r;
+    const Wide twice = 2 * r;
     if (twice > den || (twice == den && (q % 2 != 0))) q += (num < 0) ? -1 : 1;
     return static_cast<std::int64_t>(q);
 }
@@ -113,5 +114,7 @@ std::string FormatUnits(std::int64_t units, int decimals) {
 std::string FormatTenge(double tenge) {
     return FormatAmount(tenge, 2) + " " + std::string(kTengeSign);
 }
+
+std::ostream& operator<<(std::ostream& out, Units u) { return out << u.value() << " units"; }
 
 }  // namespace tellary::money

@@ -1,16 +1,71 @@
 #pragma once
-// Amounts of tenge. Page arithmetic is fixed-point in 1/10000 tenge held in int64_t, each step
-// rounded half to even; doubles appear only where the wire format carries them. Text is read
-// and written with "." as the decimal point whatever the process locale.
+// Amounts of tenge. Arithmetic is fixed-point in 1/10000 tenge (Units), each step rounded half
+// to even; doubles appear only where the wire format carries them. Text is read and written
+// with "." as the decimal point whatever the process locale.
 
+#include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace tellary::money {
 
 inline constexpr std::int64_t kScale = 10000;  // units per tenge
+
+// The width of intermediate products (a * b before / den): GCC's and Clang's 128-bit integer.
+__extension__ typedef __int128 Wide;
+
+// An amount that left the range the program accounts in. Thrown by Units' arithmetic: a sum of
+// amounts that each fit can pass the 64-bit range (enough positions, deposits or tickets), and
+// a wrapped sum would be a plausible wrong amount.
+class Overflow : public std::overflow_error {
+public:
+    Overflow() : std::overflow_error("an amount is beyond the range of the accounts") {}
+};
+
+// An amount in 1/10000 tenge. Every sum, difference and multiple is checked and throws Overflow
+// instead of wrapping; there is no implicit way back to a bare integer, so a sum can only be
+// taken through these operators.
+class Units {
+public:
+    constexpr Units() = default;
+    // Implicit on purpose: literals, table values and database columns are amounts already.
+    constexpr Units(std::int64_t value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+
+    constexpr std::int64_t value() const { return value_; }
+
+    friend constexpr bool operator==(const Units&, const Units&) = default;
+    friend constexpr auto operator<=>(const Units&, const Units&) = default;
+
+    friend constexpr Units operator+(Units a, Units b) {
+        std::int64_t out = 0;
+        if (__builtin_add_overflow(a.value_, b.value_, &out)) throw Overflow();
+        return Units(out);
+    }
+    friend constexpr Units operator-(Units a, Units b) {
+        std::int64_t out = 0;
+        if (__builtin_sub_overflow(a.value_, b.value_, &out)) throw Overflow();
+        return Units(out);
+    }
+    friend constexpr Units operator-(Units a) { return Units(0) - a; }
+    friend constexpr Units operator*(Units a, std::int64_t k) {
+        std::int64_t out = 0;
+        if (__builtin_mul_overflow(a.value_, k, &out)) throw Overflow();
+        return Units(out);
+    }
+    friend constexpr Units operator*(std::int64_t k, Units a) { return a * k; }
+
+    constexpr Units& operator+=(Units b) { return *this = *this + b; }
+    constexpr Units& operator-=(Units b) { return *this = *this - b; }
+
+    friend std::ostream& operator<<(std::ostream& out, Units u);
+
+private:
+    std::int64_t value_ = 0;
+};
 
 // a * b / den rounded half to even (den > 0); no intermediate overflow.
 std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t den);

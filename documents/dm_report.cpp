@@ -2,6 +2,7 @@
 
 #include "core/datetime.h"
 #include "documents/document_export.h"
+#include "documents/log.h"
 #include "documents/template_store.h"
 
 namespace tellary {
@@ -15,7 +16,9 @@ std::string TdmReport::Export(const std::string& templateName) {
     try {
         lastExportOk_ =
             documents::ExportDocument(documents::BuiltInTemplate(templateName), Data(), path);
-    } catch (const documents::TemplateError&) {
+    } catch (const documents::TemplateError& error) {
+        qCWarning(lcDocuments) << "template" << templateName.c_str()
+                               << "is damaged:" << error.what();
         lastExportOk_ = false;
     }
     return path;
@@ -24,7 +27,9 @@ std::string TdmReport::Export(const std::string& templateName) {
 QImage TdmReport::Paint(const std::string& templateName) const {
     try {
         return documents::PaintDocument(documents::BuiltInTemplate(templateName), Data());
-    } catch (const documents::TemplateError&) {
+    } catch (const documents::TemplateError& error) {
+        qCWarning(lcDocuments) << "template" << templateName.c_str()
+                               << "is damaged:" << error.what();
         return {};
     }
 }

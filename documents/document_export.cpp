@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "documents/band_painter.h"
+#include "documents/log.h"
 
 namespace tellary::documents {
 
@@ -18,7 +19,8 @@ QImage PaintDocument(const TReportTemplate& report, const TReportData& data) {
     try {
         const TBandPainter painter;
         return painter.Paint(LayOut(report, data, painter.Measure()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcDocuments) << "painting a document failed:" << error.what();
         return {};
     }
 }

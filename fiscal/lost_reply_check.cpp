@@ -33,20 +33,46 @@ bool Pause(int ms, const std::function<bool()>& abandoned) {
     return !(abandoned && abandoned());
 }
 
-std::optional<TCashBoxCounters> Read(const TCoreAccess& access, std::uint32_t kkmOfdId,
-                                     int connectMs, int responseMs,
-                                     const std::function<bool()>& abandoned) {
+TCustomHTTPResponse Read(const TCoreAccess& access, int connectMs, int responseMs,
+                         const std::function<bool()>& abandoned) {
     TCommandRequest read = MakeRequest("GetKKMList", access.pin);
     read.connectionTimeoutMs = std::max(1, connectMs);
     read.responseTimeoutMs = std::max(1, responseMs);
-    return CashBoxCountersFromReply(SendCommand(read, access, abandoned), kkmOfdId);
+    return SendCommand(read, access, abandoned);
+}
+
+// Checked, so that a damaged counter cannot wrap into a match.
+std::optional<std::int64_t> Delta(std::int64_t before, std::int64_t after) {
+    std::int64_t delta = 0;
+    if (__builtin_sub_overflow(after, before, &delta)) return std::nullopt;
+    return delta;
 }
 
 }  // namespace
 
+TExpectedEffect TicketEffect(int operation, std::int64_t totalUnits, std::int64_t cashUnits,
+                             std::int64_t otherPaymentsUnits) {
+    TExpectedEffect effect;
+    effect.operation = operation;
+    effect.totalUnits = totalUnits;
+    // Change is handed out of the cash: what stays in the drawer is the cash less the change.
+    const std::int64_t paid = cashUnits + otherPaymentsUnits;
+    const std::int64_t change = paid > totalUnits ? paid - totalUnits : 0;
+    // A sale and a purchase return bring cash in; a purchase and a sale return pay it out.
+    const bool cashIn = operation == 2 || operation == 1;
+    effect.cashDeltaUnits = cashIn ? cashUnits - change : change - cashUnits;
+    return effect;
+}
+
+TExpectedEffect CashOperationEffect(std::int64_t signedSumUnits) {
+    TExpectedEffect effect;
+    effect.cashDeltaUnits = signedSumUnits;
+    return effect;
+}
+
 TLostReplyVerdict JudgeLostReply(const std::optional<TCashBoxCounters>& before,
                                  const std::optional<TCashBoxCounters>& after,
-                                 std::optional<std::int64_t> cashDeltaUnits) {
+                                 const TExpectedEffect& expected) {
     if (!before || !after || before->shiftNumber != after->shiftNumber)
         return Verdict(TLostReplyOutcome::Unknown);
     // Our document would have taken the number read before; without it nothing was registered,
@@ -57,8 +83,17 @@ TLostReplyVerdict JudgeLostReply(const std::optional<TCashBoxCounters>& before,
                          static_cast<std::int64_t>(before->documentNumber) + 1;
     // With two or more new documents ours may be any of them, or none (another till).
     if (!oneMore) return Verdict(TLostReplyOutcome::Unknown);
-    if (cashDeltaUnits && after->cashUnits - before->cashUnits != *cashDeltaUnits)
+    // One new document, but ours only if the sums moved by exactly what ours does: another
+    // till's document on the same cash box moves them by its own amounts.
+    if (expected.cashDeltaUnits &&
+        Delta(before->cashUnits, after->cashUnits) != *expected.cashDeltaUnits)
         return Verdict(TLostReplyOutcome::Unknown);
+    for (std::size_t i = 0; i < before->nonNullableUnits.size(); ++i) {
+        const bool ours = expected.operation && static_cast<std::size_t>(*expected.operation) == i;
+        if (Delta(before->nonNullableUnits[i], after->nonNullableUnits[i]) !=
+            (ours ? expected.totalUnits : 0))
+            return Verdict(TLostReplyOutcome::Unknown);
+    }
     return Verdict(TLostReplyOutcome::Registered, before->documentNumber, before->shiftNumber);
 }
 
@@ -73,24 +108,32 @@ std::optional<TCashBoxCounters> CashBoxCountersFromReply(const TCustomHTTPRespon
             if (id == nullptr || !id->is_number_integer() || id->get<std::int64_t>() != kkmOfdId)
                 continue;
             const TKKMObject box = TKKMObject::FromJSON(entry);
-            return TCashBoxCounters{box.fr_shift_number, box.shift_document_number,
-                                    money::UnitsFromTenge(box.cash_sum)};
+            TCashBoxCounters counters{box.fr_shift_number,
+                                      box.shift_document_number,
+                                      money::UnitsFromTenge(box.cash_sum),
+                                      {}};
+            for (std::size_t i = 0; i < counters.nonNullableUnits.size(); ++i)
+                counters.nonNullableUnits[i] = money::UnitsFromTenge(box.non_nullable_sums[i]);
+            return counters;
         }
     } catch (const std::exception&) {
     }
     return std::nullopt;
 }
 
-std::optional<TCashBoxCounters> ReadCountersBefore(const TCoreAccess& access,
-                                                   std::uint32_t kkmOfdId,
-                                                   const TLostReplyTiming& timing,
-                                                   const std::function<bool()>& abandoned) {
-    return Read(access, kkmOfdId, timing.beforeConnectMs, timing.beforeResponseMs, abandoned);
+TReadBefore ReadCountersBefore(const TCoreAccess& access, std::uint32_t kkmOfdId,
+                               const TLostReplyTiming& timing,
+                               const std::function<bool()>& abandoned) {
+    TReadBefore read;
+    read.reply = Read(access, timing.beforeConnectMs, timing.beforeResponseMs, abandoned);
+    read.counters = CashBoxCountersFromReply(read.reply, kkmOfdId);
+    read.unreachable = read.reply.Status_Code == 0 && !read.reply.Request_Sent;
+    return read;
 }
 
 TLostReplyVerdict FindOutAfterLostReply(const std::optional<TCashBoxCounters>& before,
                                         const TCoreAccess& access, std::uint32_t kkmOfdId,
-                                        std::optional<std::int64_t> cashDeltaUnits,
+                                        const TExpectedEffect& expected,
                                         const TLostReplyTiming& timing,
                                         const std::function<bool()>& abandoned) {
     // Without the counters from before, no read afterwards can tell.
@@ -107,10 +150,10 @@ TLostReplyVerdict FindOutAfterLostReply(const std::optional<TCashBoxCounters>& b
         if (attempt > 0 && !Pause(std::min(timing.afterPausesMs[attempt - 1], left()), abandoned))
             break;
         if (left() <= 0) break;
-        const std::optional<TCashBoxCounters> after =
-            Read(access, kkmOfdId, std::min(timing.beforeConnectMs, left()), left(), abandoned);
+        const std::optional<TCashBoxCounters> after = CashBoxCountersFromReply(
+            Read(access, std::min(timing.beforeConnectMs, left()), left(), abandoned), kkmOfdId);
         if (!after) continue;  // a failed read changes nothing that an earlier one showed
-        verdict = JudgeLostReply(before, after, cashDeltaUnits);
+        verdict = JudgeLostReply(before, after, expected);
         if (verdict.outcome != TLostReplyOutcome::NotRegistered) break;
     }
     return verdict;

@@ -3,14 +3,16 @@
 // protocol has no idempotency key, so the cash box's own counters decide: they are read just
 // before the command is sent and again after its reply was lost. Every document a cash box
 // registers takes the shift's next document number, so
-//   - the number advanced by exactly one in the same shift (and, when the operation's effect on
-//     the drawer is known, the drawer moved by exactly that): the command was registered, as the
-//     document with the number read before;
+//   - the number advanced by exactly one in the same shift, and the drawer and the non-nullable
+//     sums moved by exactly what our operation does to them (another till's document on the
+//     same cash box also takes one number, but moves the sums by its own amounts): the command
+//     was registered, as the document with the number read before;
 //   - the number did not move: nothing was registered, and sending again is safe;
-//   - anything else (a counter that cannot be read, another shift, several new documents, a
-//     drawer that moved otherwise): nobody can tell, and only a report can.
+//   - anything else (a counter that cannot be read, another shift, several new documents, sums
+//     that moved otherwise): nobody can tell, and only a report can.
 // Plain C++ without Qt; the command call runs the reads on its worker and shows the outcome.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,9 +28,31 @@ struct TCashBoxCounters {
     std::int32_t shiftNumber = 0;     // fr_shift_number
     std::int32_t documentNumber = 0;  // shift_document_number: the number of the next document
     std::int64_t cashUnits = 0;       // cash_sum in 1/10000 tenge
+    // non_nullable_sums in 1/10000 tenge, by operation (buy, buy return, sell, sell return).
+    std::array<std::int64_t, 4> nonNullableUnits{};
 
     bool operator==(const TCashBoxCounters&) const = default;
 };
+
+// What our operation does to its cash box once registered, as far as the caller knows it.
+struct TExpectedEffect {
+    // The drawer's move in 1/10000 tenge (a ticket: its cash part less the change, signed by its
+    // operation; a deposit or withdrawal: its sum); none when the caller cannot know it.
+    std::optional<std::int64_t> cashDeltaUnits;
+    // A ticket's operation (0..3, the index of its non-nullable sum) and total: that sum grows
+    // by the total and the others stay. None for a deposit or withdrawal, which leave every
+    // non-nullable sum as it was.
+    std::optional<int> operation;
+    std::int64_t totalUnits = 0;
+
+    bool operator==(const TExpectedEffect&) const = default;
+};
+
+// The effect of a ticket: the total, the cash paid and the other payments in 1/10000 tenge.
+TExpectedEffect TicketEffect(int operation, std::int64_t totalUnits, std::int64_t cashUnits,
+                             std::int64_t otherPaymentsUnits);
+// The effect of a deposit (positive sum) or a withdrawal (negative).
+TExpectedEffect CashOperationEffect(std::int64_t signedSumUnits);
 
 enum class TLostReplyOutcome { Registered, NotRegistered, Unknown };
 
@@ -40,12 +64,10 @@ struct TLostReplyVerdict {
     bool operator==(const TLostReplyVerdict&) const = default;
 };
 
-// The comparison itself. `cashDeltaUnits`: how the drawer moves when the operation is
-// registered, when the caller knows it for sure (a deposit or withdrawal); none for a ticket,
-// whose effect on the drawer is the core's to compute.
+// The comparison itself.
 TLostReplyVerdict JudgeLostReply(const std::optional<TCashBoxCounters>& before,
                                  const std::optional<TCashBoxCounters>& after,
-                                 std::optional<std::int64_t> cashDeltaUnits = std::nullopt);
+                                 const TExpectedEffect& expected);
 
 // The counters of cash box `kkmOfdId` from a "GetKKMList" reply; none when the reply is not a
 // success or does not list that cash box readably.
@@ -66,15 +88,21 @@ struct TLostReplyTiming {
 };
 
 // One read ("GetKKMList") before sending, on the worker.
-std::optional<TCashBoxCounters> ReadCountersBefore(const TCoreAccess& access,
-                                                   std::uint32_t kkmOfdId,
-                                                   const TLostReplyTiming& timing,
-                                                   const std::function<bool()>& abandoned);
+struct TReadBefore {
+    std::optional<TCashBoxCounters> counters;
+    // The core could not be reached at all (nothing of the read went out): sending the command
+    // would only wait for the same failure.
+    bool unreachable = false;
+    TCustomHTTPResponse reply;  // the read's own reply, for the failure it ends in
+};
+TReadBefore ReadCountersBefore(const TCoreAccess& access, std::uint32_t kkmOfdId,
+                               const TLostReplyTiming& timing,
+                               const std::function<bool()>& abandoned);
 
 // The reads after a lost reply and their verdict, on the worker.
 TLostReplyVerdict FindOutAfterLostReply(const std::optional<TCashBoxCounters>& before,
                                         const TCoreAccess& access, std::uint32_t kkmOfdId,
-                                        std::optional<std::int64_t> cashDeltaUnits,
+                                        const TExpectedEffect& expected,
                                         const TLostReplyTiming& timing,
                                         const std::function<bool()>& abandoned);
 

@@ -8,7 +8,7 @@
 namespace tellary::tickets {
 namespace {
 
-using Wide = __int128;
+using money::Wide;
 
 // a / den rounded half to even, on wide values.
 Wide DivHalfEven(Wide a, Wide den) {
@@ -19,7 +19,8 @@ Wide DivHalfEven(Wide a, Wide den) {
     return q;
 }
 
-Units Clamped(Wide value, bool& overflow) {
+// A sum the page shows: beyond kMaxUnits it is shown as the limit and the ticket cannot be sent.
+Units Clamped(Units value, bool& overflow) {
     if (value > kMaxUnits) {
         overflow = true;
         return kMaxUnits;
@@ -28,7 +29,7 @@ Units Clamped(Wide value, bool& overflow) {
         overflow = true;
         return -kMaxUnits;
     }
-    return static_cast<Units>(value);
+    return value;
 }
 
 std::string Digits(Wide value, int width) {
@@ -56,17 +57,17 @@ TAmountText ReadAmountText(std::string_view text) {
 }
 
 std::optional<Units> PositionAmount(std::int64_t quantityTenths, Units price) {
-    const Wide amount = DivHalfEven(static_cast<Wide>(quantityTenths) * price, 10);
-    if (amount > kMaxUnits || amount < -kMaxUnits) return std::nullopt;
-    return static_cast<Units>(amount);
+    const Wide amount = DivHalfEven(static_cast<Wide>(quantityTenths) * price.value(), 10);
+    if (amount > kMaxUnits.value() || amount < -kMaxUnits.value()) return std::nullopt;
+    return Units(static_cast<std::int64_t>(amount));
 }
 
-Units IncludedVat12(Units amount) { return money::MulDiv(amount, 12, 112); }
+Units IncludedVat12(Units amount) { return money::MulDiv(amount.value(), 12, 112); }
 
 Units UnitsOf(double tenge) { return money::UnitsFromTenge(tenge); }
 
 std::string FormatUnits2(Units units) {
-    const Wide hundredths = DivHalfEven(units, 100);
+    const Wide hundredths = DivHalfEven(units.value(), 100);
     const Wide magnitude = hundredths < 0 ? -hundredths : hundredths;
     std::string text = Digits(magnitude / 100, 1) + "." + Digits(magnitude % 100, 2);
     return hundredths < 0 ? "-" + text : text;
@@ -75,7 +76,7 @@ std::string FormatUnits2(Units units) {
 std::string FormatTengeUnits(Units units) { return WithTenge(FormatUnits2(units)); }
 
 std::string PlainDecimal(double tenge) {
-    const Units units = UnitsOf(tenge);
+    const std::int64_t units = UnitsOf(tenge).value();
     const Wide magnitude = units < 0 ? -static_cast<Wide>(units) : units;
     std::string text = Digits(magnitude / money::kScale, 1);
     std::string fraction = Digits(magnitude % money::kScale, 4);
@@ -91,8 +92,8 @@ TSimpleItem BuildPosition(const TPositionInput& input) {
     c.name = input.name;
     c.section_code = input.sectionCode;
     c.quantity = static_cast<double>(input.quantityTenths) / 10.0;
-    c.price = money::TengeFromUnits(ReadAmountText(input.priceText).units);
-    c.sum = money::TengeFromUnits(input.amount);
+    c.price = money::TengeFromUnits(ReadAmountText(input.priceText).units.value());
+    c.sum = money::TengeFromUnits(input.amount.value());
     c.excise_stamp = input.marking;
     c.physical_label = input.exciseStamp;
     c.product_id = input.productId;
@@ -102,13 +103,14 @@ TSimpleItem BuildPosition(const TPositionInput& input) {
         c.taxes.push_back(TSimpleTax{kVatTaxationType, 0, 0, true});
     } else if (input.tax == TTaxChoice::Vat12) {
         c.taxes.push_back(TSimpleTax{kVatTaxationType, 12,
-                                     money::TengeFromUnits(input.amount) * 12 / (12 + 100), true});
+                                     money::TengeFromUnits(input.amount.value()) * 12 / (12 + 100),
+                                     true});
     }
     if (!input.modifierText.empty()) {
         const bool discount = input.modifier == TModifierChoice::Discount;
         TSimpleModifier& m = discount ? item.discount : item.markup;
         m.name = std::string(discount ? kPositionDiscountName : kPositionMarkupName) + input.name;
-        m.sum = money::TengeFromUnits(ReadAmountText(input.modifierText).units);
+        m.sum = money::TengeFromUnits(ReadAmountText(input.modifierText).units.value());
     }
     return item;
 }
@@ -133,25 +135,30 @@ TPositionTexts PositionTexts(const TSimpleItem& item) {
 
 TTotals Recalculate(std::span<const TPositionAmounts> positions, TModifierChoice modifier,
                     std::string_view modifierText, int taxation) {
-    Wide sum = 0;
-    Wide discounts = 0;
-    Wide markups = 0;
-    for (const TPositionAmounts& p : positions) {
-        sum += p.sum;
-        discounts += p.discount;
-        markups += p.markup;
-    }
-    if (sum < 0) sum = 0;
-    Wide total = sum - discounts + markups;
-    const Units m = ReadAmountText(modifierText).units;
-    total += modifier == TModifierChoice::Discount ? -static_cast<Wide>(m) : m;
-    if (total < 0) total = 0;
-
     TTotals t;
-    t.positions = Clamped(sum, t.overflow);
-    t.positionDiscounts = Clamped(discounts, t.overflow);
-    t.positionMarkups = Clamped(markups, t.overflow);
-    t.total = Clamped(total, t.overflow);
+    const Units m = ReadAmountText(modifierText).units;
+    try {
+        Units sum = 0;
+        Units discounts = 0;
+        Units markups = 0;
+        for (const TPositionAmounts& p : positions) {
+            sum += p.sum;
+            discounts += p.discount;
+            markups += p.markup;
+        }
+        if (sum < 0) sum = 0;
+        Units total = sum - discounts + markups;
+        total += modifier == TModifierChoice::Discount ? -m : m;
+        if (total < 0) total = 0;
+        t.positions = Clamped(sum, t.overflow);
+        t.positionDiscounts = Clamped(discounts, t.overflow);
+        t.positionMarkups = Clamped(markups, t.overflow);
+        t.total = Clamped(total, t.overflow);
+    } catch (const money::Overflow&) {
+        // Sums past even the 64-bit range: shown as the limit, and the ticket is not sent.
+        t.overflow = true;
+        t.positions = t.positionDiscounts = t.positionMarkups = t.total = kMaxUnits;
+    }
     t.ticketModifier = m;
     t.shownDiscount = modifier == TModifierChoice::Discount ? m : 0;
     t.shownMarkup = modifier == TModifierChoice::Markup ? m : 0;
@@ -165,7 +172,7 @@ TSimpleTicketRequest BuildTicketRequest(const TTicketDraft& draft) {
     r.operation = static_cast<TOperationTypeEnum>(std::clamp(draft.operation, 0, 3));
     r.kkm_ofd_id = draft.kkmOfdId;
     r.customer_iin_or_bin = draft.buyer;
-    const double total = money::TengeFromUnits(draft.total);
+    const double total = money::TengeFromUnits(draft.total.value());
     if (draft.taxation == static_cast<int>(TTaxChoice::Vat0))
         r.taxes.push_back(TSimpleTax{kVatTaxationType, 0, 0, true});
     else if (draft.taxation == static_cast<int>(TTaxChoice::Vat12))
@@ -182,7 +189,7 @@ TSimpleTicketRequest BuildTicketRequest(const TTicketDraft& draft) {
         const bool discount = draft.modifier == TModifierChoice::Discount;
         TSimpleModifier& target = discount ? r.amounts.discount : r.amounts.markup;
         target.name = discount ? kTicketDiscountName : kTicketMarkupName;
-        target.sum = money::TengeFromUnits(m);
+        target.sum = money::TengeFromUnits(m.value());
     }
     const std::pair<const std::string*, TPaymentTypeEnum> payments[] = {
         {&draft.cash, TPaymentTypeEnum::PAYMENT_CASH},
@@ -191,9 +198,17 @@ TSimpleTicketRequest BuildTicketRequest(const TTicketDraft& draft) {
     };
     for (const auto& [text, type] : payments) {
         const Units amount = ReadAmountText(*text).units;
-        if (amount > 0) r.payments.push_back(TSimplePayment{type, money::TengeFromUnits(amount)});
+        if (amount > 0)
+            r.payments.push_back(TSimplePayment{type, money::TengeFromUnits(amount.value())});
     }
     return r;
+}
+
+TExpectedEffect ExpectedEffect(const TTicketDraft& draft) {
+    const Units cash = ReadAmountText(draft.cash).units;
+    const Units others = ReadAmountText(draft.card).units + ReadAmountText(draft.mobile).units;
+    return TicketEffect(std::clamp(draft.operation, 0, 3), draft.total.value(), cash.value(),
+                        others.value());
 }
 
 }  // namespace tellary::tickets

@@ -10,15 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/money.h"
+#include "fiscal/lost_reply_check.h"
 #include "fiscal/simple_ticket.h"
 
 namespace tellary::tickets {
 
-using Units = std::int64_t;  // 1/10000 tenge
+// 1/10000 tenge; every sum and multiple is checked (core/money.h).
+using Units = money::Units;
 
 // The largest amount the page computes with (10^14 tenge, the limit of typed amounts). Anything
 // beyond is refused, never wrapped.
-inline constexpr Units kMaxUnits = 1'000'000'000'000'000'000LL;
+inline constexpr Units kMaxUnits{1'000'000'000'000'000'000LL};
 
 // An amount text of the page or the editor (digits and "." only). An empty text is 0; a text
 // that is not a number ("1.2.3") is not valid and counts as 0.
@@ -117,6 +120,10 @@ struct TTicketDraft {
 };
 // Throws json::ParseError / json::ReadError when a position text does not read back.
 TSimpleTicketRequest BuildTicketRequest(const TTicketDraft& draft);
+
+// What the ticket does to its cash box once registered (fiscal/lost_reply_check.h): its
+// operation's non-nullable sum grows by the total, the drawer by the cash less the change.
+TExpectedEffect ExpectedEffect(const TTicketDraft& draft);
 
 // The taxation-type code sent with every VAT entry.
 inline constexpr std::uint32_t kVatTaxationType = 101;

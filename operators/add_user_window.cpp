@@ -59,10 +59,19 @@ void TfmAddUser::UpdateSaveButton() {
                                       !FForm.edOperatorPin->text().isEmpty());
 }
 
+void TfmAddUser::done(int result) {
+    KeepWhileCallsRun(this, FCaller);
+    QDialog::done(result);
+}
+
 void TfmAddUser::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (FLoadStarted) return;  // once per opening: the window lives for one opening
     FLoadStarted = true;
+    // In a dialog every push button is an auto-default one, so Enter would press the help
+    // button that had the focus last and open its help: Enter saves, and only that.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+    FForm.btnSaveOperator->setDefault(true);
     LoadCashBoxes();
 }
 
@@ -87,6 +96,8 @@ void TfmAddUser::btnSaveOperatorClick() {
     TCommandRequest request = FCaller->Request("SaveOperator");
     request.body = NewOperator().AsJSON();
     TCallOptions options;
+    // A second press after the overlay was dismissed must not create a second operator.
+    options.exclusive = QStringLiteral("SaveOperator");
     // A reply that is not an operator is a failure.
     options.Read([](const TCommandReply& reply) { return TKKMOperator::FromJSON(reply.data); },
                  [](TKKMOperator&) {});

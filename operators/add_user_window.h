@@ -31,6 +31,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing while the save runs keeps the window until it ends (KeepWhileCallsRun), so an
+    // operator the core added still reloads the list.
+    void done(int result) override;
 
 private:
     void LoadCashBoxes();

@@ -72,6 +72,7 @@ void TOperatorSettingsPage::btnSaveOperatorClick() {
     TCommandRequest request = FWindow.caller()->Request("SaveOperator");
     request.body = EditedOperator().AsJSON();
     TCallOptions options;
+    options.exclusive = QStringLiteral("SaveOperator");
     // A reply that is not an operator is a failure.
     options.Read([](const TCommandReply& reply) { return TKKMOperator::FromJSON(reply.data); },
                  [](TKKMOperator&) {});

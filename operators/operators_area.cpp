@@ -44,6 +44,7 @@ std::vector<TKKMOperator> OperatorsFromReply(const json::Json& data) {
 QLabel* Value(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);  // the core's data, never markup
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SetStyleName(label, QStringLiteral("ValueStyle"));
@@ -222,6 +223,7 @@ void TOperatorsArea::btnDeleteOperatorClick() {
             TCommandRequest request = FWindow.caller()->Request("DeleteOperator");
             request.body = body;
             TCallOptions options;
+            options.exclusive = QStringLiteral("DeleteOperator");
             options.onSuccess = [this] { RefreshOperatorList(); };
             FWindow.caller()->Start(this, std::move(request), std::move(options));
         },

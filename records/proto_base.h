@@ -20,7 +20,6 @@ public:
     void MarkField(int tag) {
         if (tag > 0 && tag <= kMaxTag) set_[tag] = true;
     }
-    void ClearFieldMarks() { set_.reset(); }
 
     // Two messages are equal when their values are; which setter ran does not matter.
     bool operator==(const TAbstractProtoBufClass&) const { return true; }

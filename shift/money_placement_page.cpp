@@ -117,9 +117,14 @@ void TMoneyPlacementPage::build(QWidget* page) {
 }
 
 void TMoneyPlacementPage::UpdateConfirmButton() {
+    // A sum the program cannot represent (15 or more whole-tenge digits) is marked and never
+    // sent as 0.
+    const QString text = FedMoneyPlacementSum->text();
+    const bool readable = text.isEmpty() || money::ParseUnits(text.toStdString()).has_value();
+    MarkInvalid(FedMoneyPlacementSum, !readable);
     FbtnMoneyPlacement->setEnabled(!FConfirmHeld && FcbMoneyPlacementCashBoxList->HasSelection() &&
-                                   FOperations->checkedButton() != nullptr &&
-                                   !FedMoneyPlacementSum->text().isEmpty());
+                                   FOperations->checkedButton() != nullptr && !text.isEmpty() &&
+                                   readable);
 }
 
 void TMoneyPlacementPage::entriesChanged() {
@@ -151,7 +156,8 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
     const std::int64_t units = money::UnitsFromTenge(placement.sum);
     options.lostReplyCheck = TLostReplyCheck{
         placement.kkm_ofd_id, TFiscalDocument::CashOperation,
-        placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units};
+        CashOperationEffect(
+            placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units)};
     // The slip is drawn on the worker; it names the operation that was asked for.
     const documents::TDocumentKind slip =
         placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT

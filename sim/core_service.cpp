@@ -1,6 +1,7 @@
 #include "sim/core_service.h"
 
 #include "core/datetime.h"
+#include "core/money.h"
 #include "sim/auth.h"
 #include "sim/sim_error.h"
 
@@ -89,6 +90,9 @@ Reply CoreService::run(const CommandHandler& handler, const json::Json& body) {
         return r;
     } catch (const SimError& e) {
         return Failure(e.httpStatus(), e.code());
+    } catch (const money::Overflow&) {
+        // A sum past the range: refused like any amount the core does not account in.
+        return Failure(200, code::kInvalidFields);
     } catch (const json::ReadError&) {
         return Failure(400, code::kInvalidFields);
     } catch (const json::ParseError&) {

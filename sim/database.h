@@ -35,7 +35,6 @@ public:
     Statement& bind(int index, bool value) { return bind(index, std::int64_t{value ? 1 : 0}); }
     Statement& bind(int index, std::string_view value);
     Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
-    Statement& bindNull(int index);
 
     // true while a row is available.
     bool step();
@@ -44,7 +43,6 @@ public:
 
     std::int64_t int64(int column) const;
     std::string text(int column) const;
-    bool isNull(int column) const;
 
 private:
     sqlite3* db_;

@@ -125,9 +125,11 @@ void Store::migrateFrom1() {
             for (const StoredPlacement& p : placements(box.record.id, box.record.fr_shift_number))
                 volume += ReportWeight(PlacementFacts{p.operation, p.sum, p.offline});
             box.shiftVolume = volume;
-        } catch (const SimError&) {
+        } catch (const money::Overflow&) {
             // Already past the range: the shift takes no more documents until its Z report.
             box.shiftVolume = INT64_MAX;
+        } catch (const SimError&) {
+            box.shiftVolume = INT64_MAX;  // an amount refused as too large: the same
         }
         updateCashBox(box);
     }

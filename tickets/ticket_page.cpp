@@ -367,9 +367,17 @@ void TTicketPage::Recalculate() {
 void TTicketPage::Check() {
     const bool anyPayment = !FedTicketCash->text().isEmpty() || !FedTicketCard->text().isEmpty() ||
                             !FedTicketMobile->text().isEmpty();
-    FbtnBuildTicket->setEnabled(FcbTicketCashBoxList->HasSelection() &&
-                                FcbOperationType->currentIndex() >= 0 &&
-                                FlbxTicketsList->Count() > 0 && anyPayment && !FTotals.overflow);
+    // An amount the page cannot represent (15 or more whole-tenge digits, "1.2.3") is marked and
+    // keeps the ticket from being sent; it must never travel as 0.
+    bool amountsValid = true;
+    for (QLineEdit* field : {FedTicketCash, FedTicketCard, FedTicketMobile, FedTicketModifier}) {
+        const bool valid = ReadAmountText(field->text().toStdString()).valid;
+        MarkInvalid(field, !valid);
+        amountsValid = amountsValid && valid;
+    }
+    FbtnBuildTicket->setEnabled(
+        FcbTicketCashBoxList->HasSelection() && FcbOperationType->currentIndex() >= 0 &&
+        FlbxTicketsList->Count() > 0 && anyPayment && amountsValid && !FTotals.overflow);
 }
 
 }  // namespace tellary

@@ -77,8 +77,9 @@ void TTicketPage::btnBuildTicketClick() {
     sent.buyer = FedTicketBuyerIIN->text();
     sent.advertisingText = FcbTicketCashBoxList->SelectedTagString();
 
+    const TTicketDraft draft = Draft();
     TCommandRequest request = caller.Request("TradeOperation");
-    request.body = BuildTicketRequest(Draft()).AsJSON();
+    request.body = BuildTicketRequest(draft).AsJSON();
     for (std::string_view member : TSimpleTicketRequest::DateTimeMembers())
         request.dateTimeMembers.emplace_back(member);
 
@@ -87,7 +88,8 @@ void TTicketPage::btnBuildTicketClick() {
     options.exclusive = kTradeOperationKey;
     // A lost reply may hide a registered ticket: the caller asks the cash box before the page
     // is told, and a ticket found registered is never left on the page to be sent again.
-    options.lostReplyCheck = TLostReplyCheck{sent.kkmId, TFiscalDocument::Ticket, std::nullopt};
+    options.lostReplyCheck =
+        TLostReplyCheck{sent.kkmId, TFiscalDocument::Ticket, ExpectedEffect(draft)};
     // The receipt is drawn on the worker too: a long one would hold the window up.
     documents::TDocumentSource receipt;
     receipt.kind = documents::TDocumentKind::Receipt;

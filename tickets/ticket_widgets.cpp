@@ -51,11 +51,6 @@ QLineEdit* AmountField(QWidget* parent, const QString& name) {
     return field;
 }
 
-void MarkInvalid(QLineEdit* field, bool invalid) {
-    const QString wanted = invalid ? QStringLiteral("FieldErrorStyle") : QString();
-    if (StyleNameOf(field) != wanted) SetStyleName(field, wanted);
-}
-
 QComboBox* Choice(QWidget* parent, const QString& name, const TTexts& items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);

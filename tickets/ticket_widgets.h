@@ -28,8 +28,6 @@ QLabel* Heading(const TText& text, QWidget* parent);
 QLineEdit* TextField(QWidget* parent, const QString& name, const TText& prompt);
 // An amount field: digits and "." only, prompt "0".
 QLineEdit* AmountField(QWidget* parent, const QString& name);
-// Marks a field whose text the filter admitted but that is not a number.
-void MarkInvalid(QLineEdit* field, bool invalid);
 
 // A drop-down choice named `name`; the wheel never changes it (the window's guard).
 QComboBox* Choice(QWidget* parent, const QString& name, const TTexts& items);

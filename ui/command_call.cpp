@@ -98,14 +98,23 @@ bool TCommandCaller::Start(const QObject* context, TCommandRequest request, TCal
     pool->start([call, guard, pool] {
         const std::function<bool()> abandoned = [pool] { return pool->Abandoned(); };
         Context& c = *call;
-        if (c.check)
-            c.before = ReadCountersBefore(c.access, c.check->kkmOfdId, c.timing, abandoned);
+        bool unreachable = false;
+        if (c.check) {
+            TReadBefore read = ReadCountersBefore(c.access, c.check->kkmOfdId, c.timing, abandoned);
+            c.before = std::move(read.counters);
+            // Nothing of the read reached the core: the command would only wait for the same
+            // failure, and the cashier is told at once. Nothing was sent, nothing registered.
+            if (read.unreachable) {
+                unreachable = true;
+                c.reply = std::move(read.reply);
+            }
+        }
         if (pool->Abandoned()) return;
-        c.reply = SendCommand(c.request, c.access, abandoned);
+        if (!unreachable) c.reply = SendCommand(c.request, c.access, abandoned);
         // A request that never went out cannot have been registered: no need to ask.
         if (c.check && c.reply.Status_Code == 0 && c.reply.Request_Sent && !pool->Abandoned())
-            c.lost = FindOutAfterLostReply(c.before, c.access, c.check->kkmOfdId,
-                                           c.check->cashDeltaUnits, c.timing, abandoned);
+            c.lost = FindOutAfterLostReply(c.before, c.access, c.check->kkmOfdId, c.check->effect,
+                                           c.timing, abandoned);
         if (pool->Abandoned()) return;  // the program is ending: nobody waits for the reply
         readReply(c);
         // Posted to the pool, which lives in the UI thread and outlives every window: the guard
@@ -273,6 +282,14 @@ TReplyKind TCommandCaller::showLostReply(const Context& context) {
         TText::translate("TCommandCaller", "Не удалось проверить, зарегистрирована ли операция"),
         text, std::move(read), TDialogKind::dkOk);
     return TReplyKind::RegistrationUnknown;
+}
+
+void KeepWhileCallsRun(QWidget* window, TCommandCaller* caller) {
+    if (caller->RunningCount() == 0 || !window->testAttribute(Qt::WA_DeleteOnClose)) return;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    QObject::connect(caller, &TCommandCaller::callFinished, window, [window, caller] {
+        if (caller->RunningCount() == 0 && window->isHidden()) window->deleteLater();
+    });
 }
 
 }  // namespace tellary

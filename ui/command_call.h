@@ -60,8 +60,8 @@ enum class TFiscalDocument { Ticket, CashOperation };
 struct TLostReplyCheck {
     std::uint32_t kkmOfdId = 0;  // the cash box the command is for
     TFiscalDocument document = TFiscalDocument::Ticket;
-    // How the drawer moves when the operation is registered, in 1/10000 tenge, when known.
-    std::optional<std::int64_t> cashDeltaUnits;
+    // What the operation does to the cash box's drawer and non-nullable sums once registered.
+    TExpectedEffect effect;
 };
 
 struct TCallOptions {
@@ -159,6 +159,12 @@ private:
     bool FLostReplyCheck = true;
     TLostReplyTiming FLostReplyTiming;
 };
+
+// For a window with its own caller that closes (and deletes itself on close) while one of its
+// calls is still out: it stays, hidden, until its calls have ended, so that a save the core
+// carried out still reaches its handler (which may accept the hidden window, and so tell the
+// page to reload) instead of being dropped with the window. Call it from the window's done().
+void KeepWhileCallsRun(QWidget* window, TCommandCaller* caller);
 
 // The pool the senders run on. It belongs to the application: when the application ends, the
 // calls still on their way are abandoned (a waiting transfer ends within

@@ -51,7 +51,6 @@ public:
 
     void Show(const std::function<void()>& AProc = {});
     void Hide(const std::function<void()>& AProc = {});
-    int GetDialogWidth() const { return kDialogWidth; }
 
     QString title() const;
     QString text() const;

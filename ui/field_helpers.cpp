@@ -164,4 +164,9 @@ QWidget* MakeScrollingContent(QWidget* owner, const QString& scrollName,
     return content;
 }
 
+void MarkInvalid(QLineEdit* field, bool invalid) {
+    const QString wanted = invalid ? QStringLiteral("FieldErrorStyle") : QString();
+    if (StyleNameOf(field) != wanted) SetStyleName(field, wanted);
+}
+
 }  // namespace tellary

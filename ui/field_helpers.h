@@ -54,4 +54,8 @@ QHBoxLayout* MakeCaptionRow(QWidget* parent, const QString& name, const TText& t
 QWidget* MakeScrollingContent(QWidget* owner, const QString& scrollName,
                               const QString& contentName);
 
+// Marks a field whose text the filter admitted but that cannot be used (not a number, or an
+// amount or number beyond what the program can represent).
+void MarkInvalid(QLineEdit* field, bool invalid);
+
 }  // namespace tellary

@@ -169,6 +169,8 @@ void BuildShell(QWidget* page, const TShellNames& names, QHBoxLayout*& headerRow
     headerRow->setSpacing(10);
     auto* title = new QLabel(Title(names).toString(), header);
     title->setObjectName(Name(names.title));
+    // It shows the name of the cash box or operator opened: the core's data, never markup.
+    title->setTextFormat(Qt::PlainText);
     SetStyleName(title, QStringLiteral("PageTitleStyle"));
     title->setWordWrap(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

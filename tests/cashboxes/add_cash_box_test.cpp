@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <optional>
 
 #include "cash_box_fixture.h"
 #include "cashboxes/add_cash_box_window.h"
 #include "cashboxes/ofd_list.h"
 #include "ui/command_call.h"
 #include "ui/main_window.h"
+#include "ui/style_book.h"
 
 namespace tellary {
 namespace {
@@ -126,19 +128,28 @@ TEST_F(AddCashBoxTest, softwareVpnOnlyForItsOfdAndAlwaysUncheckedOnChange) {
     EXPECT_FALSE(vpn->isChecked()) << "the user's earlier tick does not come back";
 }
 
-TEST_F(AddCashBoxTest, idAndTokenAboveTheSigned32BitRangeBecomeZero) {
+// The record holds both as unsigned 32-bit numbers: the whole range goes out as typed, and
+// anything beyond is marked and refused, never sent as 0 and reported as saved.
+TEST_F(AddCashBoxTest, idAndTokenTakeTheUnsigned32BitRangeAndRefuseMore) {
     struct Case {
         const char* text;
-        std::uint32_t value;
+        std::optional<std::uint32_t> value;  // none: refused
     };
     for (const Case& c :
-         {Case{"11545", 11545}, Case{"0011545", 11545}, Case{"2147483647", 2147483647u},
-          Case{"2147483648", 0}, Case{"99999999999999999999", 0}}) {
+         {Case{"0", 0u}, Case{"11545", 11545u}, Case{"0011545", 11545u},
+          Case{"3000000000", 3000000000u}, Case{"4294967295", 4294967295u},
+          Case{"4294967296", std::nullopt}, Case{"99999999999999999999", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         fillRequired(0, QString::fromLatin1(c.text), QString::fromLatin1(c.text));
+        EXPECT_EQ(in<QPushButton>("btnSaveKKM")->isEnabled(), c.value.has_value());
+        for (const char* name : {"edKKMId", "edKKMToken"})
+            EXPECT_EQ(StyleNameOf(in<QLineEdit>(name)) == QStringLiteral("FieldErrorStyle"),
+                      !c.value.has_value())
+                << name;
+        if (!c.value) continue;
         const json::Json record = dialog->PrepareRecord();
-        EXPECT_EQ(record.at("ofd_id").get<std::uint32_t>(), c.value);
-        EXPECT_EQ(record.at("ofd_token").get<std::uint32_t>(), c.value);
+        EXPECT_EQ(record.at("ofd_id").get<std::uint32_t>(), *c.value);
+        EXPECT_EQ(record.at("ofd_token").get<std::uint32_t>(), *c.value);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "cash_box_fixture.h"
 #include "cashboxes/cash_box_area.h"
 #include "ui/main_window.h"
+#include "ui/style_book.h"
 
 namespace tellary {
 namespace {
@@ -167,9 +168,21 @@ TEST_F(CashBoxSettingsTest, advertisingTextIsAlwaysSentAsAString) {
     }
 }
 
-TEST_F(CashBoxSettingsTest, tokenAboveTheSigned32BitRangeIsSentAsZero) {
-    field<QLineEdit>("edKKMToken")->setText(QStringLiteral("2147483648"));
-    EXPECT_EQ(save().at("ofd_token"), 0);
+// A token of the whole unsigned 32-bit range is saved as typed; one beyond is refused.
+TEST_F(CashBoxSettingsTest, tokenTakesTheUnsigned32BitRangeAndRefusesMore) {
+    field<QLineEdit>("edKKMToken")->setText(QStringLiteral("3000000000"));
+    EXPECT_EQ(save().at("ofd_token"), 3000000000u);
+    test::PressDialogButton(window.get(), 0);
+    ASSERT_TRUE(WaitCalls(1));
+    Open(Listed());
+    field<QLineEdit>("edKKMToken")->setText(QStringLiteral("4294967295"));
+    EXPECT_EQ(save().at("ofd_token"), 4294967295u);
+    test::PressDialogButton(window.get(), 0);
+    ASSERT_TRUE(WaitCalls(1));
+    Open(Listed());
+    field<QLineEdit>("edKKMToken")->setText(QStringLiteral("4294967296"));
+    EXPECT_FALSE(field<QPushButton>("btnSaveCashBoxSettings")->isEnabled());
+    EXPECT_EQ(StyleNameOf(field<QLineEdit>("edKKMToken")), QStringLiteral("FieldErrorStyle"));
 }
 
 TEST_F(CashBoxSettingsTest, okReloadsToTheListABackdropClickStaysHere) {

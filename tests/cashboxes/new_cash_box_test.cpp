@@ -96,6 +96,18 @@ TEST_F(NewCashBoxTest, chosenOfdGetsAFactoryNumberAndItsYear) {
     EXPECT_EQ(label("lbVendorID"), QStringLiteral("TLYSO0037843299999"));
     EXPECT_EQ(label("lbYear"), QStringLiteral("2023"));
     EXPECT_TRUE(Sent("SaveKKM").empty()) << "nothing is saved by this action";
+
+    // What the core sends is text: markup in a number stays as typed.
+    server.Script("/GetVendorId",
+                  ScriptedReply{200, test::Envelope({{"vendor_id", "<b>TLY</b><img src=x>"},
+                                                     {"manufacture_date", nullptr}})});
+    test::Click(vendor->findChild<QPushButton*>(QStringLiteral("btnGetVendorID")));
+    ASSERT_TRUE(vendorCalls.WaitFor(3));
+    EXPECT_EQ(label("lbVendorID"), QStringLiteral("<b>TLY</b><img src=x>"));
+    for (const char* name : {"lbOfdName", "lbVendorID", "lbYear"})
+        EXPECT_EQ(vendor->findChild<QLabel*>(QString::fromLatin1(name))->textFormat(),
+                  Qt::PlainText)
+            << name;
 }
 
 TEST_F(NewCashBoxTest, noOfdNoRequest) {

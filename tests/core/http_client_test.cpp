@@ -24,7 +24,7 @@ namespace {
 
 TCustomHTTPResponse Post(const ScriptedServer& server, const std::string& body,
                          std::vector<std::pair<std::string, std::string>> params = {}) {
-    TMyHTTPClient client(server.Url() + "GetKKMList", THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client(server.Url() + "GetKKMList");
     client.RequestBody = body;
     for (auto& [name, value] : params) client.AddParam(name, value);
     return client.Send();
@@ -65,7 +65,7 @@ TEST(Client, postsIndentedAsciiJsonWithHeaders) {
     ScriptedServer server;
     // The configurator always goes direct, whatever the environment says.
     ::setenv("http_proxy", "http://127.0.0.1:9", 1);
-    TMyHTTPClient client("http://unused.invalid/", THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client("http://unused.invalid/");
     client.RequestBody = R"({"name":"Сәлем"})";
     client.AddParam("pin", "1234");
     client.AddHeader("Authorization", "Bearer kiwa");
@@ -87,25 +87,12 @@ TEST(Client, postsIndentedAsciiJsonWithHeaders) {
 
 TEST(Client, lineBreaksCannotSmuggleHeaders) {
     ScriptedServer server;
-    TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client(server.Url() + "x");
     client.AddHeader("Authorization", "Bearer a\r\nX-Injected: 1");
     EXPECT_EQ(client.Send().Status_Code, 200);
     const auto r = server.LastRequest();
     EXPECT_EQ(r.Header("X-Injected"), std::nullopt);
     EXPECT_EQ(r.Header("Authorization"), "Bearer aX-Injected: 1");
-}
-
-TEST(Client, getBuildsTheQueryFromParamsThenBodyMembers) {
-    ScriptedServer server;
-    TMyHTTPClient client(server.Url() + "GetOFDList", THTTPRequestMethod::rmGET);
-    client.AddParam("pin", "12 34&");
-    client.RequestBody = R"({"uid":"a/b=c","n":5,"ok":true,"name":"Ә"})";
-    EXPECT_EQ(client.Send().Status_Code, 200);
-    const auto r = server.LastRequest();
-    EXPECT_EQ(r.method, "GET");
-    EXPECT_EQ(r.target, "/GetOFDList?pin=12%2034%26&uid=a%2Fb%3Dc&n=5&ok=true&name=%D3%98");
-    EXPECT_EQ(r.Param("name"), "Ә");
-    EXPECT_EQ(r.body, "");
 }
 
 // Only the members the record names as date-times are rewritten; everything else must reach
@@ -134,7 +121,7 @@ TEST(Client, rewritesOnlyNamedDateTimeMembersToLocalTime) {
     body["nested"] = {{"items", {{{"date_time", "2024-03-01T00:30:00Z"}, {"name", "00:30:00"}}}}};
 
     ScriptedServer server;
-    TMyHTTPClient client(server.Url() + "TradeOperation", THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client(server.Url() + "TradeOperation");
     client.RequestBody = json::Write(body);
     client.DateTimeMembers = {"date_time", "d_offset", "d_local",  "d_date",  "d_time",
                               "d_case",    "d_long",   "d_blanks", "d_short", "d_text"};
@@ -170,8 +157,7 @@ TEST(Client, unreachablePortGivesStatusZero) {
         ScriptedServer gone;
         port = gone.Port();
     }
-    TMyHTTPClient client("http://127.0.0.1:" + std::to_string(port) + "/GetKKMList",
-                         THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client("http://127.0.0.1:" + std::to_string(port) + "/GetKKMList");
     const auto reply = client.Send();
     EXPECT_EQ(reply.Status_Code, 0);
     EXPECT_FALSE(reply.Status_Text.empty());
@@ -183,7 +169,7 @@ TEST(Client, unreachablePortGivesStatusZero) {
 TEST(Client, slowReplyTimesOut) {
     ScriptedServer server;
     server.SetDefaultReply({200, "{}", "application/json", std::chrono::milliseconds(1500)});
-    TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client(server.Url() + "x");
     client.ConnectionTimeout = 100;
     client.ResponseTimeout = 200;
     const auto reply = client.Send();
@@ -226,7 +212,7 @@ TEST(Client, abandonedExchangeEndsAtOnce) {
     ScriptedServer server;
     server.SetDefaultReply({200, "{}", "application/json", std::chrono::minutes(1)});
     std::atomic<bool> abandoned{false};
-    TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client(server.Url() + "x");
     client.ResponseTimeout = 120000;
     client.Abandoned = [&abandoned] { return abandoned.load(); };
     std::thread caller([&] {
@@ -245,7 +231,7 @@ TEST(Client, abandonedExchangeEndsAtOnce) {
     EXPECT_LT(took, std::chrono::seconds(10));
 
     // Abandoned before it starts: nothing is sent at all.
-    TMyHTTPClient late(server.Url() + "x", THTTPRequestMethod::rmPOST);
+    TMyHTTPClient late(server.Url() + "x");
     late.Abandoned = [] { return true; };
     EXPECT_EQ(late.Send().Status_Code, 0);
     EXPECT_EQ(server.RequestCount(), 1u);
@@ -269,7 +255,7 @@ TEST(Client, refusesRepliesOverTheCap) {
         reply.body = std::string(c.size, 'x');
         reply.chunked = c.chunked;
         server.SetDefaultReply(reply);
-        TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+        TMyHTTPClient client(server.Url() + "x");
         client.MaxReplyBytes = 1000;
         const auto result = client.Send();
         EXPECT_EQ(result.Status_Code, c.status) << c.name;
@@ -291,7 +277,7 @@ TEST(Client, clientsOnSeveralThreadsShareNothing) {
     for (std::size_t t = 0; t < ok.size(); ++t) {
         workers.emplace_back([&server, &ok, t] {
             for (int i = 0; i < 5; ++i) {
-                TMyHTTPClient client(server.Url() + "x", THTTPRequestMethod::rmPOST);
+                TMyHTTPClient client(server.Url() + "x");
                 client.AddParam("pin", std::to_string(t));
                 if (client.Send().Status_Code == 200) ++ok[t];
             }
@@ -338,7 +324,7 @@ TEST_F(ClientTls, selfSignedIsRefusedUnlessTrusted) {
         {"notPem", WritePem("junk.pem", "not a certificate"), 0},
     };
     for (const auto& c : cases) {
-        TMyHTTPClient client(server.Url() + "GetKKMList", THTTPRequestMethod::rmPOST);
+        TMyHTTPClient client(server.Url() + "GetKKMList");
         client.TrustedCertificate = c.trusted;
         const auto reply = client.Send();
         EXPECT_EQ(reply.Status_Code, c.status) << c.name << ": " << reply.Status_Text;
@@ -371,9 +357,8 @@ TEST_F(ClientTls, trustedCertificateForAnotherHostIsRefused) {
         SCOPED_TRACE(c.name);
         const auto cert = test::MakeSelfSignedCertificateFor("tellary-core", c.altNames);
         ScriptedServer server(test::TlsOptions{cert.certPem, cert.keyPem});
-        TMyHTTPClient client(
-            "https://" + std::string(c.host) + ":" + std::to_string(server.Port()) + "/GetKKMList",
-            THTTPRequestMethod::rmPOST);
+        TMyHTTPClient client("https://" + std::string(c.host) + ":" +
+                             std::to_string(server.Port()) + "/GetKKMList");
         client.TrustedCertificate = WritePem(std::string(c.name) + ".pem", cert.certPem);
         const auto reply = client.Send();
         EXPECT_EQ(reply.Status_Code, c.status) << reply.Status_Text;
@@ -402,7 +387,7 @@ TEST_F(ClientTls, tls11OnlyServerIsRefused) {
     ASSERT_TRUE(control) << httplib::to_string(control.error());
     EXPECT_EQ(control->status, 200);
 
-    TMyHTTPClient client(server.Url() + "GetKKMList", THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client(server.Url() + "GetKKMList");
     client.TrustedCertificate = WritePem("core.pem", cert.certPem);
     const auto reply = client.Send();
     EXPECT_EQ(reply.Status_Code, 0);

@@ -73,4 +73,31 @@ TEST(Money, formatsWithPointAndTwoDecimals) {
     EXPECT_EQ(money::ParseAmount("1500.5"), 1500.5);
 }
 
+TEST(Units, sumsPastTheRangeThrowInsteadOfWrapping) {
+    const struct {
+        const char* what;
+        money::Units (*op)();
+    } cases[] = {
+        {"sum", [] { return money::Units(INT64_MAX) + money::Units(1); }},
+        {"sum of negatives", [] { return money::Units(INT64_MIN) + money::Units(-1); }},
+        {"difference", [] { return money::Units(INT64_MIN) - money::Units(1); }},
+        {"negation", [] { return -money::Units(INT64_MIN); }},
+        {"multiple", [] { return money::Units(INT64_MAX / 2 + 1) * 2; }},
+        {"negative multiple", [] { return -3 * money::Units(INT64_MAX / 2); }},
+        {"accumulation",
+         [] {
+             money::Units u = INT64_MAX - 1;
+             u += 1;
+             u += 1;
+             return u;
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(c.op(), money::Overflow) << c.what;
+    }
+    EXPECT_EQ(money::Units(INT64_MAX - 1) + 1, money::Units(INT64_MAX));
+    EXPECT_EQ(money::Units(INT64_MIN + 1) - 1, money::Units(INT64_MIN));
+    EXPECT_EQ(-money::Units(INT64_MAX), money::Units(-INT64_MAX));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // in flight. The core's own counters and X report say what was registered.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 
 #include <QComboBox>
@@ -16,10 +17,12 @@
 #include <QTextStream>
 
 #include "cashboxes/cash_box_picker.h"
+#include "core/json.h"
 #include "core/settings.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/lost_reply_check.h"
 #include "fiscal/simple_requests.h"
+#include "lost_reply/forwarding_proxy.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/position_list.h"
 #include "tickets/ticket_test_support.h"
@@ -268,6 +271,67 @@ TEST_F(LostReplyEndToEnd, depositsWithLostRepliesMoveTheDrawerOnceEach) {
     W<QLineEdit>("edMoneyPlacementSum")->setText(QStringLiteral("700"));
     EXPECT_TRUE(confirm->isEnabled()) << "other entries, another operation";
     EXPECT_EQ(Counters()->documentNumber, before->documentNumber + 2);
+}
+
+const QString kRegisteredUnreadTitle =
+    QStringLiteral("Операция зарегистрирована, но ответ не прочитан");
+
+// The core registered the ticket and answered code 0, but what it sent cannot be read: the
+// ticket is registered all the same, so the page must not offer it again.
+TEST_F(LostReplyEndToEnd, successReplyThatCannotBeReadIsRegisteredAndNeverInvitesASecondReceipt) {
+    StartCore();
+    test::ForwardingProxy proxy(
+        port, [](const test::ProxyExchange&) { return test::ProxyAction::Forward; },
+        [](test::ProxyExchange& exchange) {
+            if (exchange.path == "/TradeOperation" || exchange.path == "/MoneyPlacement")
+                exchange.reply = R"({"response_code":0,"response_data":"garbled"})";
+        });
+    port = proxy.Port();
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, TNavEntryId::Ticket));
+    ASSERT_NO_FATAL_FAILURE(ComposeTicket(kSale));
+
+    Press("btnBuildTicket");
+    const test::ShownDialog shown = DialogOf(window.get());
+    EXPECT_EQ(shown.title, kRegisteredUnreadTitle);
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("Не отправляйте его повторно")));
+    EXPECT_EQ(Viewer(), nullptr);
+    EXPECT_EQ(Positions(), 0) << "the page is reset, as after a receipt";
+    EXPECT_FALSE(W<QPushButton>("btnBuildTicket")->isEnabled());
+    EXPECT_EQ(files.ReadBack().DefaultTicketFieldsValue.KKMId, kDemoCashBox);
+    EXPECT_EQ(TicketsInCore(), 1);
+}
+
+// Our receipt never reached the core, and another till registered a different one on the same
+// cash box meanwhile: the counter moved by one, but the sums by the other receipt's amounts. The
+// window must not call ours registered: the customer would leave without a fiscal receipt.
+TEST_F(LostReplyEndToEnd, anotherTillsReceiptMeanwhileIsNotTakenForOurs) {
+    StartCore();
+    const int corePort = port;
+    test::ForwardingProxy proxy(port, [corePort](const test::ProxyExchange& exchange) {
+        if (exchange.path != "/TradeOperation") return test::ProxyAction::Forward;
+        // The other till sells one piece instead of our two, for 150 in cash.
+        json::Json other = json::Parse(exchange.request);
+        json::Json& commodity = other["items"][0]["commodity"];
+        commodity["quantity"] = 1;
+        commodity["sum"] = 150;
+        other["amounts"]["total"] = 150;
+        other["payments"][0]["sum"] = 150;
+        httplib::Client core("127.0.0.1", corePort);
+        core.Post("/TradeOperation", {{"Authorization", "Bearer kiwa"}}, json::Write(other),
+                  "application/json");
+        return test::ProxyAction::Drop;  // ours is lost before the core took it
+    });
+    port = proxy.Port();
+    ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, TNavEntryId::Ticket));
+    const auto before = Counters();
+    ASSERT_TRUE(before);
+    ASSERT_NO_FATAL_FAILURE(ComposeTicket(kSale));
+
+    Press("btnBuildTicket");
+    EXPECT_EQ(DialogOf(window.get()).title, kUnknownTitle);
+    EXPECT_EQ(Positions(), 1) << "our ticket stays to be checked and sent";
+    EXPECT_EQ(Counters()->documentNumber, before->documentNumber + 1) << "the other till's";
+    EXPECT_EQ(TicketsInCore(), 1);
 }
 
 }  // namespace

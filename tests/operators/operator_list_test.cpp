@@ -107,6 +107,17 @@ TEST_F(OperatorsTest, longNameWrapsInTheTitleWithoutWideningThePage) {
     EXPECT_EQ(title->height(), MeasureLabelTextHeight(title, title->width()));
 }
 
+// Names come from the core: whatever they hold is shown as the text it is, never as markup (an
+// image from a file, a link, a hidden line).
+TEST_F(OperatorsTest, markupInANameIsShownAsText) {
+    const std::string name = "<i>Курсив</i> <img src=\"x.png\">";
+    OpenPage({OperatorJson(4, name, 3)});
+    ClickEntry(QString::fromStdString(name));
+    auto* title = find<QLabel>("lbOperatorTabHeader");
+    EXPECT_EQ(title->text(), QString::fromStdString(name));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+}
+
 TEST_F(OperatorsTest, cancellingTheDeletionSendsNothing) {
     OpenPage({OperatorJson(5, "Дмитрий Ким", 3)});
     ClickEntry(QStringLiteral("Дмитрий Ким"));

@@ -36,8 +36,7 @@ json::Json Deposit(double sum) {
 // As the configurator sends: its own client, with the response time-out given.
 TCustomHTTPResponse Send(int port, const std::string& command, const std::string& body,
                          int responseTimeoutMs = 20000) {
-    TMyHTTPClient client("http://127.0.0.1:" + std::to_string(port) + "/" + command,
-                         THTTPRequestMethod::rmPOST);
+    TMyHTTPClient client("http://127.0.0.1:" + std::to_string(port) + "/" + command);
     client.AddHeader("Authorization", "Bearer kiwa");
     client.RequestBody = body;
     client.ResponseTimeout = responseTimeoutMs;

@@ -39,6 +39,8 @@ int RefusalCode(const TicketInput& t, Units cash = 0) {
         SettleTicket(t, cash);
     } catch (const SimError& e) {
         return e.code();
+    } catch (const money::Overflow&) {
+        return 2;  // what the service answers for an amount past the range
     }
     return 0;
 }
@@ -48,6 +50,8 @@ int PlacementRefusalCode(int operation, Units sum, Units cash) {
         SettlePlacement(operation, sum, cash);
     } catch (const SimError& e) {
         return e.code();
+    } catch (const money::Overflow&) {
+        return 2;  // what the service answers for an amount past the range
     }
     return 0;
 }

@@ -319,7 +319,7 @@ TEST(SimHttp, ServesTheConfiguratorsClientOverHttps) {
     auto send = [&](const std::string& name, const std::string& body,
                     std::vector<std::pair<std::string, std::string>> params,
                     std::vector<std::string> dateTimes = {}) {
-        TMyHTTPClient client(base + name, THTTPRequestMethod::rmPOST);
+        TMyHTTPClient client(base + name);
         client.TrustedCertificate = cert;
         client.AddHeader("Authorization", "Bearer kiwa");
         for (auto& [k, v] : params) client.AddParam(k, v);

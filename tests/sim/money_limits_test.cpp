@@ -138,38 +138,6 @@ TEST_F(MoneyLimitsTest, AShiftNearTheRangeCanStillBeReportedAndClosed) {
     EXPECT_EQ(Code("TradeOperation", huge), 0);
 }
 
-TEST(SimUnits, SumsPastTheRangeThrowCodeTwo) {
-    const struct {
-        const char* what;
-        Units (*op)();
-    } cases[] = {
-        {"sum", [] { return Units(kMax) + Units(1); }},
-        {"sum of negatives", [] { return Units(INT64_MIN) + Units(-1); }},
-        {"difference", [] { return Units(INT64_MIN) - Units(1); }},
-        {"negation", [] { return -Units(INT64_MIN); }},
-        {"multiple", [] { return Units(kMax / 2 + 1) * 2; }},
-        {"negative multiple", [] { return -3 * Units(kMax / 2); }},
-        {"accumulation",
-         [] {
-             Units u = kMax - 1;
-             u += 1;
-             u += 1;
-             return u;
-         }},
-    };
-    for (const auto& c : cases) {
-        try {
-            c.op();
-            ADD_FAILURE() << c.what << " did not throw";
-        } catch (const SimError& e) {
-            EXPECT_EQ(e.code(), 2) << c.what;
-        }
-    }
-    EXPECT_EQ(Units(kMax - 1) + 1, Units(kMax));
-    EXPECT_EQ(Units(INT64_MIN + 1) - 1, Units(INT64_MIN));
-    EXPECT_EQ(-Units(kMax), Units(-kMax));
-}
-
 // The kill -9 test of the live server cannot tell FULL from OFF (a killed process leaves its
 // writes in the page cache), so the modes are checked here directly. Database is the only way
 // the core opens a file: these are the modes of every database it opens.
