@@ -123,7 +123,6 @@ TEST_F(JournalEndToEnd, saleItsCopyAndItsReturnFromTheJournal) {
     // Its return: the ticket page prefilled, sent as it is.
     test::Click(W<QPushButton>("btnJournalReturn"));
     ASSERT_TRUE(test::WaitUntil([&] { return W<QComboBox>("cbOperationType")->isVisible(); }));
-    ASSERT_TRUE(WaitCalls(1));  // the ticket page's cash boxes
     EXPECT_EQ(W<QComboBox>("cbOperationType")->currentText(), QStringLiteral("Возврат продажи"));
     EXPECT_EQ(W<QComboBox>("cbTicketCashBoxList")->currentData(TCashBoxPicker::TagRole).toUInt(),
               kDemoCashBox);

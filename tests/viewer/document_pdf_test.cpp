@@ -154,7 +154,7 @@ TEST(DocumentPdf, viewerProposesTheNameInTheDocumentsFolderAndSaves) {
     const QStringList proposed = dialog->selectedFiles();
     ASSERT_EQ(proposed.size(), 1);
     EXPECT_EQ(proposed.front(), QDir(folder).filePath(QStringLiteral("Чек_12-7.pdf")));
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();  // as the dialog's own "Save" does
     ASSERT_TRUE(test::WaitUntil([&] { return saved.count() == 1; }));
     EXPECT_EQ(saved.front().at(0).toString(), proposed.front());
     EXPECT_TRUE(saved.front().at(1).toBool());
