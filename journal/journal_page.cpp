@@ -122,7 +122,6 @@ void TJournalPage::build(QWidget* page) {
     FbtnJournalReturn = new QPushButton(page);
     FbtnJournalReturn->setObjectName(QStringLiteral("btnJournalReturn"));
     SetText(FbtnJournalReturn, TText::translate("TJournalPage", "Возврат"));
-    SetStyleName(FbtnJournalReturn, QStringLiteral("ButtonstyleSecondary"));
     FbtnJournalReturn->setMinimumWidth(160);
     buttons->addWidget(FbtnJournalReprint);
     buttons->addWidget(FbtnJournalReturn);
@@ -131,7 +130,9 @@ void TJournalPage::build(QWidget* page) {
     selectionChanged();
 
     connect(FsbJournal, &QLineEdit::textChanged, this, [this] {
-        if (FOpened) FModel->SetFilter(Filter());
+        if (!FOpened) return;
+        FModel->SetFilter(Filter());
+        if (FModel->rowCount() > 0) FlbxJournal->setCurrentIndex(FModel->index(0));
     });
     connect(FModel, &QAbstractItemModel::modelReset, this, &TJournalPage::selectionChanged);
     connect(FModel, &QAbstractItemModel::rowsInserted, this, &TJournalPage::selectionChanged);
