@@ -76,12 +76,23 @@ void TCashBoxPicker::AddEntry(const TKKMObject& box) {
     setItemData(row, QVariant::fromValue<uint>(box.ofd_id), TagRole);
     setItemData(row, CashBoxDetail(box), DetailRole);
     setItemData(row, CashBoxAdvertisingText(box), TagStringRole);
+    setItemData(row, box.id, IdRole);
     if (const std::optional<QString> regNumber = CashBoxRegNumber(box))
         setItemData(row, *regNumber, RegNumberRole);
 }
 
 std::uint32_t TCashBoxPicker::SelectedTag() const {
     return HasSelection() ? currentData(TagRole).toUInt() : 0;
+}
+
+std::int64_t TCashBoxPicker::SelectedId() const {
+    return HasSelection() ? currentData(IdRole).toLongLong() : 0;
+}
+
+bool TCashBoxPicker::SelectTag(std::uint32_t ofdId) {
+    const int row = findData(QVariant::fromValue<uint>(ofdId), TagRole);
+    setCurrentIndex(row);
+    return row >= 0;
 }
 
 QString TCashBoxPicker::SelectedTagString() const {

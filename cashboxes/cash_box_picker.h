@@ -22,6 +22,7 @@ public:
         DetailRole,              // "ID:… РНМ:…", empty without registration data
         TagStringRole,           // advertising text
         RegNumberRole,           // the detail's registration number; invalid without one
+        IdRole,                  // the cash box's `id` (int), what an operator's bindings name
     };
 
     explicit TCashBoxPicker(QWidget* parent = nullptr);
@@ -31,6 +32,10 @@ public:
     bool HasSelection() const { return currentIndex() >= 0; }
     // The chosen cash box's ofd_id, 0 when nothing is chosen.
     std::uint32_t SelectedTag() const;
+    // The chosen cash box's `id`, 0 when nothing is chosen.
+    std::int64_t SelectedId() const;
+    // Chooses the cash box with this ofd_id; false (and nothing chosen) when none has it.
+    bool SelectTag(std::uint32_t ofdId);
     // The chosen cash box's advertising text, empty when nothing is chosen.
     QString SelectedTagString() const;
 

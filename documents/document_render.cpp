@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "documents/dm_report.h"
 #include "documents/document_export.h"
+#include "documents/template_store.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/proto_message.h"
 
@@ -82,10 +83,17 @@ std::optional<TDocumentKind> ReportKind(int reportType) {
     return std::nullopt;
 }
 
-QImage RenderDocument(const TDocumentSource& source, const TRenderOptions&) {
+QImage RenderDocument(const TDocumentSource& source, const TRenderOptions& options) {
     TdmReport module{std::string()};
     const std::string templateName = Fill(module, source);
-    return module.Paint(templateName);
+    if (!options.copy) return module.Paint(templateName);
+    TReportData data = module.Data();
+    data.copy = true;
+    try {
+        return PaintDocument(BuiltInTemplate(templateName), data);
+    } catch (const TemplateError&) {
+        return {};
+    }
 }
 
 TRenderedDocument RenderDocumentFile(TDocumentSource source, const std::string& folder,

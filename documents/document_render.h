@@ -33,6 +33,10 @@ struct TDocumentSource {
 
 // How it is drawn.
 struct TRenderOptions {
+    // Drawn again for a copy: marked "КӨШІРМЕ / КОПИЯ" at the top and beside the fiscal data,
+    // otherwise the same as the original, pixel for pixel.
+    bool copy = false;
+
     bool operator==(const TRenderOptions&) const = default;
 };
 

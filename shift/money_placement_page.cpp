@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "cashboxes/cash_box_picker.h"
 #include "core/money.h"
@@ -18,6 +19,8 @@
 #include "shift/page_parts.h"
 #include "ui/command_call.h"
 #include "ui/field_helpers.h"
+#include "ui/journal_recorder.h"
+#include "ui/local_data.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -163,12 +166,24 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
         placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT
             ? documents::TDocumentKind::Deposit
             : documents::TDocumentKind::Withdrawal;
+    // Kept in the journal on the worker before the slip shows.
+    const TJournalDocument document{JournalKindOf(slip),
+                                    FcbMoneyPlacementCashBoxList->SelectedId(),
+                                    placement.kkm_ofd_id,
+                                    FcbMoneyPlacementCashBoxList->currentText().toStdString(),
+                                    request.body,
+                                    {},
+                                    {}};
     options.Read(
-        [slip, folder = DocumentFolder()](const TCommandReply& reply) {
-            return documents::RenderDocumentFile({slip, reply.http.Response_Body, {}, {}}, folder);
+        [slip, folder = DocumentFolder(), recorder = FWindow.localData()->recorder(),
+         document](const TCommandReply& reply) {
+            const bool kept = recorder->Record(document, reply.http.Response_Body);
+            return std::make_pair(kept, documents::RenderDocumentFile(
+                                            {slip, reply.http.Response_Body, {}, {}}, folder));
         },
-        [this](documents::TRenderedDocument& rendered) {
-            ShowDocument(&FWindow, FWindow.settings(), QString(), rendered);
+        [this](std::pair<bool, documents::TRenderedDocument>& drawn) {
+            if (!drawn.first) FWindow.localData()->TellNotKept();
+            ShowDocument(&FWindow, FWindow.settings(), QString(), drawn.second);
         });
     // After a registered (or undecidable) operation whose reply was lost the entries stay, but
     // confirming takes a fresh click once the message has been read: clicks that piled up while

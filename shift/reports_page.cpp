@@ -16,6 +16,8 @@
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
+#include "ui/journal_recorder.h"
+#include "ui/local_data.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -39,6 +41,12 @@ const struct {
      TReportTypeEnum::REPORT_X},
     {"rbReportTypeZ", QT_TRANSLATE_NOOP("TReportsPage", "Z-отчет (закрытие смены)"),
      TReportTypeEnum::REPORT_Z},
+};
+
+// What the worker makes of a report's reply.
+struct TDrawnReport {
+    bool kept = true;  // stored in the journal, or nothing to store
+    std::optional<documents::TRenderedDocument> rendered;
 };
 
 }  // namespace
@@ -142,22 +150,36 @@ void TReportsPage::SendReport() {
     request.body = report.AsJSON();
     TCallOptions options;
     options.exclusive = kCallKey;
+    // Kept in the journal on the worker before the report shows; its kind comes with the reply.
+    TJournalDocument document{store::DocumentKind::XReport,
+                              FcbReportCashBoxList->SelectedId(),
+                              report.kkm_ofd_id,
+                              FcbReportCashBoxList->currentText().toStdString(),
+                              request.body,
+                              {},
+                              {}};
     TText caption;
     for (const auto& type : kReportTypes)
         if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);
     // Read and drawn on the worker: a report of many sections would hold the window up.
     options.Read(
-        [folder = DocumentFolder()](const TCommandReply& reply) {
+        [folder = DocumentFolder(), recorder = FWindow.localData()->recorder(),
+         document](const TCommandReply& reply) mutable {
             const auto response = TExtendedReportResponse::FromJSON(reply.data, "response_data");
-            std::optional<documents::TRenderedDocument> rendered;
-            // A report this program cannot lay out: nothing to show.
-            if (const auto kind = documents::ReportKind(response.report_type))
-                rendered = documents::RenderDocumentFile({*kind, reply.http.Response_Body, {}, {}},
-                                                         folder);
-            return rendered;
+            TDrawnReport drawn;
+            // A report this program cannot lay out: nothing to show, nothing to keep.
+            if (const auto kind = documents::ReportKind(response.report_type)) {
+                document.kind = JournalKindOf(*kind);
+                drawn.kept = recorder->Record(document, reply.http.Response_Body);
+                drawn.rendered = documents::RenderDocumentFile(
+                    {*kind, reply.http.Response_Body, {}, {}}, folder);
+            }
+            return drawn;
         },
-        [this, caption](std::optional<documents::TRenderedDocument>& rendered) {
-            if (rendered) ShowDocument(&FWindow, FWindow.settings(), caption, *rendered);
+        [this, caption](TDrawnReport& drawn) {
+            if (!drawn.kept) FWindow.localData()->TellNotKept();
+            if (drawn.rendered)
+                ShowDocument(&FWindow, FWindow.settings(), caption, *drawn.rendered);
         });
     caller.Start(this, std::move(request), std::move(options));
 }

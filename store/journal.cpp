@@ -15,20 +15,23 @@ using detail::Statement;
 
 constexpr std::string_view kInsertListing =
     "INSERT INTO journal(kind, kkm_ofd_id, kkm_name, shift_number, document_number, "
-    "fiscal_sign, date_time, date_time_ms, total, operator_name, operation, without_reply) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+    "fiscal_sign, date_time, date_time_ms, total, operator_name, operation, without_reply, "
+    "kkm_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
 constexpr std::string_view kInsertSearch = "INSERT INTO journal_search(id, search) VALUES (?1, ?2)";
 constexpr std::string_view kInsertBody =
-    "INSERT INTO journal_body(id, positions, request, reply) VALUES (?1, ?2, ?3, ?4)";
+    "INSERT INTO journal_body(id, positions, request, reply, client_id, advertising) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 
 // The listing columns, in JournalSummary's order, as ReadSummary() reads them.
-#define TELLARY_JOURNAL_COLUMNS                                                   \
-    "j.id, j.kind, j.kkm_ofd_id, j.kkm_name, j.shift_number, j.document_number, " \
-    "j.fiscal_sign, j.date_time_ms, j.total, j.operator_name, j.operation, j.without_reply"
-constexpr int kSummaryColumns = 12;
+#define TELLARY_JOURNAL_COLUMNS                                                               \
+    "j.id, j.kind, j.kkm_ofd_id, j.kkm_name, j.shift_number, j.document_number, "             \
+    "j.fiscal_sign, j.date_time_ms, j.total, j.operator_name, j.operation, j.without_reply, " \
+    "j.kkm_id"
+constexpr int kSummaryColumns = 13;
 
 constexpr std::string_view kGet = "SELECT " TELLARY_JOURNAL_COLUMNS
-                                  ", b.positions, b.request, b.reply FROM journal j "
+                                  ", b.positions, b.request, b.reply, b.client_id, b.advertising "
+                                  "FROM journal j "
                                   "JOIN journal_body b ON b.id = j.id WHERE j.id = ?1";
 
 // One fixed statement per filter shape; the filter's values are always bound: ?1 the id to
@@ -52,7 +55,7 @@ constexpr std::string_view kPageIndexed =
     "SELECT " TELLARY_JOURNAL_COLUMNS
     " FROM journal_fts JOIN journal j ON j.id = journal_fts.rowid"
     " WHERE journal_fts MATCH ?2 AND journal_fts.rowid < ?1";
-constexpr std::string_view kCashBoxTerm = " AND j.kkm_ofd_id IN (SELECT value FROM json_each(?4))";
+constexpr std::string_view kCashBoxTerm = " AND j.kkm_id IN (SELECT value FROM json_each(?4))";
 // Newest first, said of the table that leads, so that it yields its rows in that order and the
 // query stops at the page's end; said of another table, every match would be collected and
 // sorted first.
@@ -190,7 +193,8 @@ std::int64_t Insert(detail::Connection& c, const JournalEntry& e) {
             .bind(9, e.totalUnits)
             .bind(10, e.operatorName)
             .bind(11, static_cast<std::int64_t>(e.operation))
-            .bind(12, e.withoutReply);
+            .bind(12, e.withoutReply)
+            .bind(13, e.kkmId);
         s.run();
     }
     const std::int64_t id = c.lastInsertId();
@@ -204,6 +208,7 @@ std::int64_t Insert(detail::Connection& c, const JournalEntry& e) {
         s.bindNull(4);
     else
         s.bindBlob(4, e.reply);
+    s.bind(5, e.clientId).bind(6, e.advertisingText);
     s.run();
     return id;
 }
@@ -221,6 +226,7 @@ void ReadSummary(const Statement& s, JournalSummary& out) {
     out.operatorName = s.text(9);
     out.operation = static_cast<TicketOperation>(s.int64(10));
     out.withoutReply = s.int64(11) != 0;
+    out.kkmId = s.int64(12);
 }
 
 std::string JsonArray(const std::vector<std::int64_t>& ids) {
@@ -267,6 +273,8 @@ std::optional<JournalEntry> Journal::Get(std::int64_t id) {
     e.positionNames = SplitPositions(s.text(kSummaryColumns));
     e.request = s.text(kSummaryColumns + 1);
     e.reply = s.text(kSummaryColumns + 2);
+    e.clientId = s.text(kSummaryColumns + 3);
+    e.advertisingText = s.text(kSummaryColumns + 4);
     return e;
 }
 

@@ -7,7 +7,7 @@
 //
 //   JournalEntry e;
 //   e.kind = DocumentKind::Receipt;
-//   e.kkmOfdId = box.kkm_ofd_id; e.kkmName = box display name or registration number;
+//   e.kkmId = box.id; e.kkmOfdId = box.ofd_id; e.kkmName = box display name;
 //   e.shiftNumber = ...; e.documentNumber = ...; e.fiscalSign = ...;
 //   e.dateTime = the document's moment (local time); e.totalUnits = total in 1/10000 tenge;
 //   e.operatorName = ...; e.operation = TicketOperation::Sale;
@@ -20,7 +20,7 @@
 //
 // The list page loads lazily, newest first, by keyset pagination:
 //
-//   JournalFilter f{.search = typed text, .cashBoxes = the cashier's kkm_ofd_ids or nullopt};
+//   JournalFilter f{.search = typed text, .cashBoxes = the cashier's bindings or nullopt};
 //   JournalPage p = journal.Page(f, 0, 50);                  // first page
 //   JournalPage next = journal.Page(f, p.items.back().id, 50);  // while p.hasMore
 //
@@ -68,6 +68,7 @@ enum class TicketOperation : std::int32_t {
 struct JournalSummary {
     std::int64_t id = 0;  // given by Store(); ignored when storing
     DocumentKind kind = DocumentKind::Receipt;
+    std::int64_t kkmId = 0;  // the cash box's `id`, what an operator's bindings name
     std::int64_t kkmOfdId = 0;
     std::string kkmName = {};  // the cash box as shown: its name or registration number
     std::int64_t shiftNumber = 0;
@@ -86,6 +87,10 @@ struct JournalEntry : JournalSummary {
     std::vector<std::string> positionNames = {};
     std::string request = {};  // the request body that was sent, byte for byte
     std::string reply = {};    // the reply body as received, byte for byte; empty when withoutReply
+    // What a receipt prints beside the reply, which does not carry it: the buyer's IIN or BIN as
+    // the page sent it, and the cash box's advertising text of the moment.
+    std::string clientId = {};
+    std::string advertisingText = {};
 };
 
 struct JournalFilter {
@@ -93,7 +98,8 @@ struct JournalFilter {
     // of the document number, of the total as AmountText() writes it (so "1500", "1500.5" and
     // "1500,50" all find a total of 1500.50) or of a position name. Empty: every document.
     std::string search = {};
-    // Only documents of these cash boxes (kkm_ofd_id); an empty set shows nothing.
+    // Only documents of these cash boxes (their `id`, as an operator's bindings name them); an
+    // empty set shows nothing.
     // nullopt: every cash box (an administrator's view).
     std::optional<std::vector<std::int64_t>> cashBoxes = std::nullopt;
 };

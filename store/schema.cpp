@@ -24,9 +24,10 @@ CREATE TABLE journal(
     total INTEGER NOT NULL,
     operator_name TEXT NOT NULL,
     operation INTEGER NOT NULL,
-    without_reply INTEGER NOT NULL CHECK (without_reply IN (0, 1))
+    without_reply INTEGER NOT NULL CHECK (without_reply IN (0, 1)),
+    kkm_id INTEGER NOT NULL
 );
-CREATE INDEX journal_by_cash_box ON journal(kkm_ofd_id, id);
+CREATE INDEX journal_by_cash_box ON journal(kkm_id, id);
 CREATE TABLE journal_search(
     id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
     search TEXT NOT NULL
@@ -38,7 +39,9 @@ CREATE TABLE journal_body(
     id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
     positions TEXT NOT NULL,
     request BLOB NOT NULL,
-    reply BLOB
+    reply BLOB,
+    client_id TEXT NOT NULL,
+    advertising TEXT NOT NULL
 );
 CREATE TABLE goods(
     id INTEGER PRIMARY KEY,
@@ -66,10 +69,11 @@ const std::vector<std::string_view>& Migrations() {
 const std::vector<std::string_view>& Probes() {
     static const std::vector<std::string_view> probes = {
         "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
-        "date_time, date_time_ms, total, operator_name, operation, without_reply FROM journal "
+        "date_time, date_time_ms, total, operator_name, operation, without_reply, kkm_id FROM "
+        "journal "
         "LIMIT 0",
         "SELECT id, search FROM journal_search LIMIT 0",
-        "SELECT id, positions, request, reply FROM journal_body LIMIT 0",
+        "SELECT id, positions, request, reply, client_id, advertising FROM journal_body LIMIT 0",
         "SELECT rowid FROM journal_fts WHERE journal_fts MATCH 'abc' LIMIT 0",
         "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "
         "search FROM goods LIMIT 0",

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -253,7 +254,8 @@ void TTicketPage::buildTotals(QWidget* card, QVBoxLayout* layout) {
 void TTicketPage::opening() {
     if (FcbTicketCashBoxList->count() > 0) return;
     RefreshKKMList(*FWindow.caller(), FcbTicketCashBoxList,
-                   FWindow.settings().DefaultTicketFieldsValue.KKMId);
+                   FWantedKkm != 0 ? FWantedKkm : FWindow.settings().DefaultTicketFieldsValue.KKMId,
+                   [this] { FWantedKkm = 0; });
     if (FStarted) return;
     FStarted = true;
     Reset();
@@ -322,7 +324,38 @@ void TTicketPage::positionsResized() {
     FlayAddTicketPosition->layout()->setContentsMargins(0, gap, 0, 0);
 }
 
+void TTicketPage::LoadTicket(const TTicketPrefill& ticket) {
+    FWindow.BuildPage(TfmMain::tiTicket);
+    // A first visit must not reset what is loaded here.
+    FStarted = true;
+    FLoadedReturn = true;
+    if (FcbTicketCashBoxList->count() > 0)
+        FcbTicketCashBoxList->SelectTag(ticket.kkmOfdId);
+    else
+        FWantedKkm = ticket.kkmOfdId;
+    FcbOperationType->setCurrentIndex(static_cast<int>(ticket.operation));
+    FcbTaxationType->setCurrentIndex(static_cast<int>(ticket.taxation));
+    FcbModifier->setCurrentIndex(static_cast<int>(ticket.modifier));
+    FedTicketModifier->setText(QString::fromStdString(ticket.modifierText));
+    FlbxTicketsList->Clear();
+    for (const TSimpleItem& item : ticket.positions) FlbxTicketsList->Append(item);
+    positionsResized();
+    FedTicketCash->setText(QString::fromStdString(ticket.cash));
+    FedTicketCard->setText(QString::fromStdString(ticket.card));
+    FedTicketMobile->setText(QString::fromStdString(ticket.mobile));
+    FedTicketBuyerIIN->setText(QString::fromStdString(ticket.buyer));
+    Recalculate();
+    Check();
+    // The cashier checks the return from its top: the cash box and the operation.
+    for (QWidget* w = FcbTicketCashBoxList; w != nullptr; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->verticalScrollBar()->setValue(0);
+            break;
+        }
+}
+
 void TTicketPage::Reset() {
+    FLoadedReturn = false;
     const TTicketFields& defaults = FWindow.settings().DefaultTicketFieldsValue;
     // An index the choice does not have (a damaged settings file) leaves nothing chosen.
     const auto index = [](const QComboBox* box, int wanted) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <string>
 
+#include "fiscal/return_ticket.h"
 #include "fiscal/ticket_amounts.h"
 
 class QComboBox;
@@ -37,6 +38,10 @@ public:
     void Recalculate();
     // Enables "Сформировать чек" exactly when the ticket can be sent.
     void Check();
+    // Fills the page with a ticket composed elsewhere (a return from the journal), replacing
+    // what was on it; the cashier may change it before sending. Its cash box is chosen once the
+    // page's list holds it. The operation does not become the next ticket's default.
+    void LoadTicket(const tickets::TTicketPrefill& ticket);
 
     const tickets::TTotals& Totals() const { return FTotals; }
 
@@ -55,6 +60,7 @@ private:
         int taxation = -1;
         QString buyer;
         QString advertisingText;
+        bool operationIsDefault = true;
     };
 
     // ticket_page.cpp
@@ -80,6 +86,8 @@ private:
 
     TfmMain& FWindow;
     bool FStarted = false;
+    bool FLoadedReturn = false;    // the ticket on the page came from LoadTicket
+    std::uint32_t FWantedKkm = 0;  // the cash box LoadTicket asked for, until the list holds it
     tickets::TTotals FTotals;
 
     TCashBoxPicker* FcbTicketCashBoxList = nullptr;

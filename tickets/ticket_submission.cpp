@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 
@@ -21,6 +22,8 @@
 #include "tickets/ticket_page.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
+#include "ui/journal_recorder.h"
+#include "ui/local_data.h"
 #include "ui/main_window.h"
 #include "ui/tr_text.h"
 #include "viewer/document_folder.h"
@@ -41,6 +44,7 @@ std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
 // What the worker makes of a registered ticket's reply.
 struct TRegisteredTicket {
+    bool kept = false;         // stored in the journal of documents
     std::string envelopeText;  // the whole reply, indented, for the reply copy
     tickets::Units change = 0;
     documents::TRenderedDocument receipt;  // a null image when it could not be drawn
@@ -76,10 +80,21 @@ void TTicketPage::btnBuildTicketClick() {
     sent.taxation = FcbTaxationType->currentIndex();
     sent.buyer = FedTicketBuyerIIN->text();
     sent.advertisingText = FcbTicketCashBoxList->SelectedTagString();
+    // A return loaded from the journal is a one-off: the next ticket keeps the usual operation.
+    sent.operationIsDefault = !FLoadedReturn;
 
     const TTicketDraft draft = Draft();
     TCommandRequest request = caller.Request("TradeOperation");
     request.body = BuildTicketRequest(draft).AsJSON();
+    // Kept in the journal on the worker before the receipt shows, with the request as sent.
+    const TJournalDocument document{store::DocumentKind::Receipt,
+                                    FcbTicketCashBoxList->SelectedId(),
+                                    sent.kkmId,
+                                    FcbTicketCashBoxList->currentText().toStdString(),
+                                    request.body,
+                                    sent.buyer.trimmed().toStdString(),
+                                    sent.advertisingText.toStdString()};
+    const std::shared_ptr<TJournalRecorder> recorder = FWindow.localData()->recorder();
     for (std::string_view member : TSimpleTicketRequest::DateTimeMembers())
         request.dateTimeMembers.emplace_back(member);
 
@@ -96,8 +111,10 @@ void TTicketPage::btnBuildTicketClick() {
     receipt.clientId = sent.buyer.trimmed().toStdString();
     receipt.advertisingText = sent.advertisingText.toStdString();
     options.Read(
-        [receipt, folder = DocumentFolder()](const TCommandReply& reply) mutable {
+        [receipt, folder = DocumentFolder(), recorder,
+         document](const TCommandReply& reply) mutable {
             TRegisteredTicket registered;
+            registered.kept = recorder->Record(document, reply.http.Response_Body);
             registered.envelopeText = json::Write(reply.envelope, /*indent=*/true);
             // A reply that does not fit its records throws here: the ticket is registered all
             // the same, and the caller says so without a document.
@@ -113,7 +130,16 @@ void TTicketPage::btnBuildTicketClick() {
             return registered;
         },
         [this, sent](TRegisteredTicket& registered) { ticketRegistered(registered, sent); });
-    options.onFailure = [this, sent](TReplyKind kind) {
+    // A receipt found registered after a lost reply is kept with its numbers and no image.
+    auto keptWithoutReply = std::make_shared<std::atomic<bool>>(true);
+    options.keepRegisteredWithoutReply = [recorder, document,
+                                          keptWithoutReply](const TLostReplyVerdict& verdict) {
+        keptWithoutReply->store(
+            recorder->RecordWithoutReply(document, verdict.shiftNumber, verdict.documentNumber));
+    };
+    options.onFailure = [this, sent, keptWithoutReply](TReplyKind kind) {
+        if (kind == TReplyKind::RegisteredWithoutReply && !keptWithoutReply->load())
+            FWindow.localData()->TellNotKept();
         if (kind == TReplyKind::RegisteredWithoutReply ||
             kind == TReplyKind::RegisteredUnreadable) {
             StoreDefaults(sent);
@@ -127,7 +153,7 @@ void TTicketPage::StoreDefaults(const TSentTicket& sent) {
     TSettings& settings = FWindow.settings();
     TTicketFields& defaults = settings.DefaultTicketFieldsValue;
     defaults.KKMId = sent.kkmId;
-    defaults.OperationType = sent.operation;
+    if (sent.operationIsDefault) defaults.OperationType = sent.operation;
     defaults.TaxationType = sent.taxation;
     settings.SaveSettings();
 }
@@ -135,6 +161,7 @@ void TTicketPage::StoreDefaults(const TSentTicket& sent) {
 void TTicketPage::ticketRegistered(const TRegisteredTicket& ticket, const TSentTicket& sent) {
     StoreDefaults(sent);
     WriteReplyCopy(ticket.envelopeText);
+    if (!ticket.kept) FWindow.localData()->TellNotKept();
     FlbTicketChange->setText(QString::fromStdString(FormatUnits2(ticket.change)));
 
     const bool drawn = !ticket.receipt.image.isNull() && !ticket.receipt.path.empty();

@@ -601,6 +601,93 @@
     </message>
 </context>
 <context>
+    <name>TJournalPage</name>
+    <message>
+        <source>Покупка</source>
+        <translation>Сатып алу</translation>
+    </message>
+    <message>
+        <source>Возврат продажи</source>
+        <translation>Сатуды қайтару</translation>
+    </message>
+    <message>
+        <source>Возврат покупки</source>
+        <translation>Сатып алуды қайтару</translation>
+    </message>
+    <message>
+        <source>Продажа</source>
+        <translation>Сатылым</translation>
+    </message>
+    <message>
+        <source>X-отчет</source>
+        <translation>X-есебі</translation>
+    </message>
+    <message>
+        <source>Z-отчет</source>
+        <translation>Z-есебі</translation>
+    </message>
+    <message>
+        <source>Отчет по секциям</source>
+        <translation>Секциялар бойынша есеп</translation>
+    </message>
+    <message>
+        <source>Отчет по кассирам</source>
+        <translation>Кассирлер бойынша есеп</translation>
+    </message>
+    <message>
+        <source>Внесение</source>
+        <translation>Енгізу</translation>
+    </message>
+    <message>
+        <source>Изъятие</source>
+        <translation>Алу</translation>
+    </message>
+    <message>
+        <source>%1 № %2 · %3</source>
+        <translation>%1 № %2 · %3</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · смена %3</source>
+        <translation>%1 · %2 · ауысым %3</translation>
+    </message>
+    <message>
+        <source> · без изображения</source>
+        <translation> · кескінсіз</translation>
+    </message>
+    <message>
+        <source>Журнал документов</source>
+        <translation>Құжаттар журналы</translation>
+    </message>
+    <message>
+        <source>Поиск по номеру, сумме или названию товара</source>
+        <translation>Нөмір, сома немесе тауар атауы бойынша іздеу</translation>
+    </message>
+    <message>
+        <source>Документы не найдены</source>
+        <translation>Құжаттар табылмады</translation>
+    </message>
+    <message>
+        <source>Копия</source>
+        <translation>Көшірме</translation>
+    </message>
+    <message>
+        <source>Возврат</source>
+        <translation>Қайтару</translation>
+    </message>
+    <message>
+        <source>Ответ сервера на этот чек был потерян, поэтому его изображения нет и копию построить нельзя. Чек зарегистрирован: он виден в X-отчете.</source>
+        <translation>Бұл чекке сервердің жауабы жоғалды, сондықтан оның кескіні жоқ және көшірмесін құру мүмкін емес. Чек тіркелді: ол X-есебінде көрінеді.</translation>
+    </message>
+    <message>
+        <source>Копия: %1 № %2</source>
+        <translation>Көшірме: %1 № %2</translation>
+    </message>
+    <message>
+        <source>Чек для возврата не удалось прочитать из журнала.</source>
+        <translation>Қайтаруға арналған чекті журналдан оқу мүмкін болмады.</translation>
+    </message>
+</context>
+<context>
     <name>TLocalData</name>
     <message>
         <source>Журнал документов</source>
@@ -609,6 +696,10 @@
     <message>
         <source>Файл журнала документов и товаров был поврежден. Он сохранен под именем «%1», начат новый журнал.</source>
         <translation>Құжаттар мен тауарлар журналының файлы бүлінген. Ол «%1» деген атпен сақталды, жаңа журнал басталды.</translation>
+    </message>
+    <message>
+        <source>Документ не удалось сохранить в журнале документов. Операция выполнена, документ можно распечатать сейчас; копию из журнала получить не удастся.</source>
+        <translation>Құжатты құжаттар журналына сақтау мүмкін болмады. Операция орындалды, құжатты қазір басып шығаруға болады; журналдан көшірме алу мүмкін болмайды.</translation>
     </message>
 </context>
 <context>
@@ -1274,6 +1365,54 @@
     <message>
         <source>Не удалось сформировать документ для просмотра и печати.</source>
         <translation>Қарап шығуға және басып шығаруға арналған құжатты қалыптастыру мүмкін болмады.</translation>
+    </message>
+    <message>
+        <source>Сохранить PDF</source>
+        <translation>PDF сақтау</translation>
+    </message>
+    <message>
+        <source>Документ</source>
+        <translation>Құжат</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить PDF в «%1».</source>
+        <translation>PDF файлын «%1» етіп сақтау мүмкін болмады.</translation>
+    </message>
+    <message>
+        <source>Чек</source>
+        <translation>Чек</translation>
+    </message>
+    <message>
+        <source>X-отчет</source>
+        <translation>X-есебі</translation>
+    </message>
+    <message>
+        <source>Z-отчет</source>
+        <translation>Z-есебі</translation>
+    </message>
+    <message>
+        <source>Отчет по секциям</source>
+        <translation>Секциялар бойынша есеп</translation>
+    </message>
+    <message>
+        <source>Отчет по кассирам</source>
+        <translation>Кассирлер бойынша есеп</translation>
+    </message>
+    <message>
+        <source>Внесение</source>
+        <translation>Енгізу</translation>
+    </message>
+    <message>
+        <source>Изъятие</source>
+        <translation>Алу</translation>
+    </message>
+    <message>
+        <source>%1 № %2, смена %3</source>
+        <translation>%1 № %2, ауысым %3</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,9 @@ bool TCommandCaller::Start(const QObject* context, TCommandRequest request, TCal
         if (c.check && c.reply.Status_Code == 0 && c.reply.Request_Sent && !pool->Abandoned())
             c.lost = FindOutAfterLostReply(c.before, c.access, c.check->kkmOfdId, c.check->effect,
                                            c.timing, abandoned);
+        if (c.lost && c.lost->outcome == TLostReplyOutcome::Registered &&
+            c.options.keepRegisteredWithoutReply && !pool->Abandoned())
+            c.options.keepRegisteredWithoutReply(*c.lost);
         if (pool->Abandoned()) return;  // the program is ending: nobody waits for the reply
         readReply(c);
         // Posted to the pool, which lives in the UI thread and outlives every window: the guard

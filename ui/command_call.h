@@ -85,6 +85,10 @@ struct TCallOptions {
     // reply the reader cannot read is RegisteredUnreadable, never an invitation to send again.
     std::optional<TLostReplyCheck> lostReplyCheck;
     std::function<void()> onLostReplyRead;
+    // Runs on the worker when the check found the operation registered although its reply was
+    // lost, before the page is told: the page keeps what it knows of the document (the verdict
+    // carries its shift and document numbers).
+    std::function<void(const TLostReplyVerdict&)> keepRegisteredWithoutReply;
 
     // What Read() leaves for the call: runs on the worker, returns what runs on the UI thread.
     std::function<std::function<void()>(const TCommandReply&)> readOnWorker;

@@ -7,6 +7,7 @@
 
 #include "store/local_database.h"
 #include "ui/dialog_layout.h"
+#include "ui/journal_recorder.h"
 #include "ui/log.h"
 #include "ui/tr_text.h"
 
@@ -18,7 +19,10 @@ struct TLocalData::Waiter {
 };
 
 TLocalData::TLocalData(QWidget* window, std::string file)
-    : QObject(window), FWindow(window), FFile(std::move(file)) {}
+    : QObject(window),
+      FWindow(window),
+      FFile(std::move(file)),
+      FRecorder(std::make_shared<TJournalRecorder>()) {}
 
 TLocalData::~TLocalData() = default;
 
@@ -56,9 +60,21 @@ void TLocalData::WhenOpen(const QObject* context, std::function<void(const Datab
     Open();
 }
 
+void TLocalData::TellNotKept() {
+    if (FToldNotKept) return;
+    FToldNotKept = true;
+    ShowMessageDialog(FWindow, TText::translate("TLocalData", "Журнал документов"),
+                      TText::translate("TLocalData",
+                                       "Документ не удалось сохранить в журнале документов. "
+                                       "Операция выполнена, документ можно распечатать сейчас; "
+                                       "копию из журнала получить не удастся."),
+                      nullptr, TDialogKind::dkOk);
+}
+
 void TLocalData::finished(Database database, QString setAside, QString problem) {
     FDone = true;
     FDatabase = std::move(database);
+    FRecorder->SetDatabase(FDatabase);
     if (!problem.isEmpty())
         qCWarning(lcWindow).noquote() << "the local database" << QString::fromStdString(FFile)
                                       << "cannot be used:" << problem;

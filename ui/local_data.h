@@ -17,6 +17,7 @@ namespace tellary {
 namespace store {
 class LocalDatabase;
 }
+class TJournalRecorder;
 
 class TLocalData : public QObject {
     Q_OBJECT
@@ -35,6 +36,13 @@ public:
     // with nullptr when it cannot be opened; nothing once `context` is gone.
     void WhenOpen(const QObject* context, std::function<void(const Database&)> use);
 
+    // Stores documents into the journal from any thread (ui/journal_recorder.h); shared with
+    // the command calls' workers, so it outlives the window if it must.
+    const std::shared_ptr<TJournalRecorder>& recorder() const { return FRecorder; }
+    // Tells the user, once per window, that a document was not kept in the journal. The
+    // operation itself is not in question: the document was registered and is shown.
+    void TellNotKept();
+
     bool IsOpen() const { return FDone; }
     // The database, or nullptr while opening or when it could not be opened.
     const Database& database() const { return FDatabase; }
@@ -50,6 +58,8 @@ private:
     bool FStarted = false;
     bool FDone = false;
     Database FDatabase;
+    std::shared_ptr<TJournalRecorder> FRecorder;
+    bool FToldNotKept = false;
     struct Waiter;
     std::vector<Waiter> FWaiters;
 };

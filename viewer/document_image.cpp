@@ -1,13 +1,19 @@
 #include "viewer/document_image.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -16,6 +22,7 @@
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
+#include "viewer/document_pdf.h"
 #include "viewer/document_printing.h"
 
 namespace tellary {
@@ -96,11 +103,17 @@ TfmDocumentImage::TfmDocumentImage(TSettings& settings, QWidget* parent)
     FbtnPrintDocument->setEnabled(false);
     SetStyleName(FbtnPrintDocument, QStringLiteral("ButtonstylePrimary"));
     bottom->addWidget(FbtnPrintDocument);
+    FbtnSavePdf = new QPushButton(this);
+    FbtnSavePdf->setObjectName(QStringLiteral("btnSavePdf"));
+    FbtnSavePdf->setFixedHeight(40);
+    SetStyleName(FbtnSavePdf, QStringLiteral("ButtonstyleSecondary"));
+    bottom->addWidget(FbtnSavePdf);
     layout->addLayout(bottom);
 
     connect(FcbPrinterId, &QComboBox::currentIndexChanged, this,
             &TfmDocumentImage::cbPrinterIdChange);
     connect(FbtnPrintDocument, &QPushButton::clicked, this, [this] { PrintDocument(); });
+    connect(FbtnSavePdf, &QPushButton::clicked, this, &TfmDocumentImage::SaveAsPdf);
     retranslate();
 }
 
@@ -148,6 +161,75 @@ void TfmDocumentImage::retranslate() {
     FcbPrinterId->setPlaceholderText(
         TText::translate("TfmDocumentImage", "Выберите принтер чеков").toString());
     FbtnPrintDocument->setText(TText::translate("TfmDocumentImage", "Распечатать").toString());
+    FbtnSavePdf->setText(TText::translate("TfmDocumentImage", "Сохранить PDF").toString());
+}
+
+void TfmDocumentImage::SaveAsPdf() {
+    if (FDocument.isNull() || FSavingPdf) return;
+    FSavingPdf = true;
+    FbtnSavePdf->setEnabled(false);
+    const QPointer<TfmDocumentImage> self(this);
+    QThreadPool::globalInstance()->start([self, source = FSource] {
+        TDocumentName name;
+        if (source)
+            name = NameOf(*source);
+        else
+            name.kind = TText::translate("TfmDocumentImage", "Документ").toString();
+        const QString fileName = PdfFileName(name);
+        const QString title = PdfTitle(name);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, fileName, title] {
+                if (self) self->askPdfPath(fileName, title);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfmDocumentImage::askPdfPath(const QString& fileName, const QString& title) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder)) folder = QDir::homePath();
+    auto* dialog =
+        new QFileDialog(this, TText::translate("TfmDocumentImage", "Сохранить PDF").toString(),
+                        QDir(folder).filePath(fileName),
+                        TText::translate("TfmDocumentImage", "PDF (*.pdf)").toString());
+    dialog->setObjectName(QStringLiteral("dlgSavePdf"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    // The same dialog on every desktop, and one that tests can answer.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::finished, this, [this, dialog, title](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        if (result != QDialog::Accepted || chosen.isEmpty()) {
+            FSavingPdf = false;
+            FbtnSavePdf->setEnabled(true);
+            return;
+        }
+        writePdf(chosen.front(), title);
+    });
+    dialog->open();
+}
+
+void TfmDocumentImage::writePdf(const QString& path, const QString& title) {
+    const QPointer<TfmDocumentImage> self(this);
+    QThreadPool::globalInstance()->start([self, image = FDocument, path, title] {
+        const bool ok = WriteDocumentPdf(image, path, title);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, path, ok] {
+                if (!self) return;
+                self->FSavingPdf = false;
+                self->FbtnSavePdf->setEnabled(true);
+                if (!ok)
+                    self->ShowPrintError(
+                        TText::translate("TfmDocumentImage", "Не удалось сохранить PDF в «%1».")
+                            .arg(path));
+                emit self->pdfSaved(path, ok);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TfmDocumentImage::FormShow() {

@@ -43,6 +43,14 @@ public:
     // "Ошибка" dialog when the printer is gone or refused the job) when nothing was printed.
     bool PrintDocument();
 
+    // "Сохранить PDF": works out the document's name on a worker, then asks where to save it
+    // (a file dialog proposing "<kind>_<shift>-<document>.pdf" in the documents folder) and
+    // writes the PDF on a worker. `pdfSaved` tells the outcome.
+    void SaveAsPdf();
+
+signals:
+    void pdfSaved(const QString& path, bool ok);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -52,6 +60,8 @@ private:
     void cbPrinterIdChange();
     void retranslate();
     void ShowPrintError(const TText& text);
+    void askPdfPath(const QString& fileName, const QString& title);
+    void writePdf(const QString& path, const QString& title);
 
     TSettings& FSettings;
     QImage FDocument;
@@ -60,7 +70,9 @@ private:
     QLabel* FImage = nullptr;
     QComboBox* FcbPrinterId = nullptr;
     QPushButton* FbtnPrintDocument = nullptr;
+    QPushButton* FbtnSavePdf = nullptr;
     bool FPrintersLoaded = false;
+    bool FSavingPdf = false;
 };
 
 // Opens the bitmap at `path` in a new viewer over `owner` with `caption`, modal to the owner,

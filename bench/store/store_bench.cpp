@@ -71,8 +71,9 @@ JournalEntry MakeDocument(Random& random, int n) {
              : roll < 97 ? DocumentKind::ZReport
              : roll < 99 ? DocumentKind::Deposit
                          : DocumentKind::Withdrawal;
-    e.kkmOfdId = 1000 + random.below(kCashBoxes);
-    e.kkmName = "Касса " + std::to_string(e.kkmOfdId);
+    e.kkmId = 1000 + random.below(kCashBoxes);
+    e.kkmOfdId = 5000 + e.kkmId;
+    e.kkmName = "Касса " + std::to_string(e.kkmId);
     e.shiftNumber = 1 + n / 300;
     e.documentNumber = n;
     e.fiscalSign = std::to_string(3'000'000'000LL + random.next());

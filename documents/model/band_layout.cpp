@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "core/money.h"
+#include "documents/model/copy_mark.h"
 
 namespace tellary::documents {
 namespace {
@@ -172,11 +173,17 @@ TLayout LayOut(const TReportTemplate& report, const TReportData& data,
         layout.height += laid.height;
         layout.bands.push_back(std::move(laid));
     };
+    // The copy mark goes first and again before the band the template names; an original
+    // leaves these out altogether.
+    const std::size_t secondMark = data.copy ? SecondCopyMarkPlace(report) : report.bands.size();
+    if (data.copy) place(CopyMarkBand());
     // A single endless page: the page header follows the title, the page footer closes the
     // document after the summary, whatever their place in the file.
     auto pass = [&](std::initializer_list<TBandKind> kinds) {
-        for (const TBand& band : report.bands) {
+        for (std::size_t index = 0; index < report.bands.size(); ++index) {
+            const TBand& band = report.bands[index];
             if (std::find(kinds.begin(), kinds.end(), band.kind) == kinds.end()) continue;
+            if (index == secondMark) place(CopyMarkBand());
             if (band.kind != TBandKind::MasterData) {
                 place(band);
                 continue;
@@ -201,6 +208,7 @@ TLayout LayOut(const TReportTemplate& report, const TReportData& data,
     pass({TBandKind::MasterData});
     pass({TBandKind::Summary});
     pass({TBandKind::PageFooter});
+    if (data.copy && secondMark == report.bands.size()) place(CopyMarkBand());
     return layout;
 }
 

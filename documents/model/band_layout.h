@@ -20,6 +20,8 @@ namespace tellary::documents {
 struct TReportData {
     std::map<std::string, std::string, std::less<>> variables;
     std::map<std::string, const TMemTable*, std::less<>> dataSets;
+    // A copy drawn again from the journal: LayOut adds the copy mark (documents/model/copy_mark.h).
+    bool copy = false;
 };
 
 // Height in 1/96 inch that `text` needs in `font` inside `width` (wrapped when wordWrap).

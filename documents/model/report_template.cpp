@@ -1,6 +1,7 @@
 #include "documents/model/report_template.h"
 
 #include "core/json.h"
+#include "documents/model/copy_mark.h"
 
 namespace tellary::documents {
 namespace {
@@ -205,13 +206,19 @@ TReportTemplate ParseTemplate(std::string_view jsonText) {
     } catch (const json::ParseError& e) {
         throw TemplateError(std::string("template is not JSON: ") + e.what());
     }
-    CheckKeys(root, "$", {"name", "bands", "comment"});
+    CheckKeys(root, "$", {"name", "bands", "comment", "copyMark"});
     TReportTemplate t;
     t.name = Text(root, "name", "$", "");
     const auto it = root.find("bands");
     if (it == root.end() || !it->is_array()) Fail("$.bands", "must be an array");
     for (std::size_t i = 0; i < it->size(); ++i)
         t.bands.push_back(ParseBand((*it)[i], json::JoinIndex("$.bands", i), false));
+    if (const auto mark = root.find("copyMark"); mark != root.end()) {
+        CheckKeys(*mark, "$.copyMark", {"before"});
+        t.copyMarkBefore = Text(*mark, "before", "$.copyMark", "");
+        if (t.copyMarkBefore.empty()) Fail("$.copyMark.before", "must name a band");
+        SecondCopyMarkPlace(t);  // a band the template does not have fails here, not at a reprint
+    }
     return t;
 }
 

@@ -5,7 +5,8 @@
 // printing a wrong receipt.
 //
 // Template JSON:
-//   { "name": "rptTicket", "bands": [ <band>... ] }
+//   { "name": "rptTicket", "bands": [ <band>... ], "copyMark": {"before": "PageFooter"} }
+// copyMark (optional): the band a copy's second mark stands before (documents/model/copy_mark.h).
 // band:
 //   { "kind": "title" | "pageHeader" | "masterData" | "summary" | "pageFooter",
 //     "name": "...", "height": 30, "heightIf": [ {"if": <condition>, "height": 112} ],
@@ -99,6 +100,7 @@ struct TBand {
 struct TReportTemplate {
     std::string name;
     std::vector<TBand> bands;
+    std::string copyMarkBefore;  // empty: before the closing band
 };
 
 // The page frame every document shares.

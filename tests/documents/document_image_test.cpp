@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "documents/band_painter.h"
 #include "documents/dm_report.h"
 #include "documents/document_export.h"
+#include "documents/document_render.h"
 #include "documents/qr_code.h"
 #include "fiscal/extended_response.h"
 #include "support/gtest_run.h"
@@ -234,6 +236,49 @@ TEST(DocumentText, KazakhLettersAndTheTengeSignPrint) {
             for (const QImage& other : seen) EXPECT_NE(image, other) << family << " " << letter;
             seen.push_back(image);
         }
+    }
+}
+
+// A copy is the original drawn again with the mark twice: take the two marks' rows out and what
+// is left is the original, pixel for pixel (the same fiscal sign, the same QR code).
+TEST(CopyImage, DiffersFromTheOriginalOnlyByItsTwoMarks) {
+    using documents::TDocumentKind;
+    const std::pair<const char*, TDocumentKind> cases[] = {
+        {"trade_operation_reply.json", TDocumentKind::Receipt},
+        {"zx_report_x_reply.json", TDocumentKind::XReport},
+        {"zx_report_z_reply.json", TDocumentKind::ZReport},
+        {"zx_report_sections_reply.json", TDocumentKind::SectionsReport},
+        {"zx_report_operators_reply.json", TDocumentKind::OperatorsReport},
+        {"money_placement_deposit_reply.json", TDocumentKind::Deposit},
+        {"money_placement_withdrawal_reply.json", TDocumentKind::Withdrawal},
+    };
+    for (const auto& [fixture, kind] : cases) {
+        SCOPED_TRACE(fixture);
+        const documents::TDocumentSource source{kind, json::Write(Fixture(fixture)), "850101300123",
+                                                "Жеңілдіктер апталығы!"};
+        const QImage original = documents::RenderDocument(source);
+        const QImage copy = documents::RenderDocument(source, {.copy = true});
+        ASSERT_FALSE(original.isNull());
+        ASSERT_FALSE(copy.isNull());
+        const int mark = 100;  // pixels at 150 dpi
+        ASSERT_EQ(copy.width(), original.width());
+        ASSERT_EQ(copy.height(), original.height() + 2 * mark);
+        EXPECT_EQ(copy.dotsPerMeterX(), original.dotsPerMeterX());
+        const auto sameRow = [&](int copyRow, int originalRow) {
+            return std::memcmp(copy.constScanLine(copyRow), original.constScanLine(originalRow),
+                               static_cast<std::size_t>(original.bytesPerLine())) == 0;
+        };
+        // Below the first mark the copy runs one mark lower until the second mark begins...
+        int split = 0;
+        while (split < original.height() && sameRow(split + mark, split)) ++split;
+        ASSERT_LT(split, original.height()) << "no second mark";
+        // ...and two marks lower after it, to the end.
+        for (int row = split; row < original.height(); ++row)
+            ASSERT_TRUE(sameRow(row + 2 * mark, row)) << "row " << row;
+        EXPECT_TRUE(HasInk(copy, QRect(0, 0, copy.width(), mark)));
+        EXPECT_TRUE(HasInk(copy, QRect(0, split + mark, copy.width(), mark)));
+        // The second mark stands in the lower part, beside the fiscal data.
+        EXPECT_GT(split, original.height() / 3);
     }
 }
 

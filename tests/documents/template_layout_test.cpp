@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "documents/model/band_layout.h"
+#include "documents/model/copy_mark.h"
 #include "tests/documents/document_fixtures.h"
 
 namespace tellary {
@@ -236,6 +237,79 @@ TEST(MoneyPlacementLayout, NumberLineNamesTheOperationMade) {
         EXPECT_EQ(layout.bands[0].objects.at(7).text, "100.00 ₸");
         EXPECT_DOUBLE_EQ(layout.height, 278 + 172);
     }
+}
+
+// A copy carries its mark at the very top and again just before the band with the fiscal data
+// (a holder hides the top); an original carries none. Everything else is laid out the same.
+TEST(CopyLayout, MarkAtTheTopAndBeforeTheFiscalData) {
+    TicketFixture tk;
+    tk.t.itemsList = {Commodity("Нан", 1000, Money(1500), Money(1500), "796")};
+    TdmReportData ticket;
+    tk.Fill(ticket);
+    TdmReportData report;
+    report.FillZXReport({}, TReportTypeEnum::REPORT_X, {});
+    TdmReportData sections;
+    sections.FillCustomReport({}, {}, TReportTypeEnum::REPORT_SECTIONS);
+    TdmReportData slip;
+    slip.FillMoneyPlacementReport({}, {},
+                                  proto::report::TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT);
+    const struct {
+        const documents::TReportTemplate& report;
+        const TdmReportData& data;
+        const char* fiscalBand;
+    } cases[] = {
+        {Template_rptTicket(), ticket, "PageFooter"},
+        {Template_rptZX(), report, "Shift"},
+        {Template_rptSection(), sections, "Shift"},
+        {Template_rptMoneyPlacement(), slip, "Closing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report.name);
+        documents::TReportData data = c.data.Data();
+        const auto original = documents::LayOut(c.report, data);
+        data.copy = true;
+        const auto copy = documents::LayOut(c.report, data);
+        std::vector<std::string> names, expected;
+        for (const auto& b : copy.bands) names.push_back(b.band->name);
+        expected.push_back("CopyMark");
+        for (const auto& b : original.bands) {
+            EXPECT_NE(b.band->name, "CopyMark");
+            if (b.band->name == c.fiscalBand) expected.push_back("CopyMark");
+            expected.push_back(b.band->name);
+        }
+        EXPECT_EQ(names, expected);
+        const double mark = documents::CopyMarkBand().height;
+        EXPECT_DOUBLE_EQ(copy.height, original.height + 2 * mark);
+        EXPECT_DOUBLE_EQ(Band(copy, c.fiscalBand).top, Band(original, c.fiscalBand).top + 2 * mark);
+        EXPECT_EQ(copy.bands.front().objects.at(1).text, "КӨШІРМЕ / КОПИЯ");
+    }
+}
+
+// Without a word from the template the second mark goes before its closing band; a template
+// that names a band it does not have is refused when it is read, not at a reprint.
+TEST(CopyLayout, TemplateNamesWhereTheSecondMarkGoes) {
+    const auto names = [](const documents::TReportTemplate& t) {
+        documents::TReportData data;
+        data.copy = true;
+        std::vector<std::string> out;
+        for (const auto& b : documents::LayOut(t, data).bands) out.push_back(b.band->name);
+        return out;
+    };
+    const char* bands = R"("bands": [{"kind": "title", "name": "T", "height": 10},
+                                       {"kind": "summary", "name": "S", "height": 10},
+                                       {"kind": "pageFooter", "name": "F", "height": 10}])";
+    EXPECT_EQ(names(documents::ParseTemplate(std::string("{") + bands + "}")),
+              (std::vector<std::string>{"CopyMark", "T", "S", "CopyMark", "F"}));
+    EXPECT_EQ(names(documents::ParseTemplate(std::string("{") + bands +
+                                             R"(, "copyMark": {"before": "S"}})")),
+              (std::vector<std::string>{"CopyMark", "T", "CopyMark", "S", "F"}));
+    EXPECT_EQ(names(documents::ParseTemplate(R"({"bands": [{"kind": "title", "name": "T"}]})")),
+              (std::vector<std::string>{"CopyMark", "T", "CopyMark"}));
+    for (const char* mark : {R"({"before": "Nowhere"})", R"({"before": ""})", R"({"after": "T"})"})
+        EXPECT_THROW(
+            documents::ParseTemplate(std::string("{") + bands + R"(, "copyMark": )" + mark + "}"),
+            documents::TemplateError)
+            << mark;
 }
 
 }  // namespace

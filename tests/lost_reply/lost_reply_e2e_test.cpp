@@ -23,12 +23,14 @@
 #include "fiscal/lost_reply_check.h"
 #include "fiscal/simple_requests.h"
 #include "lost_reply/forwarding_proxy.h"
+#include "store/journal.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/position_list.h"
 #include "tickets/ticket_test_support.h"
 #include "ui/command_call.h"
 #include "ui/core_sim_fixture.h"
 #include "ui/dialog_layout.h"
+#include "ui/local_data.h"
 #include "ui/main_window.h"
 #include "viewer/document_folder.h"
 #include "viewer/document_image.h"
@@ -182,6 +184,17 @@ TEST_F(LostReplyEndToEnd, ticketRegisteredDespiteTheLostReplyIsNamedAndNotLeftTo
     EXPECT_EQ(files.ReadBack().DefaultTicketFieldsValue.KKMId, kDemoCashBox);
     EXPECT_EQ(TicketsInCore(), 1);
     EXPECT_EQ(Counters()->documentNumber, before->documentNumber + 1);
+
+    // The journal keeps it as it is known: its numbers, no reply to draw a copy from.
+    ASSERT_NE(window->localData()->database(), nullptr);
+    const store::JournalPage kept = store::Journal(window->localData()->database()).Page({}, 0, 1);
+    ASSERT_EQ(kept.items.size(), 1u);
+    EXPECT_TRUE(kept.items[0].withoutReply);
+    EXPECT_EQ(kept.items[0].kind, store::DocumentKind::Receipt);
+    EXPECT_EQ(kept.items[0].operation, store::TicketOperation::Sale);
+    EXPECT_EQ(kept.items[0].documentNumber, before->documentNumber);
+    EXPECT_EQ(kept.items[0].shiftNumber, before->shiftNumber);
+    EXPECT_EQ(kept.items[0].kkmOfdId, kDemoCashBox);
 }
 
 // The core refused the ticket and the refusal was lost: nothing registered, the usual words,

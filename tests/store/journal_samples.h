@@ -10,11 +10,12 @@
 
 namespace tellary::test {
 
-inline store::JournalEntry SampleReceipt(int n, std::int64_t kkmOfdId = 7) {
+inline store::JournalEntry SampleReceipt(int n, std::int64_t kkmId = 7) {
     store::JournalEntry e;
     e.kind = store::DocumentKind::Receipt;
-    e.kkmOfdId = kkmOfdId;
-    e.kkmName = "Касса №" + std::to_string(kkmOfdId);
+    e.kkmId = kkmId;
+    e.kkmOfdId = 5000 + kkmId;
+    e.kkmName = "Касса №" + std::to_string(kkmId);
     e.shiftNumber = 3;
     e.documentNumber = n;
     e.fiscalSign = std::to_string(1'000'000'000 + n);
@@ -25,12 +26,15 @@ inline store::JournalEntry SampleReceipt(int n, std::int64_t kkmOfdId = 7) {
     e.positionNames = {"Товар " + std::to_string(n), "Пакет"};
     e.request = "{\"DocumentNumber\":" + std::to_string(n) + "}";
     e.reply = "{\r\n  \"Ticket\": " + std::to_string(n) + "\r\n}";
+    e.clientId = n % 2 == 0 ? "850101300123" : "";
+    e.advertisingText = "Жеңілдік " + std::to_string(n) + "%";
     return e;
 }
 
 // Field by field, so that a failure names the field.
 inline void ExpectSameEntry(const store::JournalEntry& a, const store::JournalEntry& b) {
     EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.kkmId, b.kkmId);
     EXPECT_EQ(a.kkmOfdId, b.kkmOfdId);
     EXPECT_EQ(a.kkmName, b.kkmName);
     EXPECT_EQ(a.shiftNumber, b.shiftNumber);
@@ -44,6 +48,8 @@ inline void ExpectSameEntry(const store::JournalEntry& a, const store::JournalEn
     EXPECT_EQ(a.positionNames, b.positionNames);
     EXPECT_EQ(a.request, b.request);
     EXPECT_EQ(a.reply, b.reply);
+    EXPECT_EQ(a.clientId, b.clientId);
+    EXPECT_EQ(a.advertisingText, b.advertisingText);
 }
 
 }  // namespace tellary::test

@@ -45,7 +45,8 @@ TEST_F(JournalTest, entriesComeBackByteForByteAfterReopening) {
 
     JournalEntry report;
     report.kind = DocumentKind::ZReport;
-    report.kkmOfdId = 9;
+    report.kkmId = 9;
+    report.kkmOfdId = 90;
     report.shiftNumber = 12;
     report.documentNumber = 501;
     report.dateTime = MakeDateTime(2026, 1, 2, 23, 59, 59, 999);
@@ -162,7 +163,7 @@ TEST_F(JournalTest, cashierSeesOnlyTheirCashBoxesPageByPage) {
     const auto expected = [&](std::set<std::int64_t> boxes, const std::string& search) {
         std::vector<std::int64_t> out;
         for (std::size_t i = ids.size(); i-- > 0;) {
-            const bool boxOk = boxes.count(entries[i].kkmOfdId) != 0;
+            const bool boxOk = boxes.count(entries[i].kkmId) != 0;
             const bool searchOk =
                 search.empty() ||
                 std::to_string(entries[i].documentNumber).find(search) != std::string::npos;

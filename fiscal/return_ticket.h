@@ -1,0 +1,40 @@
+#pragma once
+// A return composed from a receipt that was registered: the ticket page is filled with what the
+// receipt's request carried, its operation turned into the matching return, and the cashier
+// changes what the return leaves out before sending. Only a sale or a purchase can be returned.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fiscal/simple_ticket.h"
+#include "fiscal/ticket_amounts.h"
+
+namespace tellary::tickets {
+
+// The ticket page's fields, in the page's own terms (choice indexes, amount texts).
+struct TTicketPrefill {
+    std::uint32_t kkmOfdId = 0;
+    TOperationTypeEnum operation = TOperationTypeEnum::OPERATION_SELL_RETURN;
+    TTaxChoice taxation = TTaxChoice::NoVat;
+    std::vector<TSimpleItem> positions;
+    TModifierChoice modifier = TModifierChoice::Discount;
+    std::string modifierText;  // empty: no ticket discount or markup
+    std::string cash;          // payment texts as typed ("1500", "12.5"); empty: not used
+    std::string card;
+    std::string mobile;
+    std::string buyer;
+
+    bool operator==(const TTicketPrefill&) const = default;
+};
+
+// The return of `sent`: a sale becomes a sale return, a purchase a purchase return. None for a
+// ticket that is itself a return.
+std::optional<TTicketPrefill> ReturnOf(const TSimpleTicketRequest& sent);
+
+// The same from the request body as it was sent. None also when the text is not a ticket.
+std::optional<TTicketPrefill> ReturnOf(std::string_view requestBody);
+
+}  // namespace tellary::tickets

@@ -1,0 +1,268 @@
+#include "journal/journal_page.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <exception>
+#include <optional>
+
+#include "documents/document_render.h"
+#include "journal/journal_delegate.h"
+#include "journal/journal_list_model.h"
+#include "ui/dialog_layout.h"
+#include "ui/field_helpers.h"
+#include "ui/journal_recorder.h"
+#include "ui/local_data.h"
+#include "ui/log.h"
+#include "ui/main_window.h"
+#include "ui/style_book.h"
+#include "ui/tr_text.h"
+#include "ui/wait_layout.h"
+#include "viewer/document_folder.h"
+#include "viewer/document_image.h"
+
+namespace tellary {
+namespace {
+
+std::optional<documents::TDocumentKind> DrawnKind(store::DocumentKind kind) {
+    switch (kind) {
+        case store::DocumentKind::Receipt:
+            return documents::TDocumentKind::Receipt;
+        case store::DocumentKind::XReport:
+            return documents::TDocumentKind::XReport;
+        case store::DocumentKind::ZReport:
+            return documents::TDocumentKind::ZReport;
+        case store::DocumentKind::SectionsReport:
+            return documents::TDocumentKind::SectionsReport;
+        case store::DocumentKind::OperatorsReport:
+            return documents::TDocumentKind::OperatorsReport;
+        case store::DocumentKind::Deposit:
+            return documents::TDocumentKind::Deposit;
+        case store::DocumentKind::Withdrawal:
+            return documents::TDocumentKind::Withdrawal;
+    }
+    return std::nullopt;
+}
+
+bool Returnable(const store::JournalSummary& e) {
+    return e.kind == store::DocumentKind::Receipt &&
+           (e.operation == store::TicketOperation::Sale ||
+            e.operation == store::TicketOperation::Purchase);
+}
+
+// The copy drawn on the worker.
+struct TDrawnCopy {
+    std::optional<documents::TRenderedDocument> rendered;
+    store::JournalSummary summary;
+};
+
+}  // namespace
+
+TJournalPage::TJournalPage(TfmMain& window) : QObject(&window), FWindow(window) {
+    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
+        if (index == TfmMain::tiJournal) build(FWindow.page(TfmMain::tiJournal));
+    });
+    if (window.IsPageBuilt(TfmMain::tiJournal)) build(window.page(TfmMain::tiJournal));
+    connect(&window, &TfmMain::journalOpening, this, &TJournalPage::opening);
+}
+
+void TJournalPage::build(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(32, 28, 32, 24);
+    layout->setSpacing(12);
+    auto* title = new QLabel(page);
+    title->setObjectName(QStringLiteral("lbJournalTitle"));
+    SetText(title, TText::translate("TJournalPage", "Журнал документов"));
+    SetStyleName(title, QStringLiteral("PageTitleStyle"));
+    layout->addWidget(title);
+
+    FsbJournal = new QLineEdit(page);
+    FsbJournal->setObjectName(QStringLiteral("sbJournal"));
+    SetPlaceholderText(
+        FsbJournal, TText::translate("TJournalPage", "Поиск по номеру, сумме или названию товара"));
+    AddClearButton(FsbJournal, QStringLiteral("sbJournalClear"));
+    layout->addWidget(FsbJournal);
+
+    FModel = new TJournalListModel(this);
+    FlbxJournal = new QListView(page);
+    FlbxJournal->setObjectName(QStringLiteral("lbxJournal"));
+    SetStyleName(FlbxJournal, QStringLiteral("CashBoxListStyle"));
+    FlbxJournal->setModel(FModel);
+    FlbxJournal->setItemDelegate(new TJournalDelegate(FlbxJournal));
+    FlbxJournal->setUniformItemSizes(true);
+    FlbxJournal->setSelectionMode(QAbstractItemView::SingleSelection);
+    FlbxJournal->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FlbxJournal->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    FlbxJournal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FlbxJournal->setMouseTracking(true);
+    SetAccessibleName(FlbxJournal, TText::translate("TJournalPage", "Журнал документов"));
+    layout->addWidget(FlbxJournal, 1);
+
+    FlbJournalEmpty = new QLabel(FlbxJournal->viewport());
+    FlbJournalEmpty->setObjectName(QStringLiteral("lbJournalEmpty"));
+    SetText(FlbJournalEmpty, TText::translate("TJournalPage", "Документы не найдены"));
+    FlbJournalEmpty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FlbJournalEmpty->setContentsMargins(0, 32, 0, 0);
+    FlbJournalEmpty->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    FbtnJournalReprint = new QPushButton(page);
+    FbtnJournalReprint->setObjectName(QStringLiteral("btnJournalReprint"));
+    SetText(FbtnJournalReprint, TText::translate("TJournalPage", "Копия"));
+    SetStyleName(FbtnJournalReprint, QStringLiteral("ButtonstylePrimary"));
+    FbtnJournalReprint->setMinimumWidth(160);
+    FbtnJournalReturn = new QPushButton(page);
+    FbtnJournalReturn->setObjectName(QStringLiteral("btnJournalReturn"));
+    SetText(FbtnJournalReturn, TText::translate("TJournalPage", "Возврат"));
+    FbtnJournalReturn->setMinimumWidth(160);
+    buttons->addWidget(FbtnJournalReprint);
+    buttons->addWidget(FbtnJournalReturn);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    selectionChanged();
+
+    connect(FsbJournal, &QLineEdit::textChanged, this, [this] {
+        if (!FOpened) return;
+        FModel->SetFilter(Filter());
+        if (FModel->rowCount() > 0) FlbxJournal->setCurrentIndex(FModel->index(0));
+    });
+    connect(FModel, &QAbstractItemModel::modelReset, this, &TJournalPage::selectionChanged);
+    connect(FModel, &QAbstractItemModel::rowsInserted, this, &TJournalPage::selectionChanged);
+    connect(FlbxJournal->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TJournalPage::selectionChanged);
+    connect(FlbxJournal, &QListView::activated, this, &TJournalPage::btnJournalReprintClick);
+    connect(FbtnJournalReprint, &QPushButton::clicked, this, &TJournalPage::btnJournalReprintClick);
+    connect(FbtnJournalReturn, &QPushButton::clicked, this, &TJournalPage::btnJournalReturnClick);
+}
+
+// The list is read again whenever a document was stored since it was last read, so a receipt
+// just sent is there on the next visit; otherwise the list and its place stay as they were.
+void TJournalPage::opening() {
+    FWindow.localData()->WhenOpen(this, [this](const TLocalData::Database& database) {
+        const std::int64_t last = FWindow.localData()->recorder()->LastStoredId();
+        if (FOpened && database == FDatabase && last == FShownLastId) return;
+        FShownLastId = last;
+        show(database);
+    });
+}
+
+void TJournalPage::show(std::shared_ptr<store::LocalDatabase> database) {
+    FOpened = true;
+    FDatabase = std::move(database);
+    FModel->Show(FDatabase, Filter());
+    if (FModel->rowCount() > 0) FlbxJournal->setCurrentIndex(FModel->index(0));
+}
+
+store::JournalFilter TJournalPage::Filter() const {
+    store::JournalFilter filter;
+    filter.search = FsbJournal->text().toStdString();
+    const TKKMOperator& signedIn = FWindow.signedInOperator();
+    if (signedIn.role != TKKMOperatorRole::lrAdministrator) filter.cashBoxes = signedIn.bindings;
+    return filter;
+}
+
+const store::JournalSummary* TJournalPage::Selected() const {
+    const QModelIndex current = FlbxJournal->currentIndex();
+    return current.isValid() ? FModel->Entry(current.row()) : nullptr;
+}
+
+void TJournalPage::selectionChanged() {
+    const store::JournalSummary* entry = Selected();
+    FbtnJournalReprint->setEnabled(entry != nullptr);
+    FbtnJournalReturn->setEnabled(entry != nullptr && Returnable(*entry));
+    FlbJournalEmpty->setVisible(FOpened && FModel->rowCount() == 0);
+    FlbJournalEmpty->resize(FlbxJournal->viewport()->width(), 80);
+}
+
+template <typename Result, typename Read, typename Use>
+void TJournalPage::Fetch(Read read, Use use) {
+    const store::JournalSummary* entry = Selected();
+    if (entry == nullptr || FBusy || !FDatabase) return;
+    FBusy = true;
+    FWindow.waitLayout()->Show();
+    const QPointer<TJournalPage> self(this);
+    QThreadPool::globalInstance()->start([self, database = FDatabase, id = entry->id,
+                                          read = std::move(read), use = std::move(use)]() mutable {
+        std::optional<Result> result;
+        try {
+            if (std::optional<store::JournalEntry> e = store::Journal(database).Get(id))
+                result = read(*e);
+        } catch (const std::exception& error) {
+            qCWarning(lcWindow) << "reading document" << id
+                                << "of the journal failed:" << error.what();
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result = std::move(result), use = std::move(use)]() mutable {
+                if (!self) return;
+                self->FBusy = false;
+                self->FWindow.waitLayout()->Hide();
+                use(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TJournalPage::btnJournalReprintClick() {
+    const store::JournalSummary* entry = Selected();
+    if (entry == nullptr) return;
+    if (entry->withoutReply) {
+        ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Копия"),
+                          TText::translate("TJournalPage",
+                                           "Ответ сервера на этот чек был потерян, поэтому его "
+                                           "изображения нет и копию построить нельзя. Чек "
+                                           "зарегистрирован: он виден в X-отчете."),
+                          nullptr, TDialogKind::dkOk);
+        return;
+    }
+    Fetch<TDrawnCopy>(
+        [folder = DocumentFolder()](const store::JournalEntry& e) {
+            TDrawnCopy copy;
+            copy.summary = e;
+            const std::optional<documents::TDocumentKind> kind = DrawnKind(e.kind);
+            if (!kind) return copy;
+            try {
+                copy.rendered = documents::RenderDocumentFile(
+                    {*kind, e.reply, e.clientId, e.advertisingText}, folder, {.copy = true});
+            } catch (const std::exception& error) {
+                qCWarning(lcWindow) << "drawing a copy failed:" << error.what();
+            }
+            return copy;
+        },
+        [this](std::optional<TDrawnCopy>& copy) {
+            documents::TRenderedDocument none;
+            const TText caption =
+                TText::translate("TJournalPage", "Копия: %1 № %2")
+                    .arg(copy ? JournalKindText(copy->summary) : QString())
+                    .arg(static_cast<qlonglong>(copy ? copy->summary.documentNumber : 0));
+            ShowDocument(&FWindow, FWindow.settings(), caption,
+                         copy && copy->rendered ? *copy->rendered : none);
+        });
+}
+
+void TJournalPage::btnJournalReturnClick() {
+    const store::JournalSummary* entry = Selected();
+    if (entry == nullptr || !Returnable(*entry)) return;
+    Fetch<std::optional<tickets::TTicketPrefill>>(
+        [](const store::JournalEntry& e) { return tickets::ReturnOf(e.request); },
+        [this](std::optional<std::optional<tickets::TTicketPrefill>>& ticket) {
+            if (ticket && *ticket) {
+                emit returnRequested(**ticket);
+                return;
+            }
+            ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Возврат"),
+                              TText::translate("TJournalPage",
+                                               "Чек для возврата не удалось прочитать из журнала."),
+                              nullptr, TDialogKind::dkOk);
+        });
+}
+
+}  // namespace tellary

@@ -1,0 +1,66 @@
+#pragma once
+// The journal of documents (tiJournal): every receipt, report and slip the configurator kept,
+// newest first, with a search, "Копия" (the document drawn again from the reply it came with,
+// marked as a copy) and "Возврат" (a sale or purchase receipt turned into its return on the
+// ticket page, which app/ wires to returnRequested). A cashier sees the documents of the cash
+// boxes bound to them, an administrator all.
+
+#include <QObject>
+#include <cstdint>
+#include <memory>
+
+#include "fiscal/return_ticket.h"
+#include "store/journal.h"
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QWidget;
+
+namespace tellary {
+
+class TfmMain;
+class TJournalListModel;
+
+class TJournalPage : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TJournalPage(TfmMain& window);
+
+    TJournalListModel* model() const { return FModel; }
+
+signals:
+    // "Возврат" on a sale or purchase receipt: the ticket to put on the ticket page.
+    void returnRequested(const tickets::TTicketPrefill& ticket);
+
+private:
+    void build(QWidget* page);
+    void opening();
+    void show(std::shared_ptr<store::LocalDatabase> database);
+    store::JournalFilter Filter() const;
+    const store::JournalSummary* Selected() const;
+    void selectionChanged();
+    void btnJournalReprintClick();
+    void btnJournalReturnClick();
+    // Reads the selected document's entry on a worker, then hands it to `use` on the window's
+    // thread; nothing when the page is gone or the entry cannot be read.
+    template <typename Result, typename Read, typename Use>
+    void Fetch(Read read, Use use);
+
+    TfmMain& FWindow;
+    std::shared_ptr<store::LocalDatabase> FDatabase;
+    bool FOpened = false;
+    std::int64_t FShownLastId = -1;  // the recorder's last id when the list was read
+    bool FBusy = false;              // a copy or a return is being read
+
+    TJournalListModel* FModel = nullptr;
+    QLineEdit* FsbJournal = nullptr;
+    QListView* FlbxJournal = nullptr;
+    QLabel* FlbJournalEmpty = nullptr;
+    QPushButton* FbtnJournalReprint = nullptr;
+    QPushButton* FbtnJournalReturn = nullptr;
+};
+
+}  // namespace tellary

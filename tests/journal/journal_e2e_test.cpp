@@ -1,0 +1,145 @@
+// End to end against the simulated core, the way a shop uses the journal: a sale is registered
+// and kept, its copy is drawn from the journal with the copy mark and otherwise the same as the
+// receipt the customer got, and its return, prefilled from the journal, is registered too.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+
+#include "cashboxes/cash_box_picker.h"
+#include "journal/journal_list_model.h"
+#include "store/journal.h"
+#include "tickets/add_ticket_position.h"
+#include "tickets/ticket_test_support.h"
+#include "ui/core_sim_fixture.h"
+#include "ui/local_data.h"
+#include "ui/main_window.h"
+#include "viewer/document_folder.h"
+#include "viewer/document_image.h"
+
+namespace tellary {
+namespace {
+
+constexpr std::uint32_t kDemoCashBox = 11545;  // sim/seed.cpp
+
+class JournalEndToEnd : public test::CoreSimTest {
+protected:
+    void SetUp() override {
+        SetDocumentFolder(documents.path().toStdString());
+        CoreSimTest::SetUp();
+    }
+    template <typename T = QWidget>
+    T* W(const char* name) const {
+        return test::Named<T>(window.get(), name);
+    }
+    bool AddPosition(const test::PositionInput& input) {
+        test::Click(W<QPushButton>("btnAddTicketPosition"));
+        TfmAddTicketPosition* editor = nullptr;
+        test::WaitUntil(
+            [&] { return (editor = window->findChild<TfmAddTicketPosition*>()) != nullptr; });
+        if (editor == nullptr) return false;
+        test::FillEditor(editor, input);
+        test::Click(test::Named<QPushButton>(editor, "btnPositionConfirm"));
+        return test::WaitUntil([&] { return !editor->isVisible(); }, 2000);
+    }
+    // Sends the ticket on the page and returns the receipt the viewer shows, closing it.
+    QImage SendTicket() {
+        EXPECT_TRUE(W<QPushButton>("btnBuildTicket")->isEnabled());
+        test::Click(W<QPushButton>("btnBuildTicket"));
+        EXPECT_TRUE(WaitCalls(1));
+        return TakeViewer();
+    }
+    QImage TakeViewer() {
+        TfmDocumentImage* viewer = nullptr;
+        test::WaitUntil(
+            [&] { return (viewer = window->findChild<TfmDocumentImage*>()) != nullptr; });
+        EXPECT_NE(viewer, nullptr) << test::DialogOf(window.get()).text.toStdString();
+        if (viewer == nullptr) return {};
+        const QImage image = viewer->document();
+        QPointer<TfmDocumentImage> guard(viewer);
+        viewer->close();
+        EXPECT_TRUE(test::WaitUntil([&] { return guard.isNull(); }));
+        return image;
+    }
+    void OpenJournal() {
+        test::Click(W<QPushButton>("lbiNavBar11"));
+        auto* list = W<QListView>("lbxJournal");
+        EXPECT_TRUE(test::WaitUntil([&] { return list->model()->rowCount() > 0; }));
+    }
+    QString Caption(int row) {
+        return W<QListView>("lbxJournal")->model()->index(row, 0).data().toString();
+    }
+
+    QTemporaryDir documents;
+};
+
+TEST_F(JournalEndToEnd, saleItsCopyAndItsReturnFromTheJournal) {
+    OpenWindow();
+    ASSERT_TRUE(SignIn(QStringLiteral("1234")));
+    test::Click(W<QPushButton>("lbiNavBar6"));
+    ASSERT_TRUE(WaitCalls(1));
+    auto* boxes = W<QComboBox>("cbTicketCashBoxList");
+    boxes->setCurrentIndex(boxes->findData(kDemoCashBox, TCashBoxPicker::TagRole));
+    ASSERT_GE(boxes->currentIndex(), 0);
+    W<QComboBox>("cbOperationType")->setCurrentIndex(2);  // "Продажа"
+    ASSERT_TRUE(AddPosition(
+        {.name = QStringLiteral("Қымыз / Кумыс"), .price = QStringLiteral("700"), .quantity = 2}));
+    test::TypeText(W<QLineEdit>("edTicketCash"), QStringLiteral("2000"));
+    const QImage receipt = SendTicket();
+    ASSERT_FALSE(receipt.isNull());
+
+    // The sale is at the top of the journal.
+    OpenJournal();
+    EXPECT_TRUE(Caption(0).startsWith(QStringLiteral("Продажа № "))) << Caption(0).toStdString();
+    EXPECT_TRUE(Caption(0).endsWith(QStringLiteral(" · 1400.00 ₸"))) << Caption(0).toStdString();
+    auto* list = W<QListView>("lbxJournal");
+    list->setCurrentIndex(list->model()->index(0, 0));
+    ASSERT_TRUE(W<QPushButton>("btnJournalReturn")->isEnabled());
+
+    // Its copy: the receipt with the two marks added, nothing else changed.
+    test::Click(W<QPushButton>("btnJournalReprint"));
+    const QImage copy = TakeViewer();
+    ASSERT_EQ(copy.width(), receipt.width());
+    ASSERT_EQ(copy.height(), receipt.height() + 200);
+    for (int row = 0; row < 100; ++row)
+        ASSERT_EQ(std::memcmp(copy.constScanLine(row + 100), receipt.constScanLine(row),
+                              static_cast<std::size_t>(receipt.bytesPerLine())),
+                  0)
+            << "row " << row;
+    const int tail = receipt.height() - 400;  // the fiscal data and the QR code at the foot
+    for (int row = tail; row < receipt.height(); ++row)
+        ASSERT_EQ(std::memcmp(copy.constScanLine(row + 200), receipt.constScanLine(row),
+                              static_cast<std::size_t>(receipt.bytesPerLine())),
+                  0)
+            << "row " << row;
+
+    // Its return: the ticket page prefilled, sent as it is.
+    test::Click(W<QPushButton>("btnJournalReturn"));
+    ASSERT_TRUE(test::WaitUntil([&] { return W<QComboBox>("cbOperationType")->isVisible(); }));
+    EXPECT_EQ(W<QComboBox>("cbOperationType")->currentText(), QStringLiteral("Возврат продажи"));
+    EXPECT_EQ(W<QComboBox>("cbTicketCashBoxList")->currentData(TCashBoxPicker::TagRole).toUInt(),
+              kDemoCashBox);
+    EXPECT_EQ(W<QLabel>("lbTicketTotal")->text(), QStringLiteral("1400.00 ₸"));
+    EXPECT_EQ(W<QLineEdit>("edTicketCash")->text(), QStringLiteral("1400"));
+    ASSERT_FALSE(SendTicket().isNull());
+
+    OpenJournal();
+    EXPECT_TRUE(Caption(0).startsWith(QStringLiteral("Возврат продажи № ")))
+        << Caption(0).toStdString();
+    EXPECT_TRUE(Caption(1).startsWith(QStringLiteral("Продажа № "))) << Caption(1).toStdString();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    EXPECT_FALSE(W<QPushButton>("btnJournalReturn")->isEnabled());
+
+    // The next ordinary ticket starts from the usual operation again, not from the return.
+    EXPECT_EQ(settings->DefaultTicketFieldsValue.OperationType, 2);
+}
+
+}  // namespace
+}  // namespace tellary
