@@ -1,6 +1,7 @@
 #include "app/window_areas.h"
 
 #include "cashboxes/cash_box_area.h"
+#include "goods/goods_area.h"
 #include "operators/operators_area.h"
 #include "shift/money_placement_page.h"
 #include "shift/reports_page.h"
@@ -16,6 +17,7 @@ void AttachAreas(TfmMain& window) {
     new TReportsPage(window);
     new TMoneyPlacementPage(window);
     new TTicketPage(window);
+    new TGoodsArea(window);
 }
 
 }  // namespace tellary
