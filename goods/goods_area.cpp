@@ -14,13 +14,13 @@
 #include "goods/goods_editor.h"
 #include "goods/goods_list_delegate.h"
 #include "goods/goods_list_model.h"
-#include "goods/off_thread.h"
 #include "store/goods.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/local_data.h"
 #include "ui/log.h"
 #include "ui/main_window.h"
+#include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 
@@ -251,7 +251,7 @@ void TGoodsArea::askDelete(const QModelIndex& index) {
             .arg(QString::fromStdString(good->name)),
         [this, id](int button) {
             if (button != 1) return;
-            goods::RunOffThread(
+            RunOffThread(
                 this,
                 [database = FDatabase, id]() -> QString {
                     try {

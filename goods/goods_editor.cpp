@@ -11,11 +11,11 @@
 #include <exception>
 
 #include "core/reference_tables.h"
-#include "goods/off_thread.h"
 #include "store/amount_text.h"
 #include "ui/core_texts.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
+#include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 
@@ -235,7 +235,7 @@ void TfmGoodsEditor::btnGoodsSaveClick() {
     const Good good = Entered();
     FWriting = true;
     confirmRule();
-    goods::RunOffThread(
+    RunOffThread(
         this,
         [database = FDatabase, good]() {
             TWriteResult r;
@@ -277,7 +277,7 @@ void TfmGoodsEditor::btnGoodsDeleteClick() {
             if (button != 1 || FWriting) return;
             FWriting = true;
             confirmRule();
-            goods::RunOffThread(
+            RunOffThread(
                 this,
                 [database = FDatabase, id = FId]() {
                     TWriteResult r;

@@ -16,10 +16,10 @@
 
 #include "goods/goods_area.h"
 #include "goods/goods_list_model.h"
-#include "goods/off_thread.h"
 #include "store/goods_csv.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
+#include "ui/off_thread.h"
 #include "ui/tr_text.h"
 #include "ui/wait_layout.h"
 
@@ -153,7 +153,7 @@ bool TGoodsArea::ImportFile(const QString& file) {
     FTransferRunning = true;
     updateState();
     FWindow.waitLayout()->Show();
-    goods::RunOffThread(
+    RunOffThread(
         this,
         [database = FDatabase, path = PathOf(file)]() {
             TImportOutcome o;
@@ -188,7 +188,7 @@ bool TGoodsArea::ExportFile(const QString& file) {
     FTransferRunning = true;
     updateState();
     FWindow.waitLayout()->Show();
-    goods::RunOffThread(
+    RunOffThread(
         this,
         [database = FDatabase, path = PathOf(file)]() {
             TExportOutcome o;

@@ -1058,6 +1058,19 @@
     </message>
 </context>
 <context>
+    <name>TScanField</name>
+    <message>
+        <source>Штрихкод или название товара</source>
+        <translation>Штрихкод немесе тауар атауы</translation>
+    </message>
+    <message>
+        <source>Отсканируйте штрихкод или введите название и нажмите Enter.
+↑ ↓ — выбрать позицию чека, + и − — изменить ее количество, Delete — удалить ее.</source>
+        <translation>Штрихкодты сканерлеңіз немесе атауын енгізіп, Enter басыңыз.
+↑ ↓ — чек позициясын таңдау, + және − — оның санын өзгерту, Delete — оны жою.</translation>
+    </message>
+</context>
+<context>
     <name>TTicketPage</name>
     <message>
         <source>Без НДС</source>
@@ -1207,6 +1220,30 @@
         <source>Чек зарегистрирован, но его изображение не удалось построить. Не отправляйте этот чек повторно.</source>
         <translation>Чек тіркелді, бірақ оның кескінін құру мүмкін болмады. Бұл чекті қайта жібермеңіз.</translation>
     </message>
+    <message>
+        <source>Ввести позицию вручную (F2)</source>
+        <translation>Позицияны қолмен енгізу (F2)</translation>
+    </message>
+    <message>
+        <source>Зарегистрировать чек (F9)</source>
+        <translation>Чекті тіркеу (F9)</translation>
+    </message>
+    <message>
+        <source>Товар со штрихкодом «%1» уже есть в каталоге.</source>
+        <translation>«%1» штрихкоды бар тауар каталогта бұрыннан бар.</translation>
+    </message>
+    <message>
+        <source>Каталог товаров не записал товар: %1</source>
+        <translation>Тауарлар каталогы тауарды жазбады: %1</translation>
+    </message>
+    <message>
+        <source>Каталог товаров не принимает такой товар: проверьте наименование, цену и единицу измерения.</source>
+        <translation>Тауарлар каталогы мұндай тауарды қабылдамайды: атауын, бағасын және өлшем бірлігін тексеріңіз.</translation>
+    </message>
+    <message>
+        <source>Товар не сохранен в каталоге</source>
+        <translation>Тауар каталогта сақталмады</translation>
+    </message>
 </context>
 <context>
     <name>TTicketPositionEntry</name>
@@ -1233,6 +1270,10 @@
     <message>
         <source>Наценка</source>
         <translation>Үстеме</translation>
+    </message>
+    <message>
+        <source>Удалить позицию (Delete)</source>
+        <translation>Позицияны жою (Delete)</translation>
     </message>
 </context>
 <context>
@@ -1411,6 +1452,10 @@
     <message>
         <source>Сохранить</source>
         <translation>Сақтау</translation>
+    </message>
+    <message>
+        <source>Сохранить в товары</source>
+        <translation>Тауарларға сақтау</translation>
     </message>
 </context>
 <context>

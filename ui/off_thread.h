@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace tellary::goods {
+namespace tellary {
 
 // Runs `work` on the global pool, then `done(result)` on the window's thread unless `context`
 // is gone by then. `work` must not throw: catch inside and put the failure into the result.
@@ -31,4 +31,4 @@ void RunOffThread(const QObject* context, Work work, Done done) {
         });
 }
 
-}  // namespace tellary::goods
+}  // namespace tellary
