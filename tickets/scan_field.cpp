@@ -184,15 +184,13 @@ void TScanField::hideMatches() {
 
 void TScanField::placeMatches() {
     if (!FMatches->isVisible() || FMatches->count() == 0) return;
-    // As wide as the row the field stands in; what the list adds around its rows is what its
-    // viewport lacks of its height.
-    QWidget* row = parentWidget();
+    // What the list adds around its rows is what its viewport lacks of its height.
     const int around = FMatches->height() - FMatches->viewport()->height();
     const int h = FMatches->count() * FMatches->sizeHintForRow(0) + std::max(around, 0);
-    const QPoint below = row->mapTo(FOverlay, QPoint(0, row->height() + 4));
+    const QPoint below = mapTo(FOverlay, QPoint(0, height() + 4));
     const QPoint above = mapTo(FOverlay, QPoint(0, -4 - h));
     const bool room = below.y() + h <= FOverlay->height() || above.y() < 0;
-    FMatches->setGeometry(below.x(), room ? below.y() : above.y(), row->width(), h);
+    FMatches->setGeometry(below.x(), room ? below.y() : above.y(), width(), h);
 }
 
 void TScanField::pick(int row) {

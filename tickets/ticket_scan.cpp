@@ -5,12 +5,12 @@
 // removes it.
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <exception>
 
 #include "core/settings.h"
@@ -43,8 +43,11 @@ void TTicketPage::buildScan(QWidget* page) {
     for (QWidget* w = FlbxTicketsList->parentWidget(); w != nullptr && FScroll == nullptr;
          w = w->parentWidget())
         FScroll = qobject_cast<QScrollArea*>(w);
-    FedTicketScan = new TScanField(FlayAddTicketPosition, page);
-    static_cast<QHBoxLayout*>(FlayAddTicketPosition->layout())->insertWidget(0, FedTicketScan, 1);
+    // Right under the positions: a scanned one shows just above the field that took it.
+    QWidget* card = FlayAddTicketPosition->parentWidget();
+    auto* form = qobject_cast<QVBoxLayout*>(card->layout());
+    FedTicketScan = new TScanField(card, page);
+    form->insertWidget(form->indexOf(FlayAddTicketPosition), FedTicketScan);
 
     SetToolTip(FbtnAddTicketPosition,
                TText::translate("TTicketPage", "Ввести позицию вручную (F2)"));
