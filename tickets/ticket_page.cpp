@@ -327,6 +327,8 @@ void TTicketPage::Reset() {
         field->clear();
     Check();
     Recalculate();
+    // The next customer's goods go to the scan field.
+    focusScan();
 }
 
 void TTicketPage::Recalculate() {

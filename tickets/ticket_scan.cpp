@@ -48,6 +48,8 @@ void TTicketPage::buildScan(QWidget* page) {
     auto* form = qobject_cast<QVBoxLayout*>(card->layout());
     FedTicketScan = new TScanField(card, page);
     form->insertWidget(form->indexOf(FlayAddTicketPosition), FedTicketScan);
+    // Tab goes on from the field as it stands on the page: to "Добавить позицию", then the cash.
+    QWidget::setTabOrder(FbtnClearTicket, FedTicketScan);
 
     SetToolTip(FbtnAddTicketPosition,
                TText::translate("TTicketPage", "Ввести позицию вручную (F2)"));
