@@ -12,7 +12,6 @@
 #include <exception>
 
 #include "goods/goods_editor.h"
-#include "goods/goods_list_delegate.h"
 #include "goods/goods_list_model.h"
 #include "store/goods.h"
 #include "ui/dialog_layout.h"
@@ -23,6 +22,7 @@
 #include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
+#include "ui/two_line_list_delegate.h"
 
 namespace tellary {
 
@@ -87,7 +87,8 @@ void TGoodsArea::build(QWidget* page) {
     FlbxGoods->setObjectName(QStringLiteral("lbxGoods"));
     SetStyleName(FlbxGoods, QStringLiteral("CashBoxListStyle"));
     FlbxGoods->setModel(FModel);
-    FlbxGoods->setItemDelegate(new TGoodsListDelegate(FlbxGoods));
+    FlbxGoods->setItemDelegate(
+        new TTwoLineListDelegate(QStringLiteral("GoodsListItemStyle"), FlbxGoods));
     // Same height for every entry: the view then lays out thousands without asking each.
     FlbxGoods->setUniformItemSizes(true);
     FlbxGoods->setSelectionMode(QAbstractItemView::SingleSelection);

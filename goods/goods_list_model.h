@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/goods.h"
+#include "ui/two_line_list_delegate.h"
 
 namespace tellary {
 
@@ -20,7 +21,8 @@ class TGoodsListModel : public QAbstractListModel {
 
 public:
     enum Role {
-        DetailRole = Qt::UserRole,  // "4870001234567 · 450.00 ₸"; the price alone without barcode
+        // "4870001234567 · 450.00 ₸"; the price alone without barcode
+        DetailRole = TTwoLineListDelegate::DetailRole,
         IdRole,
     };
 
