@@ -66,7 +66,8 @@ private:
     // goods_transfer.cpp
     void btnGoodsImportClick();
     void btnGoodsExportClick();
-    void transferEnded();
+    template <typename Work, typename Tell>
+    bool transfer(Work work, Tell tell);
 
     TfmMain& FWindow;
     bool FBuilt = false;

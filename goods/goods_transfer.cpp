@@ -148,13 +148,26 @@ void TGoodsArea::btnGoodsExportClick() {
     dialog->open();
 }
 
-bool TGoodsArea::ImportFile(const QString& file) {
+// One transfer at a time, under the wait overlay; `tell` shows what came of it.
+template <typename Work, typename Tell>
+bool TGoodsArea::transfer(Work work, Tell tell) {
     if (FTransferRunning || !FDatabase) return false;
     FTransferRunning = true;
     updateState();
     FWindow.waitLayout()->Show();
-    RunOffThread(
-        this,
+    RunOffThread(this, std::move(work), [this, tell = std::move(tell)](auto& outcome) {
+        FTransferRunning = false;
+        FWindow.waitLayout()->Hide();
+        FModel->Reload();
+        recount();
+        tell(outcome);
+        emit transferFinished();
+    });
+    return true;
+}
+
+bool TGoodsArea::ImportFile(const QString& file) {
+    return transfer(
         [database = FDatabase, path = PathOf(file)]() {
             TImportOutcome o;
             try {
@@ -170,26 +183,18 @@ bool TGoodsArea::ImportFile(const QString& file) {
             }
             return o;
         },
-        [this, name = QFileInfo(file).fileName()](TImportOutcome& o) {
-            transferEnded();
+        [this, name = QFileInfo(file).fileName()](const TImportOutcome& o) {
             if (o.imported)
                 ShowMessageDialog(&FWindow, TText::translate("TGoodsArea", "Импорт товаров"),
                                   ImportSummary(*o.imported), nullptr, TDialogKind::dkOk);
             else
                 ShowMessageDialog(&FWindow, TText::translate("TGoodsArea", "Файл не загружен"),
                                   FileProblemText(o, name), nullptr, TDialogKind::dkOk);
-            emit transferFinished();
         });
-    return true;
 }
 
 bool TGoodsArea::ExportFile(const QString& file) {
-    if (FTransferRunning || !FDatabase) return false;
-    FTransferRunning = true;
-    updateState();
-    FWindow.waitLayout()->Show();
-    RunOffThread(
-        this,
+    return transfer(
         [database = FDatabase, path = PathOf(file)]() {
             TExportOutcome o;
             try {
@@ -200,8 +205,7 @@ bool TGoodsArea::ExportFile(const QString& file) {
             }
             return o;
         },
-        [this, file](TExportOutcome& o) {
-            transferEnded();
+        [this, file](const TExportOutcome& o) {
             if (o.error.isEmpty())
                 ShowMessageDialog(
                     &FWindow, TText::translate("TGoodsArea", "Экспорт товаров"),
@@ -216,16 +220,7 @@ bool TGoodsArea::ExportFile(const QString& file) {
                         .arg(QDir::toNativeSeparators(file))
                         .arg(o.error),
                     nullptr, TDialogKind::dkOk);
-            emit transferFinished();
         });
-    return true;
-}
-
-void TGoodsArea::transferEnded() {
-    FTransferRunning = false;
-    FWindow.waitLayout()->Hide();
-    FModel->Reload();
-    recount();
 }
 
 }  // namespace tellary
