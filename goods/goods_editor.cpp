@@ -188,6 +188,10 @@ bool TfmGoodsEditor::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void TfmGoodsEditor::reject() {
+    if (!FWriting) QDialog::reject();
+}
+
 void TfmGoodsEditor::LoadGood(const Good& good) {
     FId = good.id;
     SetWindowTitle(this, TText::translate("TfmGoodsEditor", "Изменить товар"));

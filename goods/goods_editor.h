@@ -40,6 +40,9 @@ public:
     const store::Good& Saved() const { return FSaved; }
     bool IsWriting() const { return FWriting; }
 
+    // Closing is put off while a write runs: the page would never hear what became of it.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
