@@ -1,6 +1,7 @@
 #include "app/window_areas.h"
 
 #include "cashboxes/cash_box_area.h"
+#include "goods/goods_area.h"
 #include "journal/journal_page.h"
 #include "operators/operators_area.h"
 #include "shift/money_placement_page.h"
@@ -26,6 +27,7 @@ void AttachAreas(TfmMain& window) {
                          window.navBar()->Select(TNavEntryId::Ticket);
                          window.NavEntryClick(TNavEntryId::Ticket);
                      });
+    new TGoodsArea(window);
 }
 
 }  // namespace tellary

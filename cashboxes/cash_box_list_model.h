@@ -12,6 +12,7 @@
 
 #include "core/json.h"
 #include "records/kkm_object.h"
+#include "ui/two_line_list_delegate.h"
 
 namespace tellary {
 
@@ -20,7 +21,8 @@ class TCashBoxListModel : public QAbstractListModel {
 
 public:
     enum Role {
-        DetailRole = Qt::UserRole,  // "ID:… РНМ:…", empty without registration data
+        // "ID:… РНМ:…", empty without registration data
+        DetailRole = TTwoLineListDelegate::DetailRole,
     };
 
     struct Entry {

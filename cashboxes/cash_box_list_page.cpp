@@ -8,12 +8,12 @@
 #include <QListView>
 #include <QVBoxLayout>
 
-#include "cashboxes/cash_box_list_delegate.h"
 #include "cashboxes/cash_box_list_model.h"
 #include "cashboxes/cash_box_widgets.h"
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
+#include "ui/two_line_list_delegate.h"
 
 namespace tellary {
 
@@ -35,7 +35,8 @@ TCashBoxListPage::TCashBoxListPage(QWidget* page) : QObject(page) {
     FView->setObjectName(QStringLiteral("lbxCashBoxList"));
     SetStyleName(FView, QStringLiteral("CashBoxListStyle"));
     FView->setModel(FFilter);
-    FView->setItemDelegate(new TCashBoxListDelegate(FView));
+    FView->setItemDelegate(
+        new TTwoLineListDelegate(QStringLiteral("CashBoxListBoxItemStyle"), FView));
     // Same height for every entry: the view then lays out ten thousand without asking each.
     FView->setUniformItemSizes(true);
     FView->setSelectionMode(QAbstractItemView::SingleSelection);

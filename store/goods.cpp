@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/reference_tables.h"
@@ -29,9 +30,9 @@ constexpr std::string_view kByBarcode =
     "SELECT " TELLARY_GOODS_COLUMNS " FROM goods WHERE barcode = ?1";
 constexpr std::string_view kSearch = "SELECT " TELLARY_GOODS_COLUMNS
                                      " FROM goods WHERE contains(search, ?1) "
-                                     "ORDER BY name_key, id LIMIT ?2";
+                                     "ORDER BY name_key, id LIMIT ?2 OFFSET ?3";
 constexpr std::string_view kFirst =
-    "SELECT " TELLARY_GOODS_COLUMNS " FROM goods ORDER BY name_key, id LIMIT ?1";
+    "SELECT " TELLARY_GOODS_COLUMNS " FROM goods ORDER BY name_key, id LIMIT ?1 OFFSET ?2";
 constexpr std::string_view kAll =
     "SELECT " TELLARY_GOODS_COLUMNS " FROM goods ORDER BY name_key, id";
 constexpr std::string_view kCount = "SELECT count(*) FROM goods";
@@ -189,17 +190,18 @@ std::optional<Good> GoodsCatalog::FindByBarcode(std::string_view barcode) {
     return FindBarcode(*c, code);
 }
 
-std::vector<Good> GoodsCatalog::Search(std::string_view text, int limit) {
+std::vector<Good> GoodsCatalog::Search(std::string_view text, int limit, int offset) {
     if (limit <= 0) return {};
+    offset = std::max(offset, 0);
     const std::string folded = FoldForSearch(text);
     auto c = db_->Acquire();
     if (folded.empty()) {
         Statement s = c->prepare(kFirst);
-        s.bind(1, limit);
+        s.bind(1, limit).bind(2, offset);
         return ReadAll(s);
     }
     Statement s = c->prepare(kSearch);
-    s.bind(1, folded).bind(2, limit);
+    s.bind(1, folded).bind(2, limit).bind(3, offset);
     return ReadAll(s);
 }
 

@@ -94,7 +94,8 @@ public:
     std::optional<Good> FindByBarcode(std::string_view barcode);
     // Goods whose name or barcode contains `text`, case ignored (Kazakh letters included, see
     // store/search_text.h), ordered by name; an empty text lists from the start of All().
-    std::vector<Good> Search(std::string_view text, int limit);
+    // `offset` skips that many of them: a list that grows as it is scrolled reads its next page.
+    std::vector<Good> Search(std::string_view text, int limit, int offset = 0);
     std::int64_t Count();
     // Every good, ordered by name in the Kazakh alphabet's order (NameOrderKey), case ignored.
     std::vector<Good> All();

@@ -448,8 +448,9 @@ std::string WriteGoodsCsv(const std::vector<Good>& goods) {
     return out;
 }
 
-void ExportGoodsCsvFile(GoodsCatalog& catalog, const std::filesystem::path& file) {
-    const std::string bytes = WriteGoodsCsv(catalog.All());
+std::size_t ExportGoodsCsvFile(GoodsCatalog& catalog, const std::filesystem::path& file) {
+    const std::vector<Good> goods = catalog.All();
+    const std::string bytes = WriteGoodsCsv(goods);
     std::filesystem::path temp = file;
     temp += ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -474,6 +475,7 @@ void ExportGoodsCsvFile(GoodsCatalog& catalog, const std::filesystem::path& file
         errno = saved;
         ThrowErrno("cannot write " + file.string());
     }
+    return goods.size();
 }
 
 }  // namespace tellary::store

@@ -101,7 +101,8 @@ GoodsImport ImportGoods(GoodsCatalog& catalog, const GoodsCsv& csv);
 // The file's bytes for these goods, in their order.
 std::string WriteGoodsCsv(const std::vector<Good>& goods);
 // Writes the whole catalog (ordered by name) to `file` through a temporary file in the same
-// folder and a rename, so a failure never leaves half a file. Throws std::system_error.
-void ExportGoodsCsvFile(GoodsCatalog& catalog, const std::filesystem::path& file);
+// folder and a rename, so a failure never leaves half a file; returns how many goods it wrote.
+// Throws std::system_error.
+std::size_t ExportGoodsCsvFile(GoodsCatalog& catalog, const std::filesystem::path& file);
 
 }  // namespace tellary::store

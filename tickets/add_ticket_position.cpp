@@ -1,5 +1,6 @@
 #include "tickets/add_ticket_position.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -14,6 +15,7 @@
 
 #include "core/reference_tables.h"
 #include "core/settings.h"
+#include "store/goods.h"
 #include "tickets/ticket_widgets.h"
 #include "ui/core_texts.h"
 #include "ui/field_helpers.h"
@@ -253,6 +255,13 @@ void TfmAddTicketPosition::buildAmounts(QWidget* content) {
     layout->addLayout(grid);
     layout->addSpacing(16);
 
+    // Offered when the scan field did not know the good; checked, so the next scan finds it.
+    FchkSaveToGoods = new QCheckBox(content);
+    FchkSaveToGoods->setObjectName(QStringLiteral("chkSaveToGoods"));
+    SetText(FchkSaveToGoods, TText::translate("TfmAddTicketPosition", "Сохранить в товары"));
+    FchkSaveToGoods->hide();
+    layout->addWidget(FchkSaveToGoods);
+
     FbtnConfirm = new QPushButton(content);
     FbtnConfirm->setObjectName(QStringLiteral("btnPositionConfirm"));
     SetText(FbtnConfirm, TText::translate("TfmAddTicketPosition", "Добавить позицию"));
@@ -278,7 +287,40 @@ void TfmAddTicketPosition::LoadPosition(const TSimpleItem& item) {
     SetWindowTitle(this, TText::translate("TfmAddTicketPosition", "Изменить позицию"));
     SetText(FlbTitle, TText::translate("TfmAddTicketPosition", "Изменить позицию"));
     SetText(FbtnConfirm, TText::translate("TfmAddTicketPosition", "Сохранить"));
+    fillFrom(item);
+}
 
+void TfmAddTicketPosition::Prefill(const TSimpleItem& item) { fillFrom(item); }
+
+void TfmAddTicketPosition::StartScanned(const QString& barcode, const QString& name) {
+    FedBarcode->setText(barcode);
+    FedName->setText(name);
+    FsbQuantity->setValue(1);
+    FcbUnit->setCurrentIndex(
+        FcbUnit->findData(QString::fromLatin1(store::kDefaultUnitCode.data(),
+                                              static_cast<int>(store::kDefaultUnitCode.size())),
+                          kCodeRole));
+}
+
+void TfmAddTicketPosition::OfferSaveToGoods() {
+    FchkSaveToGoods->setChecked(true);
+    FchkSaveToGoods->show();
+}
+
+bool TfmAddTicketPosition::SaveToGoods() const {
+    return !FchkSaveToGoods->isHidden() && FchkSaveToGoods->isChecked();
+}
+
+void TfmAddTicketPosition::FocusMarking() { FedMarking->setFocus(); }
+
+void TfmAddTicketPosition::FocusFirstEmpty() {
+    if (FedName->text().isEmpty())
+        FedName->setFocus();
+    else if (FedPrice->text().isEmpty())
+        FedPrice->setFocus();
+}
+
+void TfmAddTicketPosition::fillFrom(const TSimpleItem& item) {
     const TSimpleCommodity& c = item.commodity;
     FedName->setText(QString::fromStdString(c.name));
     FedBarcode->setText(QString::fromStdString(c.barcode));

@@ -8,6 +8,7 @@
 
 #include "fiscal/ticket_amounts.h"
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -28,6 +29,19 @@ public:
 
     // Turns the window into the one that changes `item` and fills its fields from it.
     void LoadPosition(const TSimpleItem& item);
+    // Fills the fields of a new position from `item` (a good of the catalog), as LoadPosition
+    // does, and leaves the window one that adds.
+    void Prefill(const TSimpleItem& item);
+    // A text the scan field did not find, a barcode or the name of a good to be: one piece of
+    // it, the rest to be typed.
+    void StartScanned(const QString& barcode, const QString& name);
+    // Shows "Сохранить в товары", checked: the position also goes into the goods catalog.
+    void OfferSaveToGoods();
+    bool SaveToGoods() const;
+    // Puts the cursor into the marking code field (a marked good needs its code scanned).
+    void FocusMarking();
+    // Puts the cursor into the first required text that is still empty (name, then price).
+    void FocusFirstEmpty();
 
     // The entered values (read after OK).
     tickets::TPositionInput Result() const;
@@ -44,6 +58,7 @@ protected:
 private:
     void buildFields(QWidget* content);
     void buildAmounts(QWidget* content);
+    void fillFrom(const TSimpleItem& item);
 
     // The rules of the editor, each run by the changes named in the .cpp.
     void positionAmountRule();
@@ -76,6 +91,7 @@ private:
     QLabel* FlbAmount = nullptr;
     QLabel* FlbVATTitle = nullptr;
     QLabel* FlbVAT = nullptr;
+    QCheckBox* FchkSaveToGoods = nullptr;
     QPushButton* FbtnConfirm = nullptr;
 };
 

@@ -37,6 +37,7 @@ TTicketPositionEntry::TTicketPositionEntry(bool separator, QWidget* parent)
     remove->setObjectName(QStringLiteral("btnDeletePosition"));
     SetText(remove, TText::translate("TTicketPositionEntry", "Удалить"));
     SetAccessibleName(remove, TText::translate("TTicketPositionEntry", "Удалить позицию"));
+    SetToolTip(remove, TText::translate("TTicketPositionEntry", "Удалить позицию (Delete)"));
     SetStyleName(remove, QStringLiteral("ButtonstyleSecondary"));
     auto* edit = new QPushButton(this);
     edit->setObjectName(QStringLiteral("btnEditPosition"));
@@ -92,6 +93,7 @@ void TTicketPositionEntry::paintEvent(QPaintEvent* event) {
     const QColor ink = palette().color(QPalette::WindowText);
     QColor muted = ink;
     muted.setAlphaF(0.7);
+    if (FSelected) painter.fillRect(rect().adjusted(0, 1, 0, 0), QColor(0xea, 0xf1, 0xfd));
     if (FSeparator) {
         QColor line = ink;
         line.setAlphaF(0.15);
@@ -138,6 +140,17 @@ void TTicketPositionEntry::paintEvent(QPaintEvent* event) {
     }
 }
 
+void TTicketPositionEntry::SetSelected(bool selected) {
+    if (FSelected == selected) return;
+    FSelected = selected;
+    update();
+}
+
+void TTicketPositionEntry::mousePressEvent(QMouseEvent* event) {
+    emit selectRequested(this);
+    QFrame::mousePressEvent(event);
+}
+
 TSimpleItem TTicketPositionEntry::Position() const {
     TSimpleItem item;
     FromJson(json::Parse(FText), item);
@@ -158,6 +171,7 @@ TTicketPositionEntry* TTicketPositionList::Append(const TSimpleItem& item) {
     connect(entry, &TTicketPositionEntry::editRequested, this, &TTicketPositionList::editRequested);
     connect(entry, &TTicketPositionEntry::deleteRequested, this,
             &TTicketPositionList::deleteRequested);
+    connect(entry, &TTicketPositionEntry::selectRequested, this, &TTicketPositionList::Select);
     FEntries.push_back(entry);
     FLayout->addWidget(entry);
     resizeToEntries();
@@ -167,6 +181,12 @@ TTicketPositionEntry* TTicketPositionList::Append(const TSimpleItem& item) {
 void TTicketPositionList::Remove(TTicketPositionEntry* entry) {
     const auto it = std::find(FEntries.begin(), FEntries.end(), entry);
     if (it == FEntries.end()) return;
+    if (entry == FSelected) {
+        TTicketPositionEntry* next = it + 1 != FEntries.end() ? *(it + 1)
+                                     : it != FEntries.begin() ? *(it - 1)
+                                                              : nullptr;
+        Select(next);
+    }
     FEntries.erase(it);
     FLayout->removeWidget(entry);
     entry->hide();
@@ -181,7 +201,28 @@ void TTicketPositionList::Clear() {
         entry->deleteLater();
     }
     FEntries.clear();
+    FSelected = nullptr;
     resizeToEntries();
+}
+
+void TTicketPositionList::Select(TTicketPositionEntry* entry) {
+    if (entry != nullptr && std::find(FEntries.begin(), FEntries.end(), entry) == FEntries.end())
+        return;
+    if (FSelected) FSelected->SetSelected(false);
+    FSelected = entry;
+    if (entry != nullptr) entry->SetSelected(true);
+}
+
+void TTicketPositionList::SelectNext(int step) {
+    if (FEntries.empty()) return;
+    const auto it = std::find(FEntries.begin(), FEntries.end(), FSelected.data());
+    if (it == FEntries.end()) {
+        Select(FEntries.back());
+        return;
+    }
+    const auto last = static_cast<long>(FEntries.size()) - 1;
+    const long index = std::clamp(static_cast<long>(it - FEntries.begin()) + step, 0L, last);
+    Select(FEntries[static_cast<std::size_t>(index)]);
 }
 
 void TTicketPositionList::resizeToEntries() {

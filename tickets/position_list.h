@@ -49,12 +49,18 @@ public:
     // The amounts of the stored text (read when it was stored).
     const tickets::TPositionAmounts& Amounts() const { return FAmounts; }
 
+    // The position that Delete, "+" and "−" act on is shown selected.
+    bool IsSelected() const { return FSelected; }
+    void SetSelected(bool selected);
+
 signals:
     void editRequested(TTicketPositionEntry* entry);
     void deleteRequested(TTicketPositionEntry* entry);
+    void selectRequested(TTicketPositionEntry* entry);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Fills FShown from the stored text in the interface language now active.
@@ -64,6 +70,7 @@ private:
     tickets::TPositionAmounts FAmounts;
     TShown FShown;
     bool FSeparator;
+    bool FSelected = false;
 };
 
 // As high as all its entries together: the page scrolls, the list never does.
@@ -81,6 +88,14 @@ public:
     int Count() const { return static_cast<int>(FEntries.size()); }
     const std::vector<TTicketPositionEntry*>& Entries() const { return FEntries; }
 
+    // The selected entry (nullptr when none is). Removing it selects the one that takes its
+    // place, or the one before it at the end of the list.
+    TTicketPositionEntry* Selected() const { return FSelected; }
+    void Select(TTicketPositionEntry* entry);
+    // Selects the entry `step` places after (before, for a negative step) the selected one,
+    // stopping at either end; the last one when none is selected.
+    void SelectNext(int step);
+
 signals:
     void editRequested(TTicketPositionEntry* entry);
     void deleteRequested(TTicketPositionEntry* entry);
@@ -90,6 +105,7 @@ private:
 
     QVBoxLayout* FLayout;
     std::vector<TTicketPositionEntry*> FEntries;
+    QPointer<TTicketPositionEntry> FSelected;
 };
 
 }  // namespace tellary

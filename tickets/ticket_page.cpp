@@ -94,6 +94,7 @@ void TTicketPage::build(QWidget* page) {
 
     layout->addWidget(card);
     layout->addStretch(1);
+    buildScan(page);
 
     // The starting state of the window: no positions, no operation, the first modifier and
     // taxation.
@@ -261,22 +262,7 @@ void TTicketPage::opening() {
     Reset();
 }
 
-void TTicketPage::btnAddTicketPositionClick() {
-    auto* editor = new TfmAddTicketPosition(FWindow.settings(), &FWindow);
-    const QPointer<TTicketPage> self(this);
-    connect(editor, &QDialog::finished, editor, [self, editor](int result) {
-        editor->deleteLater();
-        if (!self || result != QDialog::Accepted) return;
-        const TPositionInput input = editor->Result();
-        self->FlbxTicketsList->Append(BuildPosition(input));
-        // Remembered now, written with the settings after the next registered ticket.
-        self->FWindow.settings().DefaultTicketFieldsValue.SectionCode = input.sectionCode;
-        self->positionsResized();
-        self->Recalculate();
-        self->Check();
-    });
-    editor->open();
-}
+void TTicketPage::btnAddTicketPositionClick() { openAddEditor({}); }
 
 void TTicketPage::editPosition(TTicketPositionEntry* entry) {
     auto* editor = new TfmAddTicketPosition(FWindow.settings(), &FWindow);
@@ -374,6 +360,8 @@ void TTicketPage::Reset() {
         field->clear();
     Check();
     Recalculate();
+    // The next customer's goods go to the scan field.
+    focusScan();
 }
 
 void TTicketPage::Recalculate() {

@@ -1,11 +1,13 @@
 #pragma once
 // The ticket page (tiTicket): a receipt composed from positions, with its totals, sent to the
 // core and shown in the document viewer. The page's code is split by concern:
-// ticket_page.cpp (the controls, composing, Reset / Recalculate / Check) and
-// ticket_submission.cpp (TradeOperation and its reply).
+// ticket_page.cpp (the controls, composing, Reset / Recalculate / Check),
+// ticket_submission.cpp (TradeOperation and its reply) and ticket_scan.cpp (the scan field, the
+// goods catalog and the keys of a keyboard-only sale).
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <string>
 
 #include "fiscal/return_ticket.h"
@@ -15,13 +17,20 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
 namespace tellary {
 
+namespace store {
+struct Good;
+}
+
 class TfmMain;
 class TCashBoxPicker;
+class TScanField;
+class TfmAddTicketPosition;
 class TTicketPositionEntry;
 class TTicketPositionList;
 struct TRegisteredTicket;
@@ -76,6 +85,23 @@ private:
     void btnClearTicketClick();
     void positionsResized();
 
+    // ticket_scan.cpp
+    // How a new position's editor starts: empty (F2), or from a scan.
+    struct TNewPosition {
+        const store::Good* good = nullptr;  // a marked good: everything but its code filled
+        QString barcode = {};               // a barcode the catalog does not know
+        QString name = {};                  // a name the catalog does not know
+    };
+    void buildScan(QWidget* page);
+    void openAddEditor(const TNewPosition& start);
+    void positionAdded(TfmAddTicketPosition* editor);
+    void scanGood(const store::Good& good);
+    void positionKey(int key);
+    void stepSelectedQuantity(std::int64_t tenths);
+    void saveToGoods(const store::Good& good);
+    // Puts the cursor into the scan field with it and the selected position in view.
+    void focusScan();
+
     // ticket_submission.cpp
     void btnBuildTicketClick();
     tickets::TTicketDraft Draft() const;
@@ -110,6 +136,8 @@ private:
     QLabel* FlbTicketChange = nullptr;
     QLineEdit* FedTicketBuyerIIN = nullptr;
     QPushButton* FbtnBuildTicket = nullptr;
+    QScrollArea* FScroll = nullptr;
+    TScanField* FedTicketScan = nullptr;
 };
 
 }  // namespace tellary

@@ -20,11 +20,13 @@
 #include "cashboxes/add_cash_box_window.h"
 #include "cashboxes/select_ofd_window.h"
 #include "clipped_texts.h"
+#include "goods/goods_editor.h"
 #include "operators/add_user_window.h"
 #include "tickets/add_ticket_position.h"
 #include "ui/command_call.h"
 #include "ui/core_sim_fixture.h"
 #include "ui/language.h"
+#include "ui/local_data.h"
 #include "ui/main_window.h"
 #include "ui/ui_test_support.h"
 
@@ -104,9 +106,9 @@ TEST_F(KazakhLayout, everyPageWindowAndDialogShowsItsTextsWholeAt800x600) {
 
     // Pages built before the switch (connection, language) and after it (the rest).
     const std::vector<std::pair<int, const char*>> pages = {
-        {1, "connection"}, {2, "cash boxes"},      {3, "operators"},
-        {4, "reports"},    {5, "money placement"}, {6, "ticket"},
-        {8, "about"},      {9, "manual"},          {10, "language"},
+        {1, "connection"},      {2, "cash boxes"}, {3, "operators"}, {4, "reports"},
+        {5, "money placement"}, {6, "ticket"},     {8, "about"},     {9, "manual"},
+        {10, "language"},       {12, "goods"},
     };
     for (const auto& [id, name] : pages) {
         clickEntry(id);
@@ -140,6 +142,17 @@ TEST_F(KazakhLayout, everyPageWindowAndDialogShowsItsTextsWholeAt800x600) {
     clickEntry(6);
     click("btnAddTicketPosition");
     expectWindowWhole<TfmAddTicketPosition>("position editor");
+    // A barcode the catalog does not know: the editor with "Сохранить в товары".
+    ASSERT_TRUE(test::WaitUntil([&] { return window->localData()->IsOpen(); }));
+    auto* scan = find<QLineEdit>(QStringLiteral("edTicketScan"));
+    ASSERT_NE(scan, nullptr);
+    QTest::keyClicks(scan, QStringLiteral("4600000000017"));
+    QTest::keyClick(scan, Qt::Key_Return);
+    expectWindowWhole<TfmAddTicketPosition>("position editor of an unknown barcode");
+
+    clickEntry(12);
+    click("btnGoodsAdd");
+    expectWindowWhole<TfmGoodsEditor>("goods editor");
 
     // A wrong PIN: the core's error in a dialog.
     clickEntry(1);

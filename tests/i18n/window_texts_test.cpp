@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kWindowFolders[] = {"app",       "ui",      "viewer", "cashboxes",
-                                      "operators", "tickets", "shift",  "journal"};
+                                      "operators", "tickets", "shift",  "journal",
+                                      "goods"};
 
 // Names of the calls whose string arguments lupdate reads.
 const std::set<std::string> kTranslationCalls = {"tr", "translate", "QT_TRANSLATE_NOOP",

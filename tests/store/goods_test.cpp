@@ -131,6 +131,13 @@ TEST_F(GoodsTest, searchIgnoresCaseAndListsByTheKazakhAlphabet) {
     };
     for (const auto& c : cases) EXPECT_EQ(Names(goods().Search(c.text, 10)), c.names) << c.text;
     EXPECT_EQ(goods().Search("а", 2).size(), 2u);
+
+    // Pages read one after another give the whole list once, in order.
+    EXPECT_EQ(Names(goods().Search("", 4, 3)),
+              std::vector<std::string>(alphabet.begin() + 3, alphabet.begin() + 7));
+    EXPECT_EQ(Names(goods().Search("", 10, 12)), std::vector<std::string>{"Ірімшік"});
+    EXPECT_EQ(Names(goods().Search("қ", 10, 1)), (std::vector<std::string>{"Қымыз", "Шұжық"}));
+    EXPECT_TRUE(goods().Search("қ", 10, 3).empty());
 }
 
 TEST_F(GoodsTest, importUpdatesByBarcodeKeepingFieldsNotCarried) {

@@ -12,17 +12,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "cashboxes/cash_box_picker.h"
+#include "core/folders.h"
 #include "core/json.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/simple_requests.h"
+#include "store/goods.h"
 #include "ticket_test_support.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/ticket_page.h"
 #include "ui/command_call.h"
 #include "ui/core_sim_fixture.h"
+#include "ui/local_data.h"
 #include "ui/main_window.h"
 #include "viewer/document_image.h"
 
@@ -159,6 +164,71 @@ TEST_F(TicketsEndToEnd, cashierIssuesAReceiptThatTheXReportCounts) {
     }
     EXPECT_EQ(cashSum, 500);
     EXPECT_EQ(cardSum, 430);
+}
+
+// A cashier with a scanner: two goods of the catalog scanned (one twice), cash typed, F9. The core
+// registers each position with its barcode and the quantity the scans made.
+TEST_F(TicketsEndToEnd, scannedGoodsAreRegisteredWithTheirBarcodeAndQuantity) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
+    {
+        store::OpenResult opened = store::LocalDatabase::Open(LocalDatabaseFile());
+        ASSERT_TRUE(opened.database) << opened.error;
+        store::GoodsCatalog catalog(opened.database);
+        store::Good bread;
+        bread.barcode = "4870000000011";
+        bread.name = "Нан / Хлеб";
+        bread.priceUnits = 2'500'000;
+        store::Good milk = bread;
+        milk.barcode = "4870000000028";
+        milk.name = "Сүт / Молоко";
+        milk.priceUnits = 4'800'000;
+        milk.vat = store::Vat::Rate12;
+        ASSERT_TRUE(catalog.Add(bread).ok());
+        ASSERT_TRUE(catalog.Add(milk).ok());
+    }
+
+    OpenWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));
+    test::Click(W<QPushButton>("lbiNavBar6"));
+    ASSERT_TRUE(WaitCalls(1));
+    auto* boxes = W<QComboBox>("cbTicketCashBoxList");
+    boxes->setCurrentIndex(boxes->findData(kDemoCashBox, TCashBoxPicker::TagRole));
+    ASSERT_GE(boxes->currentIndex(), 0);
+    W<QComboBox>("cbOperationType")->setCurrentIndex(2);
+
+    auto* scan = W<QLineEdit>("edTicketScan");
+    ASSERT_TRUE(test::WaitUntil([&] { return window->localData()->IsOpen(); }));
+    for (const char* barcode : {"4870000000011", "4870000000028", "4870000000011"}) {
+        test::TypeText(scan, QString::fromLatin1(barcode));
+        QTest::keyClick(scan, Qt::Key_Return);
+    }
+    EXPECT_EQ(W<QLabel>("lbTicketTotal")->text(), QStringLiteral("980.00 ₸"));
+    test::TypeText(W<QLineEdit>("edTicketCash"), QStringLiteral("1000"));
+    scan->setFocus();
+    QTest::keyClick(scan, Qt::Key_F9);
+    ASSERT_TRUE(WaitCalls(1));
+    ASSERT_FALSE(test::DialogOf(window.get()).visible)
+        << test::DialogOf(window.get()).text.toStdString();
+
+    QFile copy(QString::fromLatin1(TTicketPage::kReplyCopyName));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const json::Json reply = json::Parse(copy.readAll().toStdString());
+    const auto ticket = TExtendedTicketResponse::FromJSON(reply["response_data"]).Ticket();
+    std::vector<std::pair<std::string, std::uint32_t>> registered;
+    for (const auto& item : ticket.itemsList)
+        if (item.type == proto::ticket::TItemTypeEnum::ITEM_TYPE_COMMODITY)
+            registered.emplace_back(item.commodity.barcode, item.commodity.quantity);
+    const std::vector<std::pair<std::string, std::uint32_t>> expected = {{"4870000000011", 2000},
+                                                                         {"4870000000028", 1000}};
+    EXPECT_EQ(registered, expected);
+    EXPECT_EQ(proto::common::MoneyToAmount(ticket.amounts.total), 980);
+    EXPECT_EQ(proto::common::MoneyToAmount(ticket.amounts.change), 20);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
-#include "cashboxes/cash_box_list_delegate.h"
+#include "ui/two_line_list_delegate.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
-
-#include "cashboxes/cash_box_list_model.h"
 
 namespace tellary {
 namespace {
@@ -23,17 +21,18 @@ QFont DetailFont(const QFont& base) {
 
 }  // namespace
 
-TCashBoxListDelegate::TCashBoxListDelegate(QObject* parent) : QStyledItemDelegate(parent) {
-    setObjectName(QStringLiteral("CashBoxListBoxItemStyle"));
+TTwoLineListDelegate::TTwoLineListDelegate(const QString& name, QObject* parent)
+    : QStyledItemDelegate(parent) {
+    setObjectName(name);
 }
 
-QSize TCashBoxListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize TTwoLineListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     const QFontMetrics caption(CaptionFont(option.font));
     const QFontMetrics detail(DetailFont(option.font));
     return {200, 2 * kMarginY + 2 * kPaddingY + caption.height() + 2 + detail.height()};
 }
 
-void TCashBoxListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+void TTwoLineListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -60,7 +59,7 @@ void TCashBoxListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFontMetrics captionMetrics(captionFont);
     const QFontMetrics detailMetrics(detailFont);
     const QString caption = index.data(Qt::DisplayRole).toString();
-    const QString detail = index.data(TCashBoxListModel::DetailRole).toString();
+    const QString detail = index.data(DetailRole).toString();
 
     painter->setFont(captionFont);
     painter->setPen(QColor(0x1f, 0x23, 0x28));
