@@ -186,6 +186,7 @@ void TfmMain::NavEntryClick(TNavEntryId id) {
                 FtcMain->setCurrentIndex(tiLang);
                 break;
             case TNavEntryId::OperatorStatus:  // shows who is signed in, opens nothing
+            case TNavEntryId::None:
                 break;
         }
     } catch (const std::exception& error) {
