@@ -13,8 +13,11 @@ std::string TdmReport::Export(const std::string& templateName) {
         outputPath_.empty() ? documents::DocumentFileName(tempFolder_, Now()) : outputPath_;
     lastExportOk_ = false;
     try {
-        lastExportOk_ =
-            documents::ExportDocument(documents::BuiltInTemplate(templateName), Data(), path);
+        const documents::TReportTemplate& report = documents::BuiltInTemplate(templateName);
+        lastExportOk_ = paper_ == documents::TPaper::Designed
+                            ? documents::ExportDocument(report, Data(), path)
+                            : documents::SaveDocumentImage(
+                                  documents::DrawDocument(report, Data(), paper_).image, path);
     } catch (const documents::TemplateError&) {
         lastExportOk_ = false;
     }
@@ -24,6 +27,15 @@ std::string TdmReport::Export(const std::string& templateName) {
 QImage TdmReport::Paint(const std::string& templateName) const {
     try {
         return documents::PaintDocument(documents::BuiltInTemplate(templateName), Data());
+    } catch (const documents::TemplateError&) {
+        return {};
+    }
+}
+
+documents::TDrawnDocument TdmReport::Draw(const std::string& templateName,
+                                          documents::TPaper paper) const {
+    try {
+        return documents::DrawDocument(documents::BuiltInTemplate(templateName), Data(), paper);
     } catch (const documents::TemplateError&) {
         return {};
     }

@@ -2,9 +2,12 @@
 
 #include <QSaveFile>
 #include <QString>
+#include <cmath>
 #include <exception>
 
 #include "documents/band_painter.h"
+#include "documents/model/roll_layout.h"
+#include "documents/roll_painter.h"
 
 namespace tellary::documents {
 
@@ -21,6 +24,41 @@ QImage PaintDocument(const TReportTemplate& report, const TReportData& data) {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+namespace {
+
+std::vector<int> BandTops(const TLayout& layout, double pixelsPerUnit) {
+    std::vector<int> tops;
+    for (const TLaidBand& band : layout.bands) {
+        const int top = static_cast<int>(std::floor(band.top * pixelsPerUnit));
+        if (tops.empty() || top > tops.back()) tops.push_back(top);
+    }
+    return tops;
+}
+
+}  // namespace
+
+TDrawnDocument DrawDocument(const TReportTemplate& report, const TReportData& data, TPaper paper) {
+    TDrawnDocument drawn;
+    try {
+        if (IsRoll(paper)) {
+            const TRollPainter painter(paper);
+            const TLayout layout =
+                LayOutRoll(report, data, painter.WidthUnits(), painter.Metrics());
+            drawn.image = painter.Paint(layout);
+            drawn.bandTops = BandTops(layout, painter.PixelsPerUnit());
+        } else {
+            const TBandPainter painter;
+            const TLayout layout = LayOut(report, data, painter.Measure());
+            drawn.image = painter.Paint(layout);
+            drawn.bandTops = BandTops(layout, painter.PixelsPerUnit());
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (drawn.image.isNull()) return {};
+    return drawn;
 }
 
 bool SaveDocumentImage(const QImage& image, const std::string& path) {

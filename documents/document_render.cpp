@@ -82,16 +82,22 @@ std::optional<TDocumentKind> ReportKind(int reportType) {
     return std::nullopt;
 }
 
-QImage RenderDocument(const TDocumentSource& source, const TRenderOptions&) {
+QImage RenderDocument(const TDocumentSource& source, const TRenderOptions& options) {
+    return DrawDocument(source, options).image;
+}
+
+TDrawnDocument DrawDocument(const TDocumentSource& source, const TRenderOptions& options) {
     TdmReport module{std::string()};
     const std::string templateName = Fill(module, source);
-    return module.Paint(templateName);
+    return module.Draw(templateName, options.paper);
 }
 
 TRenderedDocument RenderDocumentFile(TDocumentSource source, const std::string& folder,
                                      const TRenderOptions& options) {
     TRenderedDocument rendered;
-    rendered.image = RenderDocument(source, options);
+    TDrawnDocument drawn = DrawDocument(source, options);
+    rendered.image = std::move(drawn.image);
+    rendered.bandTops = std::move(drawn.bandTops);
     rendered.source = std::move(source);
     rendered.options = options;
     if (rendered.image.isNull()) return rendered;
