@@ -39,18 +39,25 @@ std::vector<int> BandTops(const TLayout& layout, double pixelsPerUnit) {
 
 }  // namespace
 
+TLayout LayOutFor(const TReportTemplate& report, const TReportData& data, TPaper paper) {
+    if (IsRoll(paper)) {
+        const TRollPainter painter(paper);
+        return LayOutRoll(report, data, painter.WidthUnits(), painter.Metrics());
+    }
+    const TBandPainter painter;
+    return LayOut(report, data, painter.Measure());
+}
+
 TDrawnDocument DrawDocument(const TReportTemplate& report, const TReportData& data, TPaper paper) {
     TDrawnDocument drawn;
     try {
+        const TLayout layout = LayOutFor(report, data, paper);
         if (IsRoll(paper)) {
             const TRollPainter painter(paper);
-            const TLayout layout =
-                LayOutRoll(report, data, painter.WidthUnits(), painter.Metrics());
             drawn.image = painter.Paint(layout);
             drawn.bandTops = BandTops(layout, painter.PixelsPerUnit());
         } else {
             const TBandPainter painter;
-            const TLayout layout = LayOut(report, data, painter.Measure());
             drawn.image = painter.Paint(layout);
             drawn.bandTops = BandTops(layout, painter.PixelsPerUnit());
         }

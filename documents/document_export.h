@@ -31,6 +31,10 @@ struct TDrawnDocument {
 // paints it, a roll by its own layout (roll_painter.h). A null image when any step fails.
 TDrawnDocument DrawDocument(const TReportTemplate& report, const TReportData& data, TPaper paper);
 
+// The layout DrawDocument paints, measured by the painter of that paper. Throws TemplateError
+// for data the template does not fit; the layout points into `report`.
+TLayout LayOutFor(const TReportTemplate& report, const TReportData& data, TPaper paper);
+
 // Writes `image` to `path`, BMP unless the path ends in ".png". Returns false and leaves no file
 // (and any earlier file of that name untouched) when the write fails.
 bool SaveDocumentImage(const QImage& image, const std::string& path);

@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "documents/dm_report.h"
 #include "documents/document_export.h"
+#include "documents/template_store.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/proto_message.h"
 
@@ -90,6 +91,12 @@ TDrawnDocument DrawDocument(const TDocumentSource& source, const TRenderOptions&
     TdmReport module{std::string()};
     const std::string templateName = Fill(module, source);
     return module.Draw(templateName, options.paper);
+}
+
+TLayout LayOutDocument(const TDocumentSource& source, const TRenderOptions& options) {
+    TdmReport module{std::string()};
+    const std::string templateName = Fill(module, source);
+    return LayOutFor(BuiltInTemplate(templateName), module.Data(), options.paper);
 }
 
 TRenderedDocument RenderDocumentFile(TDocumentSource source, const std::string& folder,

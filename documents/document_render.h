@@ -54,6 +54,10 @@ QImage RenderDocument(const TDocumentSource& source, const TRenderOptions& optio
 // page only between bands. Throws as RenderDocument does.
 TDrawnDocument DrawDocument(const TDocumentSource& source, const TRenderOptions& options = {});
 
+// The layout DrawDocument paints, for tests and tools that look inside the drawing. Throws as
+// RenderDocument does.
+TLayout LayOutDocument(const TDocumentSource& source, const TRenderOptions& options = {});
+
 // A drawn document and the bitmap file it was written to.
 struct TRenderedDocument {
     TDocumentSource source;

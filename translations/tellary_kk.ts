@@ -1275,6 +1275,22 @@
         <source>Не удалось сформировать документ для просмотра и печати.</source>
         <translation>Қарап шығуға және басып шығаруға арналған құжатты қалыптастыру мүмкін болмады.</translation>
     </message>
+    <message>
+        <source>58 мм</source>
+        <translation>58 мм</translation>
+    </message>
+    <message>
+        <source>80 мм</source>
+        <translation>80 мм</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Ширина бумаги</source>
+        <translation>Қағаз ені</translation>
+    </message>
 </context>
 <context>
     <name>TfmGetVendorID</name>
