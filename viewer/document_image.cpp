@@ -164,6 +164,7 @@ bool TfmDocumentImage::SetDocument(const documents::TRenderedDocument& document)
     if (document.image.isNull()) return false;
     FDocument = document.image;
     FSource = document.source;
+    FOptions = document.options;
     FBandTops = document.bandTops;
     FDocumentDpi = ImageDpi(FDocument);
     FDrawings.clear();
@@ -295,11 +296,11 @@ void TfmDocumentImage::ShowPaper(documents::TPaper paper) {
     FDrawPending = true;
     UpdatePrintButton();
     QPointer<TfmDocumentImage> self(this);
-    QThreadPool::globalInstance()->start([self, source = *FSource, paper] {
+    documents::TRenderOptions options = FOptions;
+    options.paper = paper;
+    QThreadPool::globalInstance()->start([self, source = *FSource, options, paper] {
         documents::TDrawnDocument drawing;
         try {
-            documents::TRenderOptions options;
-            options.paper = paper;
             drawing = documents::DrawDocument(source, options);
         } catch (const std::exception&) {
             // It was drawn once from the same reply; should another paper fail, the bitmap

@@ -86,6 +86,8 @@ private:
     QComboBox* FcbPaperWidth = nullptr;
     bool FChoosingPaper = false;  // the paper changes by the printer, not by the user
     documents::TPaper FPaper = documents::TPaper::Designed;
+    // How the source was drawn; another paper changes only the paper.
+    documents::TRenderOptions FOptions;
     std::vector<int> FBandTops;
     double FDocumentDpi = 150;
     // Drawings of the source by paper, so that going back to a paper costs nothing.

@@ -1,6 +1,7 @@
 #include "viewer/document_printing.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -77,28 +78,58 @@ bool PaintDocument(const TPrintedDocument& document, QPrinter& printer) {
     return painter.end() && ok;
 }
 
-QPageSize StripPageSize(QSize document, double documentDpi, const TPrinterMedia& media) {
-    if (!media.customSizes || document.isEmpty() || documentDpi <= 0) return {};
+namespace {
+
+// Sets up a page of the roll's width just long enough for the whole document, on the printer's
+// narrowest margins. Qt rounds a page layout to whole points, so the length is checked against
+// the plan the painting will follow, not only computed.
+bool FitStrip(const TPrintedDocument& document, const TPrinterMedia& media, QPrinter& printer) {
+    const QSize size = document.image->size();
     const double width = media.WidthMm();
     const QMarginsF& margins = media.customMargins;
     const double printableWidth = width - margins.left() - margins.right();
-    const double documentWidth = document.width() / documentDpi * kMmPerInch;
+    const double documentWidth = size.width() / document.dpi * kMmPerInch;
     // A document wider than the strip is scaled down to it, as on any paper.
     const double scale =
         printableWidth > 0 && documentWidth > printableWidth ? printableWidth / documentWidth : 1.0;
-    const double length = margins.top() + document.height() / documentDpi * kMmPerInch * scale +
-                          margins.bottom() + kStripSlackMm;
-    if (width <= 0 || length > media.maxLength) return {};
-    return QPageSize(QSizeF(width, length), QPageSize::Millimeter, QString(),
-                     QPageSize::ExactMatch);
+    double length = margins.top() + size.height() / document.dpi * kMmPerInch * scale +
+                    margins.bottom() + kStripSlackMm;
+    const int resolution = printer.resolution();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (width <= 0 || length > media.maxLength) return false;
+        if (!printer.setPageSize(QPageSize(QSizeF(width, length), QPageSize::Millimeter, QString(),
+                                           QPageSize::ExactMatch)))
+            return false;
+        const QPageLayout layout = printer.pageLayout();
+        printer.setPageMargins(layout.minimumMargins(), layout.units());
+        const QRect printable = printer.pageLayout().paintRectPixels(resolution);
+        const QRect full = printer.pageLayout().fullRectPixels(resolution);
+        const TPrintPlan plan = PlanDocumentPrint(size, printable.size(), resolution, document.dpi);
+        if (plan.pages.size() == 1) return true;
+        const double needed = size.height() * plan.scale + full.height() - printable.height() +
+                              kStripSlackMm / kMmPerInch * resolution;
+        length = needed / resolution * kMmPerInch;
+    }
+    return false;
 }
+
+}  // namespace
 
 bool PrintOnRoll(const TPrintedDocument& document, const TPrinterMedia& media, QPrinter& printer) {
     if (document.image == nullptr || document.image->isNull()) return false;
-    const QPageSize strip = StripPageSize(document.image->size(), document.dpi, media);
-    if (!strip.isValid() || !printer.setPageSize(strip)) {
-        const QPageSize longest = media.longest.isValid() ? media.longest : media.media;
+    if (!media.customSizes || !FitStrip(document, media, printer)) {
+        // Longer than any page the printer takes (a Z report of many sections on 58 mm runs
+        // to metres), or a printer with fixed lengths only: its longest page, breaking between
+        // bands.
+        QPageSize longest = media.longest.isValid() ? media.longest : media.media;
+        if (media.customSizes && media.maxLength > longest.size(QPageSize::Millimeter).height())
+            longest = QPageSize(QSizeF(media.WidthMm(), media.maxLength), QPageSize::Millimeter,
+                                QString(), QPageSize::ExactMatch);
         if (longest.isValid()) printer.setPageSize(longest);
+        // Pages of a roll follow each other on the paper: no blank between them but the
+        // printer's own.
+        const QPageLayout layout = printer.pageLayout();
+        printer.setPageMargins(layout.minimumMargins(), layout.units());
     }
     if (media.cutAfterJob != 0)
         AddCupsOption(printer, QStringLiteral("finishings"), QString::number(media.cutAfterJob));

@@ -11,9 +11,9 @@
 // QR code.
 //
 // On a roll the document prints as one strip: one page of the roll's width and the document's
-// own length, when the printer takes a page of any length; otherwise on the longest page of that
-// width it offers, breaking between bands as on sheets. The printer cuts after the job when it
-// has a cutter it lets us ask for.
+// own length, when the printer takes a page of that length; otherwise on the longest page of
+// that width it takes, breaking between bands as on sheets. The printer cuts after the job when
+// it has a cutter it lets us ask for.
 
 #include <QSize>
 #include <vector>
@@ -66,10 +66,5 @@ bool PaintDocument(const TPrintedDocument& document, QPrinter& printer);
 // roll `media` describes, or the printer's longest page of the roll's width, asks for the cut
 // after the job, and paints. False as PaintDocument.
 bool PrintOnRoll(const TPrintedDocument& document, const TPrinterMedia& media, QPrinter& printer);
-
-// The strip's page: the media's width, and the length of the document (scaled down to the
-// printable width when wider) with the printer's margins; invalid when the printer takes no
-// page of that length.
-QPageSize StripPageSize(QSize document, double documentDpi, const TPrinterMedia& media);
 
 }  // namespace tellary

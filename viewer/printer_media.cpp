@@ -46,9 +46,12 @@ TCutters ReadCutters(const QString& printer) {
     return cutters;
 }
 
+// Where the printer cannot print on a page of `size`, mm.
 QMarginsF MarginsOn(QPrinter& printer, const QPageSize& size) {
     printer.setPageSize(size);
-    return printer.pageLayout().margins(QPageLayout::Millimeter);
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    return layout.minimumMargins();
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ double PlaceColumn(const TColumn& column, double top, double rowTop, bool alone,
         double height =
             metrics.height(item->font, item->text, std::max(0.0, width - 2 * kTextGapX)) +
             2 * kTextGapY;
-        if (alone) height = std::max(height, o.height * kRollSpaceScale);
+        if (alone) height = std::max(height, o.height * kRollHeadingScale);
         out.push_back({&o, x, top + y, width, height, item->text, item->font});
         y += height;
     }

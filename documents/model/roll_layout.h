@@ -12,8 +12,9 @@
 //    code centred);
 //  - every text wraps, long words too, and the row grows with it: nothing is clipped;
 //  - texts take the printer's sizes (RollFont), a QR code the side the painter gives it;
-//  - the designed space above, between and below rows shrinks to kRollSpaceScale of it; a text
-//    alone in its row keeps that share of its designed height too (a heading keeps some air).
+//  - the designed space above, between and below rows shrinks to kRollSpaceScale of it (paper
+//    is the roll's to save: a Z report of 32 sections is metres long); a text alone in its row
+//    keeps kRollHeadingScale of its designed height (a heading keeps some air).
 // Bands print in the same order and under the same conditions as on the designed page.
 
 #include <functional>
@@ -23,7 +24,8 @@
 
 namespace tellary::documents {
 
-inline constexpr double kRollSpaceScale = 0.5;
+inline constexpr double kRollSpaceScale = 0.35;
+inline constexpr double kRollHeadingScale = 0.5;
 inline constexpr double kWidestShare = 0.6;
 // Body text: an em of 3 mm, the height of a roll printer's own 12 x 24-dot font.
 inline constexpr double kRollBodySize = 8.5;

@@ -184,11 +184,14 @@ bool CanReadText(QString* why) {
 QString ReadText(const QImage& image) {
     QTemporaryDir dir;
     const QString page = dir.filePath(QStringLiteral("page.png"));
-    if (!image.save(page)) return {};
-    // One column of text of varying sizes: the receipt as a customer reads it, top to bottom.
+    // Tesseract reads best with letters of 20 pixels and more; the 203-dpi raster gives 12. It
+    // is enlarged smoothly, which adds nothing the raster does not hold.
+    if (!image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(page))
+        return {};
+    // One block of text, top to bottom, as a customer reads a strip.
     return Run(QStringLiteral("tesseract"),
                {page, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("rus+kaz"),
-                QStringLiteral("--psm"), QStringLiteral("4")});
+                QStringLiteral("--psm"), QStringLiteral("6")});
 }
 
 }  // namespace tellary::test

@@ -46,7 +46,7 @@ std::vector<int> LastJobFinishings(const QString& queue);
 
 // Whether tesseract can read Russian and Kazakh here; when not, `why` says what is missing.
 bool CanReadText(QString* why);
-// The text tesseract reads in `image` (Russian and Kazakh), as it reads it.
+// The text tesseract reads in `image` (Russian and Kazakh, one block), as it reads it.
 QString ReadText(const QImage& image);
 
 }  // namespace tellary::test

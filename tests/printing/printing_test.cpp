@@ -53,7 +53,9 @@ constexpr Queue kRoll58Paged{"tellary-roll58-paged", 14.17, 0, 150.24 - 14.17};
 constexpr double kRoll80WidthPt = 226.77;
 constexpr double kRoll58WidthPt = 164.41;
 constexpr double kRollDpi = 203.2;
-constexpr int kTrimAfterJob = 63;  // IPP finishings
+constexpr int kTrimAfterJob = 63;          // IPP finishings
+constexpr double kRollMaxLengthPt = 9000;  // the longest page the roll queues' drivers take
+constexpr int kEndOfStripRows = 2400;      // 300 mm at 203 dpi
 
 class PrintingTest : public ::testing::Test {
 protected:
@@ -352,39 +354,58 @@ std::vector<RollCase> RollCases() {
 }
 
 // The strip: one page as wide as the roll and as long as the document drawn for it, the bitmap
-// printed dot for dot inside the printable width, the cut asked for after the job.
+// printed dot for dot inside the printable width, the cut asked for after the job. A document
+// longer than the longest page the driver takes (a Z report of 32 sections on 58 mm) prints on
+// pages of that length instead, each ending where a band begins.
 TEST_F(PrintingTest, onARollADocumentPrintsAsOneStripOfItsOwnLength) {
     for (const RollCase& c : RollCases()) {
         SCOPED_TRACE(std::string(c.queue.name) + ": " + c.what);
         TfmDocumentImage* viewer = OpenDrawn(c.source);
         const QString pdf = PrintFrom(viewer, QString::fromUtf8(c.queue.name));
         EXPECT_EQ(viewer->paper(), c.paper) << "the paper the queue's media says";
-        const QImage drawn = viewer->document();
+        const QImage drawn = viewer->document().convertToFormat(QImage::Format_Grayscale8);
+        const std::vector<int> bands = viewer->bandTops();
         CloseViewer(viewer);
         EXPECT_EQ(drawn.width(), documents::RollDots(c.paper));
 
         const std::vector<QSizeF> sizes = test::PdfPageSizes(pdf);
-        ASSERT_EQ(sizes.size(), 1u) << "one strip, no page breaks";
-        EXPECT_NEAR(sizes[0].width(), c.mediaWidthPt, 0.5);
         const double lengthPt = drawn.height() / kRollDpi * 72;
-        EXPECT_GE(sizes[0].height(), lengthPt - 0.5);
-        EXPECT_LE(sizes[0].height(), lengthPt + 3) << "no paper wasted after the document";
+        ASSERT_FALSE(sizes.empty());
+        if (lengthPt + 2 < kRollMaxLengthPt) {
+            ASSERT_EQ(sizes.size(), 1u) << "one strip, no page breaks";
+            EXPECT_GE(sizes[0].height(), lengthPt - 0.5);
+            EXPECT_LE(sizes[0].height(), lengthPt + 3) << "no paper wasted after the document";
+        } else {
+            EXPECT_GE(sizes.size(), 2u);
+            for (const QSizeF& size : sizes) {
+                EXPECT_NEAR(size.height(), kRollMaxLengthPt, 1) << "the longest page it takes";
+            }
+        }
+        for (const QSizeF& size : sizes) EXPECT_NEAR(size.width(), c.mediaWidthPt, 0.5);
         const std::vector<test::PdfImage> images = test::PdfImages(pdf);
-        ASSERT_EQ(images.size(), 1u);
-        EXPECT_EQ(images[0].width, drawn.width());
-        EXPECT_EQ(images[0].height, drawn.height());
-        EXPECT_NEAR(images[0].xPpi, kRollDpi, 1) << "dot for dot";
+        ASSERT_EQ(images.size(), sizes.size()) << "one slice of the document per page";
+        int top = 0;
+        for (const test::PdfImage& image : images) {
+            EXPECT_EQ(image.width, drawn.width());
+            EXPECT_NEAR(image.xPpi, kRollDpi, 1) << "dot for dot";
+            if (top > 0) {
+                EXPECT_NE(std::find(bands.begin(), bands.end(), top), bands.end())
+                    << "a page starts inside a band, at row " << top;
+            }
+            top += image.height;
+        }
+        EXPECT_EQ(top, drawn.height());
         EXPECT_EQ(test::LastJobFinishings(QString::fromUtf8(c.queue.name)),
                   std::vector<int>{kTrimAfterJob})
             << "cut after the job";
 
         const std::vector<QImage> pages = test::RenderPdf(pdf, 203);
-        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages.size(), sizes.size());
         const QRect ink = InkBounds(pages[0]);
         EXPECT_GE(ink.left(), c.queue.leftPt / 72 * 203 - 1) << "inside the printable width";
         EXPECT_LE(ink.right(), (c.queue.leftPt + c.queue.printableWidthPt) / 72 * 203 + 1);
         if (!c.qr.empty()) {
-            EXPECT_EQ(test::DecodeQr(pages[0]), c.qr) << "the QR code scans at 203 dpi";
+            EXPECT_EQ(test::DecodeQr(pages.back()), c.qr) << "the QR code scans at 203 dpi";
         }
     }
 }
@@ -408,7 +429,11 @@ TEST_F(PrintingTest, aStripReadsBackAsTheCustomerReadsIt) {
         CloseViewer(viewer);
         const std::vector<QImage> pages = test::RenderPdf(pdf, 203);
         ASSERT_EQ(pages.size(), 1u);
-        const QString text = test::ReadText(pages[0]);
+        // The amounts and the footer, the end of the strip a customer checks (reading forty
+        // positions as well would only make the test slow).
+        const int rows = std::min(pages[0].height(), kEndOfStripRows);
+        const QString text =
+            test::ReadText(pages[0].copy(0, pages[0].height() - rows, pages[0].width(), rows));
         for (const std::string& wanted : expected) {
             EXPECT_TRUE(text.contains(QString::fromStdString(wanted))) << wanted << " in:\n"
                                                                        << text.toStdString();
