@@ -22,6 +22,22 @@ T ReadOrZero(const Json& object, std::string_view name) {
     return json::As<T>(*member, name);
 }
 
+bool IsPaperName(const std::string& paper) {
+    return paper == "58" || paper == "80" || paper == "A4";
+}
+
+// Read leniently: it came last and is only a convenience, so a damaged entry drops that entry
+// and a damaged member drops the member, never what was read before it.
+std::map<std::string, std::string> ReadPaperWidths(const Json& root) {
+    std::map<std::string, std::string> papers;
+    const Json* member = json::Find(root, "PaperWidths");
+    if (member == nullptr || !member->is_object()) return papers;
+    for (auto it = member->begin(); it != member->end(); ++it)
+        if (!it.key().empty() && it->is_string() && IsPaperName(it->get<std::string>()))
+            papers[it.key()] = it->get<std::string>();
+    return papers;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -65,6 +81,7 @@ void TSettings::LoadSettings() {
         std::string language;
         json::Get(root, "Language", language);
         if (language == "kk" || language == "ru") Language = language;
+        PaperWidths = ReadPaperWidths(root);
     } catch (const std::exception&) {
     }
 }
@@ -85,6 +102,11 @@ void TSettings::SaveSettings() const {
     root["AuthorizationToken"] = AuthorizationToken;
     root["TrustedCertificate"] = TrustedCertificate;
     if (!Language.empty()) root["Language"] = Language;
+    if (!PaperWidths.empty()) {
+        Json papers = Json::object();
+        for (const auto& [printer, paper] : PaperWidths) papers[printer] = paper;
+        root["PaperWidths"] = std::move(papers);
+    }
     // The PIN stays in memory only. A failed write leaves the previous file in place.
     WriteFileAtomically(FFileName, json::Write(root, true), 0600);
 }

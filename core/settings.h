@@ -3,6 +3,7 @@
 // fields, then calls SaveSettings at once; nothing is saved on exit.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/command.h"
@@ -46,6 +47,11 @@ public:
     // Interface language, "kk" or "ru". Empty until a file or the window decides: a file written
     // before the member existed leaves the choice to the system locale.
     std::string Language;
+    // The paper each printer prints on, by printer name: "58" or "80" (a roll of that width) or
+    // "A4" (the designed page on sheets). Only choices the user made are kept; a printer without
+    // one gets the paper its media says. Written as an object after Language, and only when it
+    // holds a choice, so that files without it read and write as before.
+    std::map<std::string, std::string> PaperWidths;
 
 private:
     std::string FFileName;

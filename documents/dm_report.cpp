@@ -14,8 +14,11 @@ std::string TdmReport::Export(const std::string& templateName) {
         outputPath_.empty() ? documents::DocumentFileName(tempFolder_, Now()) : outputPath_;
     lastExportOk_ = false;
     try {
-        lastExportOk_ =
-            documents::ExportDocument(documents::BuiltInTemplate(templateName), Data(), path);
+        const documents::TReportTemplate& report = documents::BuiltInTemplate(templateName);
+        lastExportOk_ = paper_ == documents::TPaper::Designed
+                            ? documents::ExportDocument(report, Data(), path)
+                            : documents::SaveDocumentImage(
+                                  documents::DrawDocument(report, Data(), paper_).image, path);
     } catch (const documents::TemplateError& error) {
         qCWarning(lcDocuments) << "template" << templateName.c_str()
                                << "is damaged:" << error.what();
@@ -30,6 +33,15 @@ QImage TdmReport::Paint(const std::string& templateName) const {
     } catch (const documents::TemplateError& error) {
         qCWarning(lcDocuments) << "template" << templateName.c_str()
                                << "is damaged:" << error.what();
+        return {};
+    }
+}
+
+documents::TDrawnDocument TdmReport::Draw(const std::string& templateName,
+                                          documents::TPaper paper) const {
+    try {
+        return documents::DrawDocument(documents::BuiltInTemplate(templateName), Data(), paper);
+    } catch (const documents::TemplateError&) {
         return {};
     }
 }

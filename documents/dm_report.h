@@ -8,6 +8,8 @@
 #include <QImage>
 #include <string>
 
+#include "documents/document_export.h"
+#include "documents/model/paper.h"
 #include "documents/model/report_tables.h"
 
 namespace tellary {
@@ -31,6 +33,11 @@ public:
 
     // Paints the template filled by one of the Fill operations; a null image when it cannot.
     QImage Paint(const std::string& templateName) const;
+    // The same for `paper`, with where its bands begin.
+    documents::TDrawnDocument Draw(const std::string& templateName, documents::TPaper paper) const;
+
+    // The paper the Build operations lay their document out for; the designed page unless set.
+    void SetPaper(documents::TPaper paper) { paper_ = paper; }
 
     // Writes to this path (PNG when it ends in ".png") instead of the temporary folder.
     void SetOutputPath(std::string path) { outputPath_ = std::move(path); }
@@ -42,6 +49,7 @@ private:
 
     std::string tempFolder_;
     std::string outputPath_;
+    documents::TPaper paper_ = documents::TPaper::Designed;
     bool lastExportOk_ = false;
 };
 

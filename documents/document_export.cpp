@@ -2,10 +2,13 @@
 
 #include <QSaveFile>
 #include <QString>
+#include <cmath>
 #include <exception>
 
 #include "documents/band_painter.h"
 #include "documents/log.h"
+#include "documents/model/roll_layout.h"
+#include "documents/roll_painter.h"
 
 namespace tellary::documents {
 
@@ -23,6 +26,48 @@ QImage PaintDocument(const TReportTemplate& report, const TReportData& data) {
         qCWarning(lcDocuments) << "painting a document failed:" << error.what();
         return {};
     }
+}
+
+namespace {
+
+std::vector<int> BandTops(const TLayout& layout, double pixelsPerUnit) {
+    std::vector<int> tops;
+    for (const TLaidBand& band : layout.bands) {
+        const int top = static_cast<int>(std::floor(band.top * pixelsPerUnit));
+        if (tops.empty() || top > tops.back()) tops.push_back(top);
+    }
+    return tops;
+}
+
+}  // namespace
+
+TLayout LayOutFor(const TReportTemplate& report, const TReportData& data, TPaper paper) {
+    if (IsRoll(paper)) {
+        const TRollPainter painter(paper);
+        return LayOutRoll(report, data, painter.WidthUnits(), painter.Metrics());
+    }
+    const TBandPainter painter;
+    return LayOut(report, data, painter.Measure());
+}
+
+TDrawnDocument DrawDocument(const TReportTemplate& report, const TReportData& data, TPaper paper) {
+    TDrawnDocument drawn;
+    try {
+        const TLayout layout = LayOutFor(report, data, paper);
+        if (IsRoll(paper)) {
+            const TRollPainter painter(paper);
+            drawn.image = painter.Paint(layout);
+            drawn.bandTops = BandTops(layout, painter.PixelsPerUnit());
+        } else {
+            const TBandPainter painter;
+            drawn.image = painter.Paint(layout);
+            drawn.bandTops = BandTops(layout, painter.PixelsPerUnit());
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (drawn.image.isNull()) return {};
+    return drawn;
 }
 
 bool SaveDocumentImage(const QImage& image, const std::string& path) {

@@ -84,22 +84,44 @@ std::optional<TDocumentKind> ReportKind(int reportType) {
 }
 
 QImage RenderDocument(const TDocumentSource& source, const TRenderOptions& options) {
+    return DrawDocument(source, options).image;
+}
+
+namespace {
+
+// The filled data of `source`, marked as a copy when the options ask for one.
+TReportData CopyData(const TdmReport& module, const TRenderOptions& options) {
+    TReportData data = module.Data();
+    data.copy = options.copy;
+    return data;
+}
+
+}  // namespace
+
+TDrawnDocument DrawDocument(const TDocumentSource& source, const TRenderOptions& options) {
     TdmReport module{std::string()};
     const std::string templateName = Fill(module, source);
-    if (!options.copy) return module.Paint(templateName);
-    TReportData data = module.Data();
-    data.copy = true;
+    if (!options.copy) return module.Draw(templateName, options.paper);
     try {
-        return PaintDocument(BuiltInTemplate(templateName), data);
+        return DrawDocument(BuiltInTemplate(templateName), CopyData(module, options),
+                            options.paper);
     } catch (const TemplateError&) {
         return {};
     }
 }
 
+TLayout LayOutDocument(const TDocumentSource& source, const TRenderOptions& options) {
+    TdmReport module{std::string()};
+    const std::string templateName = Fill(module, source);
+    return LayOutFor(BuiltInTemplate(templateName), CopyData(module, options), options.paper);
+}
+
 TRenderedDocument RenderDocumentFile(TDocumentSource source, const std::string& folder,
                                      const TRenderOptions& options) {
     TRenderedDocument rendered;
-    rendered.image = RenderDocument(source, options);
+    TDrawnDocument drawn = DrawDocument(source, options);
+    rendered.image = std::move(drawn.image);
+    rendered.bandTops = std::move(drawn.bandTops);
     rendered.source = std::move(source);
     rendered.options = options;
     if (rendered.image.isNull()) return rendered;

@@ -6,6 +6,10 @@
 #include <QImage>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "documents/document_export.h"
+#include "documents/model/paper.h"
 
 namespace tellary::documents {
 
@@ -37,6 +41,8 @@ struct TRenderOptions {
     // otherwise the same as the original, pixel for pixel.
     bool copy = false;
 
+    // The designed page (A4 printers, the journal) or a roll printer's strip, laid out for it.
+    TPaper paper = TPaper::Designed;
     bool operator==(const TRenderOptions&) const = default;
 };
 
@@ -48,12 +54,22 @@ std::optional<TDocumentKind> ReportKind(int reportType);
 // TemplateError for a damaged template; a null image when painting failed.
 QImage RenderDocument(const TDocumentSource& source, const TRenderOptions& options = {});
 
+// RenderDocument with the rows where the document's bands begin, so that printing can end a
+// page only between bands. Throws as RenderDocument does.
+TDrawnDocument DrawDocument(const TDocumentSource& source, const TRenderOptions& options = {});
+
+// The layout DrawDocument paints, for tests and tools that look inside the drawing. Throws as
+// RenderDocument does.
+TLayout LayOutDocument(const TDocumentSource& source, const TRenderOptions& options = {});
+
 // A drawn document and the bitmap file it was written to.
 struct TRenderedDocument {
     TDocumentSource source;
     TRenderOptions options;
     QImage image;
     std::string path;  // empty when the file could not be written
+    // Rows of the image where its bands begin (TDrawnDocument).
+    std::vector<int> bandTops;
 };
 
 // RenderDocument, then the bitmap written into `folder` as "yyyymmddhhnnss.bmp" (created when

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
@@ -16,6 +17,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "core/settings.h"
 #include "ui/dialog_layout.h"
@@ -31,6 +33,30 @@ namespace {
 constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 600;
 constexpr int kScrollBarWidth = 10;
+constexpr int kPaperWidthWidth = 88;
+
+// The papers in the order the list offers them, with their names in the settings.
+constexpr documents::TPaper kPapers[] = {documents::TPaper::Roll58, documents::TPaper::Roll80,
+                                         documents::TPaper::Designed};
+
+TText PaperText(documents::TPaper paper) {
+    switch (paper) {
+        case documents::TPaper::Roll58:
+            return TText::translate("TfmDocumentImage", "58 мм");
+        case documents::TPaper::Roll80:
+            return TText::translate("TfmDocumentImage", "80 мм");
+        case documents::TPaper::Designed:
+            break;
+    }
+    return TText::translate("TfmDocumentImage", "A4");
+}
+
+// The resolution a bitmap carries, to a tenth of a dot: 150 for the designed page, 203.2 for a
+// roll. A bitmap that carries none is taken as the designed page.
+double ImageDpi(const QImage& image) {
+    const double dpi = std::round(image.dotsPerMeterX() * 0.0254 * 10) / 10;
+    return dpi > 0 ? dpi : kDocumentDpi;
+}
 
 // The scroll bar floats over the document's right margin instead of taking a strip of the
 // width: the image keeps the whole client width however long the document is.
@@ -96,7 +122,19 @@ TfmDocumentImage::TfmDocumentImage(TSettings& settings, QWidget* parent)
     FcbPrinterId = new QComboBox(this);
     FcbPrinterId->setObjectName(QStringLiteral("cbPrinterId"));
     FcbPrinterId->setFixedHeight(32);
-    bottom->addWidget(FcbPrinterId);
+    FcbPaperWidth = new QComboBox(this);
+    FcbPaperWidth->setObjectName(QStringLiteral("cbPaperWidth"));
+    FcbPaperWidth->setFixedSize(kPaperWidthWidth, 32);
+    for (const documents::TPaper paper : kPapers)
+        FcbPaperWidth->addItem(QString(), QString::fromUtf8(documents::PaperName(paper).data()));
+    FcbPaperWidth->setCurrentIndex(static_cast<int>(
+        std::find(std::begin(kPapers), std::end(kPapers), FPaper) - std::begin(kPapers)));
+    auto* printerRow = new QHBoxLayout;
+    printerRow->setContentsMargins(0, 0, 0, 0);
+    printerRow->setSpacing(8);
+    printerRow->addWidget(FcbPrinterId, 1);
+    printerRow->addWidget(FcbPaperWidth);
+    bottom->addLayout(printerRow);
     FbtnPrintDocument = new QPushButton(this);
     FbtnPrintDocument->setObjectName(QStringLiteral("btnPrintDocument"));
     FbtnPrintDocument->setFixedHeight(40);
@@ -112,6 +150,8 @@ TfmDocumentImage::TfmDocumentImage(TSettings& settings, QWidget* parent)
 
     connect(FcbPrinterId, &QComboBox::currentIndexChanged, this,
             &TfmDocumentImage::cbPrinterIdChange);
+    connect(FcbPaperWidth, &QComboBox::currentIndexChanged, this,
+            &TfmDocumentImage::cbPaperWidthChange);
     connect(FbtnPrintDocument, &QPushButton::clicked, this, [this] { PrintDocument(); });
     connect(FbtnSavePdf, &QPushButton::clicked, this, &TfmDocumentImage::SaveAsPdf);
     retranslate();
@@ -122,6 +162,9 @@ bool TfmDocumentImage::LoadDocument(const QString& path) {
     if (path.isEmpty() || !image.load(path) || image.isNull()) return false;
     FDocument = std::move(image);
     FSource.reset();
+    FDrawings.clear();
+    FBandTops.clear();
+    FDocumentDpi = ImageDpi(FDocument);
     FImage->setPixmap(QPixmap::fromImage(FDocument));
     VertScrollBox1Resize();
     return true;
@@ -131,8 +174,15 @@ bool TfmDocumentImage::SetDocument(const documents::TRenderedDocument& document)
     if (document.image.isNull()) return false;
     FDocument = document.image;
     FSource = document.source;
+    FOptions = document.options;
+    FBandTops = document.bandTops;
+    FDocumentDpi = ImageDpi(FDocument);
+    FDrawings.clear();
+    FDrawings[document.options.paper] = {document.image, document.bandTops};
     FImage->setPixmap(QPixmap::fromImage(FDocument));
     VertScrollBox1Resize();
+    // The paper it was drawn for, until a printer asks for another.
+    if (!FPrintersLoaded) ChoosePaper(document.options.paper);
     return true;
 }
 
@@ -161,6 +211,9 @@ void TfmDocumentImage::retranslate() {
     FcbPrinterId->setPlaceholderText(
         TText::translate("TfmDocumentImage", "Выберите принтер чеков").toString());
     FbtnPrintDocument->setText(TText::translate("TfmDocumentImage", "Распечатать").toString());
+    for (int i = 0; i < FcbPaperWidth->count(); ++i)
+        FcbPaperWidth->setItemText(i, PaperText(kPapers[i]).toString());
+    FcbPaperWidth->setToolTip(TText::translate("TfmDocumentImage", "Ширина бумаги").toString());
     FbtnSavePdf->setText(TText::translate("TfmDocumentImage", "Сохранить PDF").toString());
 }
 
@@ -242,7 +295,117 @@ void TfmDocumentImage::FormShow() {
 }
 
 void TfmDocumentImage::cbPrinterIdChange() {
-    FbtnPrintDocument->setEnabled(FcbPrinterId->currentIndex() >= 0);
+    UpdatePrintButton();
+    if (FcbPrinterId->currentIndex() < 0) return;
+    const QString name = FcbPrinterId->currentText();
+    // Chosen again (the list is set up in two steps): what was asked is on its way or known.
+    if (name == FMediaPrinter && (FMediaPending || FMedia.known)) return;
+    const auto remembered = FSettings.PaperWidths.find(name.toStdString());
+    const std::optional<documents::TPaper> paper =
+        remembered == FSettings.PaperWidths.end() ? std::nullopt
+                                                  : documents::PaperFromName(remembered->second);
+    if (paper) ChoosePaper(*paper);
+    // The media is needed all the same: a roll prints on a page of the roll's width.
+    ReadMedia(name, !paper);
+}
+
+void TfmDocumentImage::UpdatePrintButton() {
+    FbtnPrintDocument->setEnabled(FcbPrinterId->currentIndex() >= 0 && !busy());
+}
+
+void TfmDocumentImage::ReadMedia(const QString& printer, bool choosePaper) {
+    const int request = ++FMediaRequest;
+    FMediaPrinter = printer;
+    FMedia = {};
+    FMediaPending = true;
+    UpdatePrintButton();
+    QPointer<TfmDocumentImage> self(this);
+    // The print server may be slow or far away: the window does not wait for it.
+    QThreadPool::globalInstance()->start([self, printer, request, choosePaper] {
+        TPrinterMedia media = ReadPrinterMedia(printer);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, media = std::move(media), request, choosePaper] {
+                if (!self || request != self->FMediaRequest) return;
+                self->FMedia = media;
+                self->FMediaPending = false;
+                if (choosePaper) self->ChoosePaper(PaperOfMedia(media));
+                self->UpdatePrintButton();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfmDocumentImage::ChoosePaper(documents::TPaper paper) {
+    const int index = static_cast<int>(std::find(std::begin(kPapers), std::end(kPapers), paper) -
+                                       std::begin(kPapers));
+    FChoosingPaper = true;
+    FcbPaperWidth->setCurrentIndex(index);
+    FChoosingPaper = false;
+    ShowPaper(paper);
+}
+
+void TfmDocumentImage::cbPaperWidthChange() {
+    const int index = FcbPaperWidth->currentIndex();
+    if (index < 0) return;
+    const documents::TPaper paper = kPapers[index];
+    if (FChoosingPaper) return;  // ChoosePaper shows it
+    // The user corrects what the queue said: that printer keeps this paper from now on.
+    if (FcbPrinterId->currentIndex() >= 0) {
+        FSettings.PaperWidths[FcbPrinterId->currentText().toStdString()] =
+            std::string(documents::PaperName(paper));
+        FSettings.SaveSettings();
+    }
+    ShowPaper(paper);
+}
+
+void TfmDocumentImage::ShowPaper(documents::TPaper paper) {
+    FPaper = paper;
+    if (!FSource) {
+        // A bitmap from a file has nothing to be drawn again from; it prints as it is.
+        UpdatePrintButton();
+        return;
+    }
+    if (const auto drawn = FDrawings.find(paper); drawn != FDrawings.end()) {
+        FDrawPending = false;
+        ShowDrawing(drawn->second);
+        UpdatePrintButton();
+        return;
+    }
+    FDrawPending = true;
+    UpdatePrintButton();
+    QPointer<TfmDocumentImage> self(this);
+    documents::TRenderOptions options = FOptions;
+    options.paper = paper;
+    QThreadPool::globalInstance()->start([self, source = *FSource, options, paper] {
+        documents::TDrawnDocument drawing;
+        try {
+            drawing = documents::DrawDocument(source, options);
+        } catch (const std::exception&) {
+            // It was drawn once from the same reply; should another paper fail, the bitmap
+            // shown prints scaled to that paper instead.
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, paper, drawing = std::move(drawing)] {
+                if (!self) return;
+                self->FDrawings[paper] = drawing;
+                if (self->FPaper != paper) return;  // another paper was chosen meanwhile
+                self->FDrawPending = false;
+                self->ShowDrawing(drawing);
+                self->UpdatePrintButton();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfmDocumentImage::ShowDrawing(const documents::TDrawnDocument& drawing) {
+    if (drawing.image.isNull()) return;
+    FDocument = drawing.image;
+    FBandTops = drawing.bandTops;
+    FDocumentDpi = ImageDpi(FDocument);
+    FImage->setPixmap(QPixmap::fromImage(FDocument));
+    VertScrollBox1Resize();
 }
 
 void TfmDocumentImage::ShowPrintError(const TText& text) {
@@ -263,14 +426,21 @@ bool TfmDocumentImage::PrintDocument() {
                            .arg(name));
         return false;
     }
+    if (busy()) return false;
     QPrinter printer(info, QPrinter::HighResolution);
+    const bool roll = documents::IsRoll(FPaper);
     // Qt keeps the page size it started with (A4 or Letter) when the printer lacks it, and the
     // spooler then shrinks that page onto the roll: ask for the printer's own paper instead.
-    if (info.defaultPageSize().isValid()) printer.setPageSize(info.defaultPageSize());
+    if (!roll && info.defaultPageSize().isValid()) printer.setPageSize(info.defaultPageSize());
     printer.setResolution(kPrintDpi);
     printer.setFullPage(false);
     printer.setDocName(windowTitle().isEmpty() ? QStringLiteral("Tellary") : windowTitle());
-    if (!PaintDocument(FDocument, printer)) {
+    const TPrintedDocument document{&FDocument, FDocumentDpi, FBandTops};
+    const bool printed =
+        roll ? PrintOnRoll(document, FMediaPrinter == name ? FMedia : ReadPrinterMedia(name),
+                           printer)
+             : PaintDocument(document, printer);
+    if (!printed) {
         ShowPrintError(
             TText::translate("TfmDocumentImage", "Не удалось отправить документ на принтер «%1».")
                 .arg(name));

@@ -3,14 +3,22 @@
 // choice of the system's printers and "Распечатать". The printer last used is remembered in the
 // settings and chosen again next time. Every page opens its documents through
 // ShowDocumentImage.
+//
+// Beside the printer, the paper it prints on ("58 мм", "80 мм", "A4"): what the user chose for
+// that printer before, else what its queue's media says. A document drawn from its source is
+// drawn again for that paper on a worker and shown as it will be printed; printing waits until
+// the drawing is there. A bitmap from a file prints as it is, scaled to the paper.
 
 #include <QDialog>
 #include <QImage>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "documents/document_render.h"
 #include "ui/tr_text.h"
+#include "viewer/printer_media.h"
 
 class QComboBox;
 class QLabel;
@@ -43,6 +51,13 @@ public:
     // "Ошибка" dialog when the printer is gone or refused the job) when nothing was printed.
     bool PrintDocument();
 
+    // The paper chosen; the document shown is drawn for it once `busy` is false.
+    documents::TPaper paper() const { return FPaper; }
+    // A drawing for the paper or the printer's media is still on its way from a worker.
+    bool busy() const { return FMediaPending || FDrawPending; }
+    // Rows of the shown bitmap where its bands begin; empty for a bitmap from a file.
+    const std::vector<int>& bandTops() const { return FBandTops; }
+
     // "Сохранить PDF": works out the document's name on a worker, then asks where to save it
     // (a file dialog proposing "<kind>_<shift>-<document>.pdf" in the documents folder) and
     // writes the PDF on a worker. `pdfSaved` tells the outcome.
@@ -62,6 +77,12 @@ private:
     void ShowPrintError(const TText& text);
     void askPdfPath(const QString& fileName, const QString& title);
     void writePdf(const QString& path, const QString& title);
+    void cbPaperWidthChange();
+    void ChoosePaper(documents::TPaper paper);
+    void ShowPaper(documents::TPaper paper);
+    void ShowDrawing(const documents::TDrawnDocument& drawing);
+    void ReadMedia(const QString& printer, bool choosePaper);
+    void UpdatePrintButton();
 
     TSettings& FSettings;
     QImage FDocument;
@@ -73,6 +94,22 @@ private:
     QPushButton* FbtnSavePdf = nullptr;
     bool FPrintersLoaded = false;
     bool FSavingPdf = false;
+
+    QComboBox* FcbPaperWidth = nullptr;
+    bool FChoosingPaper = false;  // the paper changes by the printer, not by the user
+    documents::TPaper FPaper = documents::TPaper::Designed;
+    // How the source was drawn; another paper changes only the paper.
+    documents::TRenderOptions FOptions;
+    std::vector<int> FBandTops;
+    double FDocumentDpi = 150;
+    // Drawings of the source by paper, so that going back to a paper costs nothing.
+    std::map<documents::TPaper, documents::TDrawnDocument> FDrawings;
+    bool FDrawPending = false;
+    // What the chosen printer's queue says about its paper; asked for on each choice.
+    TPrinterMedia FMedia;
+    QString FMediaPrinter;
+    bool FMediaPending = false;
+    int FMediaRequest = 0;
 };
 
 // Opens the bitmap at `path` in a new viewer over `owner` with `caption`, modal to the owner,

@@ -10,7 +10,7 @@
 namespace tellary::documents {
 namespace {
 
-using RowMap = std::map<std::string, std::size_t, std::less<>>;
+using RowMap = TRowMap;
 
 const TMemTable& DataSet(const TReportData& data, std::string_view name) {
     const auto it = data.dataSets.find(name);
@@ -162,13 +162,24 @@ std::string ExpandText(const std::string& text, const TNumberFormat& format,
     return out;
 }
 
+bool ConditionHolds(const TCondition& condition, const TReportData& data, const TRowMap& rows) {
+    return Holds(condition, data, rows);
+}
+
 TLayout LayOut(const TReportTemplate& report, const TReportData& data,
                const TTextMeasure& measure) {
+    return LayOutBands(report, data, [&](const TBand& band, const TRowMap& rows) {
+        return LayBand(band, data, rows, measure);
+    });
+}
+
+TLayout LayOutBands(const TReportTemplate& report, const TReportData& data,
+                    const TBandLayer& layBand) {
     TLayout layout;
     RowMap rows;
     auto place = [&](const TBand& band) {
         if (!Holds(band.printIf, data, rows)) return;
-        TLaidBand laid = LayBand(band, data, rows, measure);
+        TLaidBand laid = layBand(band, rows);
         laid.top = layout.height;
         layout.height += laid.height;
         layout.bands.push_back(std::move(laid));

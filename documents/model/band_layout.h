@@ -67,4 +67,20 @@ std::string FormatNumber(double value, const TNumberFormat& format);
 TLayout LayOut(const TReportTemplate& report, const TReportData& data,
                const TTextMeasure& measure = {});
 
+// The current row of each data set by name, while its bands are laid out.
+using TRowMap = std::map<std::string, std::size_t, std::less<>>;
+
+// Whether `condition` holds for the data and the current rows. Throws TemplateError for a
+// variable or field the document does not have.
+bool ConditionHolds(const TCondition& condition, const TReportData& data, const TRowMap& rows);
+
+// Lays out one band that prints; `top` is left to the caller.
+using TBandLayer = std::function<TLaidBand(const TBand& band, const TRowMap& rows)>;
+
+// The bands of the template in print order for the data, each laid out by `layBand` and put
+// under the one before: what LayOut does with its own band rule. Other papers lay their bands
+// out differently but print the same bands in the same order.
+TLayout LayOutBands(const TReportTemplate& report, const TReportData& data,
+                    const TBandLayer& layBand);
+
 }  // namespace tellary::documents

@@ -2,13 +2,15 @@
 // of the picture. Support staff reprint receipts and reports with it; tests and benchmarks
 // drive the renderer through it.
 //
-//   tellary-render receipt REPLY.json [--client-id BIN] [--ad TEXT] [-o OUT]
-//   tellary-render report REPLY.json [-o OUT]
-//   tellary-render deposit|withdrawal REPLY.json [-o OUT]
+//   tellary-render receipt REPLY.json [--client-id BIN] [--ad TEXT] [--paper P] [-o OUT]
+//   tellary-render report REPLY.json [--paper P] [-o OUT]
+//   tellary-render deposit|withdrawal REPLY.json [--paper P] [-o OUT]
 //
-// REPLY.json is a whole reply envelope or its response_data. OUT ending in ".png" is written as
-// PNG, anything else as BMP; without -o the picture goes to the temporary folder. Exit status:
-// 0 written, 1 the document could not be painted, 2 bad arguments or bad input.
+// REPLY.json is a whole reply envelope or its response_data. --paper 58 or 80 lays the document
+// out for a roll of that width at 203 dpi, A4 (the default) is the designed 150-dpi page. OUT
+// ending in ".png" is written as PNG, anything else as BMP; without -o the picture goes to the
+// temporary folder. Exit status: 0 written, 1 the document could not be painted, 2 bad
+// arguments or bad input.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include "core/folders.h"
 #include "core/json.h"
 #include "documents/dm_report.h"
+#include "documents/model/paper.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/proto_message.h"
 
@@ -38,8 +41,9 @@ public:
 };
 
 constexpr const char* kUsage =
-    "usage: tellary-render receipt REPLY.json [--client-id BIN] [--ad TEXT] [-o OUT] | "
-    "report REPLY.json [-o OUT] | deposit|withdrawal REPLY.json [-o OUT]";
+    "usage: tellary-render receipt REPLY.json [--client-id BIN] [--ad TEXT] [--paper 58|80|A4] "
+    "[-o OUT] | report REPLY.json [--paper 58|80|A4] [-o OUT] | deposit|withdrawal REPLY.json "
+    "[--paper 58|80|A4] [-o OUT]";
 
 struct Options {
     std::string kind;
@@ -47,6 +51,7 @@ struct Options {
     std::optional<std::string> clientId;
     std::string ad;
     std::string out;
+    documents::TPaper paper = documents::TPaper::Designed;
 };
 
 Options ParseArguments(const std::vector<std::string>& args) {
@@ -62,6 +67,10 @@ Options ParseArguments(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         if (a == "-o") {
             o.out = value;
+        } else if (a == "--paper") {
+            const auto paper = documents::PaperFromName(value);
+            if (!paper) throw BadInput("unknown paper \"" + value + "\"; " + kUsage);
+            o.paper = *paper;
         } else if (a == "--client-id" && o.kind == "receipt") {
             o.clientId = value;
         } else if (a == "--ad" && o.kind == "receipt") {
@@ -162,6 +171,7 @@ int main(int argc, char** argv) {
         }
         TdmReport report(folder);
         if (!options.out.empty()) report.SetOutputPath(options.out);
+        report.SetPaper(options.paper);
         const std::string path = Render(report, options);
         if (!report.LastExportSucceeded()) {
             std::fprintf(stderr, "tellary-render: the document could not be painted to %s\n",

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 
 #include "core/folders.h"
 #include "temp_folder.h"
@@ -171,6 +172,64 @@ TEST(Settings, savedFieldsReadBackAndThePinStaysInMemory) {
     EXPECT_EQ(r.AuthorizationToken, "secret");
     EXPECT_EQ(r.TrustedCertificate, "/home/u/core.pem");
     EXPECT_EQ(r.URL(), "https://касса.local:8443/");
+}
+
+// The paper of each printer came after the language: a file from before it reads and writes as
+// it did, a damaged entry loses only itself and a damaged member only the papers.
+TEST(Settings, paperWidthsRoundTripAndOlderFilesKeepWorking) {
+    using Papers = std::map<std::string, std::string>;
+    struct Case {
+        const char* what;
+        std::string file;
+        Papers papers;
+        std::string host = "h";
+    };
+    const std::string before = R"({"host":"h","Language":"kk")";
+    const Case cases[] = {
+        {"written before the member existed", before + "}", {}},
+        {"a paper for each printer",
+         before + R"(,"PaperWidths":{"Kitchen":"58","Bar":"80","Office":"A4"}})",
+         {{"Kitchen", "58"}, {"Bar", "80"}, {"Office", "A4"}}},
+        {"damaged entries are dropped one by one",
+         before + R"(,"PaperWidths":{"A":"57","B":80,"C":null,"":"58","D":"80"}})",
+         {{"D", "80"}}},
+        {"a member that is no object is dropped", before + R"(,"PaperWidths":["58"]})", {}},
+        {"the rest of the file is read all the same", before + R"(,"PaperWidths":"80"})", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        WriteFile(folder / "settings.config", c.file);
+        TSettings s(folder / "settings.config");
+        s.LoadSettings();
+        EXPECT_EQ(s.PaperWidths, c.papers);
+        EXPECT_EQ(s.Host, c.host);
+        EXPECT_EQ(s.Language, "kk");
+    }
+
+    // A file that never had a paper is written again exactly as before.
+    {
+        TempFolder folder;
+        TSettings first(folder / "settings.config");
+        first.LoadSettings();
+        TSettings again(folder / "settings.config");
+        again.LoadSettings();
+        again.SaveSettings();
+        EXPECT_EQ(ReadFile(folder / "settings.config"), kFirstStartFile);
+    }
+
+    TempFolder folder;
+    TSettings s(folder / "settings.config");
+    s.Language = "ru";
+    s.PaperWidths = {{"Чековый принтер", "58"}, {"HP LaserJet", "A4"}};
+    s.SaveSettings();
+    const std::string text = ReadFile(folder / "settings.config");
+    for (const char c : text) EXPECT_TRUE(c >= 0 && c < 127) << "not ASCII: " << int(c);
+    EXPECT_LT(text.find("\"Language\""), text.find("\"PaperWidths\"")) << "after Language";
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+    TSettings r(folder / "settings.config");
+    r.LoadSettings();
+    EXPECT_EQ(r.PaperWidths, s.PaperWidths);
 }
 
 // Places no process can write to, root included (so the test runs in CI, which runs as root):

@@ -53,6 +53,7 @@ TEST_F(RenderCli, GoodRepliesGiveAPicture) {
         const char* fixture;
         QStringList extra;
         const char* out;
+        int width = 0;  // checked when not 0
     };
     const Case cases[] = {
         {"receipt", "trade_operation_reply.json", {"--client-id", "850101300123"}, "r.png"},
@@ -63,6 +64,10 @@ TEST_F(RenderCli, GoodRepliesGiveAPicture) {
         {"report", "zx_report_operators_reply.json", {}, "o.png"},
         {"deposit", "money_placement_deposit_reply.json", {}, "d.png"},
         {"withdrawal", "money_placement_withdrawal_reply.json", {}, "w.bmp"},
+        // Laid out for a roll: its printable width in dots; A4 is the designed page.
+        {"receipt", "trade_operation_reply.json", {"--paper", "58"}, "r58.png", 384},
+        {"report", "zx_report_z_reply.json", {"--paper", "80"}, "z80.bmp", 576},
+        {"deposit", "money_placement_deposit_reply.json", {"--paper", "A4"}, "dA4.png", 563},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.fixture);
@@ -74,7 +79,11 @@ TEST_F(RenderCli, GoodRepliesGiveAPicture) {
         EXPECT_EQ(r.out.trimmed(), out);
         QImageReader reader(out);
         EXPECT_EQ(reader.format(), out.endsWith(".png") ? "png" : "bmp");
-        EXPECT_FALSE(reader.read().isNull());
+        const QImage image = reader.read();
+        EXPECT_FALSE(image.isNull());
+        if (c.width != 0) {
+            EXPECT_EQ(image.width(), c.width);
+        }
     }
 }
 
@@ -119,6 +128,7 @@ TEST_F(RenderCli, BadInputIsOneLineAndStatusTwo) {
         {{"deposit", wrongShape}, "body.sum.bills"},
         {{"deposit", badDate}, "tellary-render"},
         {{"report", badType, "--ad", "x"}, "--ad"},
+        {{"receipt", array, "--paper", "57"}, "paper"},
         {{"deposit", noBody, "-o"}, "-o"},
     };
     for (const auto& c : cases) {

@@ -129,4 +129,69 @@ std::string DecodeQr(const QImage& image) {
     return std::string(result.bytes().begin(), result.bytes().end());
 }
 
+std::vector<QSizeF> PdfPageSizes(const QString& pdf) {
+    std::vector<QSizeF> sizes;
+    const QString info =
+        Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("100000"), pdf});
+    const QRegularExpression page(
+        QStringLiteral("^Page\\s+\\d+\\s+size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+        QRegularExpression::MultilineOption);
+    for (auto it = page.globalMatch(info); it.hasNext();) {
+        const auto match = it.next();
+        sizes.emplace_back(match.captured(1).toDouble(), match.captured(2).toDouble());
+    }
+    return sizes;
+}
+
+std::vector<int> LastJobFinishings(const QString& queue) {
+    std::vector<int> values;
+    cups_job_t* jobs = nullptr;
+    const QByteArray name = queue.toUtf8();
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0, CUPS_WHICHJOBS_ALL);
+    int last = 0;
+    for (int i = 0; i < count; ++i) last = std::max(last, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    if (last == 0) return values;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(last);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "finishings");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (response == nullptr) return values;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "finishings", IPP_TAG_ENUM))
+        for (int i = 0; i < ippGetCount(a); ++i) values.push_back(ippGetInteger(a, i));
+    ippDelete(response);
+    return values;
+}
+
+bool CanReadText(QString* why) {
+    const QString languages = Run(QStringLiteral("tesseract"), {QStringLiteral("--list-langs")});
+    for (const char* language : {"rus", "kaz"}) {
+        if (!languages.split(u'\n').contains(QString::fromUtf8(language))) {
+            *why = QStringLiteral(
+                       "tesseract with its %1 language data is not installed "
+                       "(scripts/bootstrap installs it)")
+                       .arg(QString::fromUtf8(language));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ReadText(const QImage& image) {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.png"));
+    // Tesseract reads best with letters of 20 pixels and more; the 203-dpi raster gives 12. It
+    // is enlarged smoothly, which adds nothing the raster does not hold.
+    if (!image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(page))
+        return {};
+    // One block of text, top to bottom, as a customer reads a strip.
+    return Run(QStringLiteral("tesseract"),
+               {page, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("rus+kaz"),
+                QStringLiteral("--psm"), QStringLiteral("6")});
+}
+
 }  // namespace tellary::test

@@ -3,6 +3,7 @@
 // end as the scheduler reports it, and the PDF the queue wrote, read with poppler's tools.
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <vector>
 
@@ -36,5 +37,16 @@ std::vector<QImage> RenderPdf(const QString& pdf, int dpi);
 
 // The text of the first QR code found in `image`, empty when there is none.
 std::string DecodeQr(const QImage& image);
+
+// Each page's size in points ("pdfinfo").
+std::vector<QSizeF> PdfPageSizes(const QString& pdf);
+
+// The "finishings" the scheduler holds for the last job on `queue` (3, none, when not asked).
+std::vector<int> LastJobFinishings(const QString& queue);
+
+// Whether tesseract can read Russian and Kazakh here; when not, `why` says what is missing.
+bool CanReadText(QString* why);
+// The text tesseract reads in `image` (Russian and Kazakh, one block), as it reads it.
+QString ReadText(const QImage& image);
 
 }  // namespace tellary::test

@@ -1,8 +1,11 @@
 // Real printing: the viewer prints through Qt's print support on queues of a private CUPS
 // scheduler (with_private_cups.sh) that write PDF, and the PDF is read back with poppler. A
-// receipt keeps its designed width or shrinks to a roll's printable width, its QR code still
-// scans from the printed page, a long Z report runs over several pages without losing or
-// repeating a row, and the printer used is chosen again by the next viewer.
+// receipt bitmap keeps its designed width or shrinks to a roll's printable width, its QR code
+// still scans from the printed page, a long Z report runs over several pages without losing or
+// repeating a row, and the printer used is chosen again by the next viewer. A document drawn
+// from its reply is drawn again for the printer's roll and prints as one strip of its own
+// length, cut after the job, that a customer (and tesseract) reads; a roll without pages of any
+// length gets its longest page, broken between bands.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +17,19 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
 
 #include "core/settings.h"
 #include "documents/dm_report.h"
+#include "documents/document_render.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/proto_message.h"
 #include "printed_output.h"
 #include "shift/shift_page_fixture.h"
+#include "support/required_fonts.h"
+#include "tests/documents/document_sources.h"
 #include "ui/ui_test_support.h"
 #include "viewer/document_image.h"
 
@@ -40,6 +49,13 @@ struct Queue {
 constexpr Queue kA4{"tellary-a4", 12, 12, 583.28 - 12};
 constexpr Queue kRoll80{"tellary-roll80", 11.34, 0, 215.43 - 11.34};
 constexpr Queue kRoll58{"tellary-roll58", 14.17, 0, 150.24 - 14.17};
+constexpr Queue kRoll58Paged{"tellary-roll58-paged", 14.17, 0, 150.24 - 14.17};
+constexpr double kRoll80WidthPt = 226.77;
+constexpr double kRoll58WidthPt = 164.41;
+constexpr double kRollDpi = 203.2;
+constexpr int kTrimAfterJob = 63;          // IPP finishings
+constexpr double kRollMaxLengthPt = 9000;  // the longest page the roll queues' drivers take
+constexpr int kEndOfStripRows = 2400;      // 300 mm at 203 dpi
 
 class PrintingTest : public ::testing::Test {
 protected:
@@ -92,6 +108,22 @@ protected:
         EXPECT_NE(viewer, nullptr);
         return viewer;
     }
+    // A document drawn from its reply, as the pages open it: the viewer can draw it again.
+    TfmDocumentImage* OpenDrawn(const documents::TDocumentSource& source) {
+        const documents::TRenderedDocument rendered =
+            documents::RenderDocumentFile(source, documents.path().toStdString());
+        EXPECT_TRUE(ShowDocument(&owner, settings, QStringLiteral("Документ"), rendered));
+        TfmDocumentImage* viewer = owner.findChild<TfmDocumentImage*>();
+        EXPECT_NE(viewer, nullptr);
+        return viewer;
+    }
+    // Chooses `queue` as a user would and waits until the viewer knows its paper and has drawn
+    // the document for it.
+    static void ChoosePrinter(TfmDocumentImage* viewer, const QString& queue) {
+        auto* printers = viewer->findChild<QComboBox*>(QStringLiteral("cbPrinterId"));
+        printers->setCurrentIndex(printers->findText(queue));
+        EXPECT_TRUE(test::WaitUntil([&] { return !viewer->busy(); }, 60000));
+    }
     static void CloseViewer(TfmDocumentImage* viewer) {
         QPointer<TfmDocumentImage> guard(viewer);
         viewer->close();
@@ -102,8 +134,7 @@ protected:
     // scheduler has finished the job; returns the PDF the queue wrote.
     QString PrintFrom(TfmDocumentImage* viewer, const QString& queue) {
         const int before = test::JobCount(queue);
-        auto* printers = viewer->findChild<QComboBox*>(QStringLiteral("cbPrinterId"));
-        printers->setCurrentIndex(printers->findText(queue));
+        ChoosePrinter(viewer, queue);
         auto* print = viewer->findChild<QPushButton*>(QStringLiteral("btnPrintDocument"));
         EXPECT_TRUE(print->isEnabled());
         test::Click(print);
@@ -169,6 +200,7 @@ TEST_F(PrintingTest, theListShowsTheQueuesAndFollowsTheRememberedPrinter) {
         SCOPED_TRACE(c.remembered);
         settings.PrinterName = c.remembered;
         TfmDocumentImage* viewer = OpenViewer(receipt, QStringLiteral("Чек"));
+        EXPECT_TRUE(test::WaitUntil([&] { return !viewer->busy(); }, 60000));
         auto* printers = viewer->findChild<QComboBox*>(QStringLiteral("cbPrinterId"));
         EXPECT_EQ(printers->count(), installed.size());
         EXPECT_EQ(printers->currentIndex() >= 0, c.selected);
@@ -224,36 +256,53 @@ TEST_F(PrintingTest, aReceiptPrintsAtItsDesignedWidthOrTheRollsAndItsQrCodeScans
     }
 }
 
-TEST_F(PrintingTest, onA4EveryRowIsPrintedOnceAtItsDesignedSizeFromTheTopLeft) {
+TEST_F(PrintingTest, onA4EveryRowIsPrintedOnceAtItsDesignedSizeAtTheTopCentre) {
     struct Case {
         const char* what;
         QString path;
+        std::optional<documents::TDocumentSource> source;
         int pages;
     };
     // The receipt is a little longer than the A4 printable height, the report several times.
     const Case cases[] = {
-        {"receipt", RenderReceipt(), 2},
-        {"Z report with many sections", RenderLongZReport(8), 4},
+        {"receipt from its file: a page ends after any row", RenderReceipt(), std::nullopt, 2},
+        {"Z report drawn from its reply: a page ends where a band begins",
+         {},
+         test::LongZReport(8),
+         4},
     };
+    const double fullPage = 817.89 / 72 * 150;  // the printable height in rows at 150 dpi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QImage bitmap = QImage(c.path).convertToFormat(QImage::Format_Grayscale8);
-        ASSERT_FALSE(bitmap.isNull());
-        TfmDocumentImage* viewer = OpenViewer(c.path, QStringLiteral("Документ"));
+        TfmDocumentImage* viewer =
+            c.source ? OpenDrawn(*c.source) : OpenViewer(c.path, QStringLiteral("Документ"));
         const QString pdf = PrintFrom(viewer, QString::fromUtf8(kA4.name));
+        EXPECT_EQ(viewer->paper(), documents::TPaper::Designed);
+        const QImage bitmap = viewer->document().convertToFormat(QImage::Format_Grayscale8);
+        const std::vector<int> bands = viewer->bandTops();
+        EXPECT_EQ(bands.empty(), !c.source);
         CloseViewer(viewer);
 
         const std::vector<test::PdfImage> slices = test::PdfImages(pdf);
         EXPECT_GE(test::PdfPageCount(pdf), c.pages);
         ASSERT_EQ(static_cast<int>(slices.size()), test::PdfPageCount(pdf))
             << "one slice of the document per page";
+        int top = 0;
         for (std::size_t i = 0; i < slices.size(); ++i) {
             EXPECT_EQ(slices[i].page, static_cast<int>(i) + 1);
             EXPECT_NEAR(slices[i].xPpi, 150, 1) << "printed at the designed size";
-            // A full page holds the printable height (817.89 pt) in whole rows at 150 dpi.
             if (i + 1 < slices.size()) {
-                EXPECT_NEAR(slices[i].height, 817.89 / 72 * 150, 1.5);
+                if (bands.empty()) {
+                    EXPECT_NEAR(slices[i].height, fullPage, 1.5) << "a full page of rows";
+                } else {
+                    EXPECT_LE(slices[i].height, fullPage + 1);
+                }
             }
+            if (i > 0 && !bands.empty()) {
+                EXPECT_NE(std::find(bands.begin(), bands.end(), top), bands.end())
+                    << "page " << i + 1 << " starts inside a band, at row " << top;
+            }
+            top += slices[i].height;
         }
         // Put back together, the printed slices are the bitmap again: a row lost or printed
         // twice at a page break would shift everything under it.
@@ -261,16 +310,211 @@ TEST_F(PrintingTest, onA4EveryRowIsPrintedOnceAtItsDesignedSizeFromTheTopLeft) {
         ASSERT_EQ(printed.size(), bitmap.size());
         EXPECT_LE(LargestPixelDifference(printed, bitmap), 2);
 
-        // The first page shows the document from the printable area's top-left corner.
+        // The first page shows the document at the top of the printable area, centred.
         const std::vector<QImage> pages = test::RenderPdf(pdf, 150);
         ASSERT_FALSE(pages.empty());
-        const QPoint margin(qRound(kA4.leftPt / 72 * 150), qRound(kA4.topPt / 72 * 150));
+        const double centring = (kA4.printableWidthPt / 72 * 150 - bitmap.width()) / 2;
+        const QPoint margin(qRound(kA4.leftPt / 72 * 150 + centring), qRound(kA4.topPt / 72 * 150));
         const QPoint printedInk = InkBounds(pages.front()).topLeft();
         const QPoint designedInk = InkBounds(bitmap).topLeft() + margin;
         EXPECT_LE((printedInk - designedInk).manhattanLength(), 2)
             << printedInk.x() << "," << printedInk.y() << " instead of " << designedInk.x() << ","
             << designedInk.y();
     }
+}
+
+struct RollCase {
+    const char* what;
+    Queue queue;
+    double mediaWidthPt;
+    documents::TPaper paper;
+    documents::TDocumentSource source;
+    std::string qr;  // what the document's QR code holds, empty when it has none
+};
+
+std::string QrOf(const documents::TDocumentSource& receipt) {
+    return json::Find(*json::Find(json::Parse(receipt.reply), "response_data"), "qr_code")
+        ->get<std::string>();
+}
+
+std::vector<RollCase> RollCases() {
+    const documents::TDocumentSource receipt = test::LongReceipt(40);
+    const documents::TDocumentSource z = test::LongZReport(32);
+    const documents::TDocumentSource deposit = test::FixtureSource(
+        documents::TDocumentKind::Deposit, "money_placement_deposit_reply.json");
+    std::vector<RollCase> cases;
+    for (const auto& [queue, width, paper] :
+         {std::tuple{kRoll58, kRoll58WidthPt, documents::TPaper::Roll58},
+          std::tuple{kRoll80, kRoll80WidthPt, documents::TPaper::Roll80}}) {
+        cases.push_back({"receipt of 40 positions", queue, width, paper, receipt, QrOf(receipt)});
+        cases.push_back({"Z report of 32 sections", queue, width, paper, z, {}});
+        cases.push_back({"deposit slip", queue, width, paper, deposit, {}});
+    }
+    return cases;
+}
+
+// The strip: one page as wide as the roll and as long as the document drawn for it, the bitmap
+// printed dot for dot inside the printable width, the cut asked for after the job. A document
+// longer than the longest page the driver takes (a Z report of 32 sections on 58 mm) prints on
+// pages of that length instead, each ending where a band begins.
+TEST_F(PrintingTest, onARollADocumentPrintsAsOneStripOfItsOwnLength) {
+    for (const RollCase& c : RollCases()) {
+        SCOPED_TRACE(std::string(c.queue.name) + ": " + c.what);
+        TfmDocumentImage* viewer = OpenDrawn(c.source);
+        const QString pdf = PrintFrom(viewer, QString::fromUtf8(c.queue.name));
+        EXPECT_EQ(viewer->paper(), c.paper) << "the paper the queue's media says";
+        const QImage drawn = viewer->document().convertToFormat(QImage::Format_Grayscale8);
+        const std::vector<int> bands = viewer->bandTops();
+        CloseViewer(viewer);
+        EXPECT_EQ(drawn.width(), documents::RollDots(c.paper));
+
+        const std::vector<QSizeF> sizes = test::PdfPageSizes(pdf);
+        const double lengthPt = drawn.height() / kRollDpi * 72;
+        ASSERT_FALSE(sizes.empty());
+        if (lengthPt + 2 < kRollMaxLengthPt) {
+            ASSERT_EQ(sizes.size(), 1u) << "one strip, no page breaks";
+            EXPECT_GE(sizes[0].height(), lengthPt - 0.5);
+            EXPECT_LE(sizes[0].height(), lengthPt + 3) << "no paper wasted after the document";
+        } else {
+            EXPECT_GE(sizes.size(), 2u);
+            for (const QSizeF& size : sizes) {
+                EXPECT_NEAR(size.height(), kRollMaxLengthPt, 1) << "the longest page it takes";
+            }
+        }
+        for (const QSizeF& size : sizes) EXPECT_NEAR(size.width(), c.mediaWidthPt, 0.5);
+        const std::vector<test::PdfImage> images = test::PdfImages(pdf);
+        ASSERT_EQ(images.size(), sizes.size()) << "one slice of the document per page";
+        int top = 0;
+        for (const test::PdfImage& image : images) {
+            EXPECT_EQ(image.width, drawn.width());
+            EXPECT_NEAR(image.xPpi, kRollDpi, 1) << "dot for dot";
+            if (top > 0) {
+                EXPECT_NE(std::find(bands.begin(), bands.end(), top), bands.end())
+                    << "a page starts inside a band, at row " << top;
+            }
+            top += image.height;
+        }
+        EXPECT_EQ(top, drawn.height());
+        EXPECT_EQ(test::LastJobFinishings(QString::fromUtf8(c.queue.name)),
+                  std::vector<int>{kTrimAfterJob})
+            << "cut after the job";
+
+        const std::vector<QImage> pages = test::RenderPdf(pdf, 203);
+        ASSERT_EQ(pages.size(), sizes.size());
+        const QRect ink = InkBounds(pages[0]);
+        EXPECT_GE(ink.left(), c.queue.leftPt / 72 * 203 - 1) << "inside the printable width";
+        EXPECT_LE(ink.right(), (c.queue.leftPt + c.queue.printableWidthPt) / 72 * 203 + 1);
+        if (!c.qr.empty()) {
+            EXPECT_EQ(test::DecodeQr(pages.back()), c.qr) << "the QR code scans at 203 dpi";
+        }
+    }
+}
+
+// What a customer reads off the strip, read by tesseract from a 203-dpi raster of the printed
+// page: the receipt's total and fiscal sign, the slip's sum.
+TEST_F(PrintingTest, aStripReadsBackAsTheCustomerReadsIt) {
+    QString why;
+    if (!test::CanReadText(&why)) {
+        if (test::RunningInCi()) FAIL() << why.toStdString();
+        GTEST_SKIP() << why.toStdString();
+    }
+    for (const RollCase& c : RollCases()) {
+        std::vector<std::string> expected;
+        if (!c.qr.empty()) expected = {test::kLongReceiptTotal, test::kFiscalSign};
+        if (c.source.kind == documents::TDocumentKind::Deposit) expected = {"10000.00"};
+        if (expected.empty()) continue;
+        SCOPED_TRACE(std::string(c.queue.name) + ": " + c.what);
+        TfmDocumentImage* viewer = OpenDrawn(c.source);
+        const QString pdf = PrintFrom(viewer, QString::fromUtf8(c.queue.name));
+        CloseViewer(viewer);
+        const std::vector<QImage> pages = test::RenderPdf(pdf, 203);
+        ASSERT_EQ(pages.size(), 1u);
+        // The amounts and the footer, the end of the strip a customer checks (reading forty
+        // positions as well would only make the test slow).
+        const int rows = std::min(pages[0].height(), kEndOfStripRows);
+        const QString text =
+            test::ReadText(pages[0].copy(0, pages[0].height() - rows, pages[0].width(), rows));
+        for (const std::string& wanted : expected) {
+            EXPECT_TRUE(text.contains(QString::fromStdString(wanted))) << wanted << " in:\n"
+                                                                       << text.toStdString();
+        }
+    }
+}
+
+// A roll printer that takes no page of any length gets its longest page of the roll's width;
+// a page ends only where a band begins, and no cut is asked of a printer without a cutter.
+TEST_F(PrintingTest, aRollWithFixedLengthsGetsItsLongestPageBrokenBetweenBands) {
+    TfmDocumentImage* viewer = OpenDrawn(test::LongZReport(32));
+    const QString pdf = PrintFrom(viewer, QString::fromUtf8(kRoll58Paged.name));
+    EXPECT_EQ(viewer->paper(), documents::TPaper::Roll58);
+    const QImage drawn = viewer->document().convertToFormat(QImage::Format_Grayscale8);
+    const std::vector<int> bands = viewer->bandTops();
+    CloseViewer(viewer);
+
+    const std::vector<QSizeF> sizes = test::PdfPageSizes(pdf);
+    ASSERT_GE(sizes.size(), 2u) << "the report is longer than 500 mm";
+    for (const QSizeF& size : sizes) {
+        EXPECT_NEAR(size.width(), kRoll58WidthPt, 0.5);
+        EXPECT_NEAR(size.height(), 1417.32, 0.5) << "the longest page it offers";
+    }
+    const std::vector<test::PdfImage> slices = test::PdfImages(pdf);
+    ASSERT_EQ(slices.size(), sizes.size());
+    int top = 0;
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        EXPECT_NEAR(slices[i].xPpi, kRollDpi, 1);
+        if (i > 0) {
+            EXPECT_NE(std::find(bands.begin(), bands.end(), top), bands.end())
+                << "page " << i + 1 << " starts inside a band, at row " << top;
+        }
+        top += slices[i].height;
+    }
+    const QImage printed = StackImages(test::ExtractPdfImages(pdf));
+    ASSERT_EQ(printed.size(), drawn.size());
+    EXPECT_LE(LargestPixelDifference(printed, drawn), 2);
+    for (const int finishing : test::LastJobFinishings(QString::fromUtf8(kRoll58Paged.name)))
+        EXPECT_NE(finishing, kTrimAfterJob);
+}
+
+// The user corrects the paper a queue says: that printer keeps it, in the settings file too, and
+// the next viewer draws for it; other printers keep the paper of their media.
+TEST_F(PrintingTest, aPaperChosenForAPrinterIsKeptForIt) {
+    const documents::TDocumentSource receipt = test::LongReceipt(3);
+    TfmDocumentImage* viewer = OpenDrawn(receipt);
+    ChoosePrinter(viewer, QString::fromUtf8(kRoll58.name));
+    EXPECT_EQ(viewer->paper(), documents::TPaper::Roll58);
+    EXPECT_EQ(viewer->document().width(), 384);
+    auto* paper = viewer->findChild<QComboBox*>(QStringLiteral("cbPaperWidth"));
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->currentText(), QStringLiteral("58 мм"));
+    paper->setCurrentIndex(paper->findText(QStringLiteral("80 мм")));
+    EXPECT_TRUE(test::WaitUntil([&] { return !viewer->busy(); }, 60000));
+    EXPECT_EQ(viewer->document().width(), 576) << "drawn again for the paper chosen";
+    EXPECT_EQ(settings.PaperWidths.at(kRoll58.name), "80");
+    CloseViewer(viewer);
+
+    TSettings later = files.ReadBack();
+    EXPECT_EQ(later.PaperWidths, (std::map<std::string, std::string>{{kRoll58.name, "80"}}));
+    const documents::TRenderedDocument rendered =
+        documents::RenderDocumentFile(receipt, documents.path().toStdString());
+    ASSERT_TRUE(ShowDocument(&owner, later, QStringLiteral("Чек"), rendered));
+    viewer = owner.findChild<TfmDocumentImage*>();
+    const struct {
+        const char* queue;
+        documents::TPaper paper;
+        int width;
+    } cases[] = {
+        {kRoll58.name, documents::TPaper::Roll80, 576},
+        {kA4.name, documents::TPaper::Designed, rendered.image.width()},
+        {kRoll58Paged.name, documents::TPaper::Roll58, 384},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        ChoosePrinter(viewer, QString::fromUtf8(c.queue));
+        EXPECT_EQ(viewer->paper(), c.paper);
+        EXPECT_EQ(viewer->document().width(), c.width);
+    }
+    EXPECT_EQ(later.PaperWidths.size(), 1u) << "nothing remembered that the user did not choose";
+    CloseViewer(viewer);
 }
 
 TEST_F(PrintingTest, theNextViewerChoosesThePrinterUsedLast) {
@@ -284,6 +528,7 @@ TEST_F(PrintingTest, theNextViewerChoosesThePrinterUsedLast) {
     TfmDocumentImage* viewer = owner.findChild<TfmDocumentImage*>();
     auto* printers = viewer->findChild<QComboBox*>(QStringLiteral("cbPrinterId"));
     EXPECT_EQ(printers->currentText(), QString::fromUtf8(kRoll58.name));
+    EXPECT_TRUE(test::WaitUntil([&] { return !viewer->busy(); }, 60000));
     EXPECT_TRUE(viewer->findChild<QPushButton*>(QStringLiteral("btnPrintDocument"))->isEnabled());
     CloseViewer(viewer);
 }
@@ -291,8 +536,7 @@ TEST_F(PrintingTest, theNextViewerChoosesThePrinterUsedLast) {
 TEST_F(PrintingTest, aPrinterRemovedWhileTheViewerIsOpenPrintsNothingElsewhere) {
     settings.PrinterName = "tellary-a4";
     TfmDocumentImage* viewer = OpenViewer(RenderReceipt(), QStringLiteral("Чек"));
-    auto* printers = viewer->findChild<QComboBox*>(QStringLiteral("cbPrinterId"));
-    printers->setCurrentIndex(printers->findText(QStringLiteral("tellary-spare")));
+    ChoosePrinter(viewer, QStringLiteral("tellary-spare"));
     ASSERT_EQ(QProcess::execute(QStringLiteral("lpadmin"),
                                 {QStringLiteral("-x"), QStringLiteral("tellary-spare")}),
               0);

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Runs a command beside a private CUPS scheduler: its own folder, port and socket, four PDF
-# queues whose jobs land in files, and CUPS_SERVER pointing every CUPS client of the command
-# (Qt's print support included) at it. Nothing of the machine's own CUPS is read or touched, so
-# runs of this script in parallel cannot meet.
+# Runs a command beside a private CUPS scheduler: its own folder, port and socket, PDF queues
+# whose jobs land in files, and CUPS_SERVER pointing every CUPS client of the command (Qt's print
+# support included) at it. Nothing of the machine's own CUPS is read or touched, so runs of this
+# script in parallel cannot meet.
+#
+# Two sheet queues (A4) and three roll queues: 80 and 58 mm rolls whose driver takes a page of
+# any length and cuts after a job, as thermal printers' drivers do, and a 58 mm roll that offers
+# only two fixed lengths and no cutter.
 #
 #   with_private_cups.sh COMMAND [ARGS...]
 #
@@ -116,18 +120,77 @@ if [ $started -ne 1 ]; then
     exit 1
 fi
 
-# name, page keyword, width and length, imageable area (left bottom right top), all in points.
+# Sheet queues: name, page keyword, width and length, imageable area (left bottom right top),
+# all in points.
 queues=(
     "tellary-a4 A4 595.28 841.89 12 12 583.28 829.89"
-    "tellary-roll80 X80MMY297MM 226.77 841.89 11.34 0 215.43 841.89"
-    "tellary-roll58 X58MMY210MM 164.41 595.28 14.17 0 150.24 595.28"
     "tellary-spare A4 595.28 841.89 12 12 583.28 829.89"
 )
 for queue in "${queues[@]}"; do
     read -r name size width length left bottom right top <<<"$queue"
     sed -e "s/@SIZE@/$size/g" -e "s/@WIDTH@/$width/g" -e "s/@LENGTH@/$length/g" \
         -e "s/@AREA@/$left $bottom $right $top/g" "$here/pdf_printer.ppd.in" >"$dir/ppd/$name.ppd"
-    if ! lpadmin -p "$name" -E -v "file://$dir/out/$name.pdf" -P "$dir/ppd/$name.ppd" 2>"$dir/log/lpadmin.err"; then
+done
+
+# A roll printer's PPD: the media's width and the printable strip's left and right edges, its
+# page sizes as KEYWORD:LENGTH (points; the first is the default), and "custom" and "cut" when it
+# takes a page of any length (up to 9000 points, 3.2 m) and cuts after a job.
+roll_ppd() {
+    local width=$1 left=$2 right=$3 sizes=$4 features=$5 first
+    first=${sizes%%:*}
+    sed -e '/^\*OpenUI \*PageSize/,$d' -e "s/@SIZE@/roll/g" "$here/pdf_printer.ppd.in"
+    local options=(PageSize PageRegion)
+    for option in "${options[@]}"; do
+        echo "*OpenUI *$option: PickOne"
+        echo "*OrderDependency: 10 AnySetup *$option"
+        echo "*Default$option: $first"
+        for entry in ${sizes//,/ }; do
+            echo "*$option ${entry%%:*}/${entry%%:*}: \"<</PageSize[$width ${entry##*:}]/ImagingBBox null>>setpagedevice\""
+        done
+        echo "*CloseUI: *$option"
+    done
+    echo "*DefaultImageableArea: $first"
+    echo "*DefaultPaperDimension: $first"
+    for entry in ${sizes//,/ }; do
+        echo "*ImageableArea ${entry%%:*}/${entry%%:*}: \"$left 0 $right ${entry##*:}\""
+        echo "*PaperDimension ${entry%%:*}/${entry%%:*}: \"$width ${entry##*:}\""
+    done
+    if [[ $features == *custom* ]]; then
+        cat <<PPD
+*VariablePaperSize: True
+*MaxMediaWidth: "$width"
+*MaxMediaHeight: "9000"
+*HWMargins: $left 0 $(awk "BEGIN { print $width - $right }") 0
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 36 $width
+*ParamCustomPageSize Height: 2 points 36 9000
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
+PPD
+    fi
+    if [[ $features == *cut* ]]; then
+        cat <<'PPD'
+*OpenUI *CutMedia/Cut: PickOne
+*OrderDependency: 20 AnySetup *CutMedia
+*DefaultCutMedia: None
+*CutMedia None/Never: "<</CutMedia 0>>setpagedevice"
+*CutMedia EndOfJob/After the job: "<</CutMedia 2>>setpagedevice"
+*CloseUI: *CutMedia
+*cupsIPPFinishings 3/none: "*CutMedia None"
+*cupsIPPFinishings 63/trim-after-job: "*CutMedia EndOfJob"
+PPD
+    fi
+    sed -n '/^\*OpenUI \*Resolution/,$p' "$here/pdf_printer.ppd.in"
+}
+roll_ppd 226.77 11.34 215.43 X80MMY297MM:841.89 "custom cut" >"$dir/ppd/tellary-roll80.ppd"
+roll_ppd 164.41 14.17 150.24 X58MMY210MM:595.28 "custom cut" >"$dir/ppd/tellary-roll58.ppd"
+roll_ppd 164.41 14.17 150.24 X58MMY210MM:595.28,X58MMY500MM:1417.32 "" \
+    >"$dir/ppd/tellary-roll58-paged.ppd"
+
+for ppd in "$dir"/ppd/*.ppd; do
+    name=$(basename "$ppd" .ppd)
+    if ! lpadmin -p "$name" -E -v "file://$dir/out/$name.pdf" -P "$ppd" 2>"$dir/log/lpadmin.err"; then
         grep -v "deprecated" "$dir/log/lpadmin.err" >&2
         echo "could not create the queue $name" >&2
         exit 1

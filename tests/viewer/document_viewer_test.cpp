@@ -1,5 +1,6 @@
 // The viewer window: the printer prompt, the image that follows the scroll box's width with the
-// bitmap's proportions, and the one way of opening a document that refuses an unreadable file.
+// bitmap's proportions, the paper that draws a document again, and the one way of opening a
+// document that refuses an unreadable file.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "core/settings.h"
+#include "tests/documents/document_sources.h"
 #include "ui/dialog_layout.h"
 #include "ui/ui_test_support.h"
 #include "viewer/document_image.h"
@@ -81,6 +83,52 @@ TEST_F(DocumentViewerTest, imageTakesTheScrollBoxWidthWithTheBitmapsProportions)
         EXPECT_EQ(Find<QWidget>(&viewer, "VertScrollBox1Bar")->isVisible(),
                   c.shown.height() > box->viewport()->height());
     }
+}
+
+// Without a printer the paper can still be chosen: a document drawn from its reply is drawn
+// again for it on a worker and shown, going back shows the first drawing again, and nothing is
+// remembered for no printer. A bitmap from a file has nothing to be drawn from and stays.
+TEST_F(DocumentViewerTest, thePaperDrawsADocumentAgainFromItsReply) {
+    const documents::TRenderedDocument rendered = documents::RenderDocumentFile(
+        test::FixtureSource(documents::TDocumentKind::Receipt, "trade_operation_reply.json"),
+        files.dir.path().toStdString());
+    ASSERT_FALSE(rendered.image.isNull());
+    TfmDocumentImage viewer(settings);
+    ASSERT_TRUE(viewer.SetDocument(rendered));
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    auto* paper = Find<QComboBox>(&viewer, "cbPaperWidth");
+    ASSERT_NE(paper, nullptr);
+    QStringList texts;
+    for (int i = 0; i < paper->count(); ++i) texts << paper->itemText(i);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("58 мм"), QStringLiteral("80 мм"),
+                                  QStringLiteral("A4")}));
+    EXPECT_EQ(paper->currentText(), QStringLiteral("A4")) << "the paper it was drawn for";
+
+    const struct {
+        const char* choice;
+        int width;
+    } cases[] = {{"58 мм", 384}, {"80 мм", 576}, {"A4", rendered.image.width()}, {"58 мм", 384}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        paper->setCurrentIndex(paper->findText(QString::fromUtf8(c.choice)));
+        EXPECT_TRUE(test::WaitUntil([&] { return !viewer.busy(); }, 30000));
+        EXPECT_EQ(viewer.document().width(), c.width);
+        EXPECT_EQ(Find<QLabel>(&viewer, "Image")->width(), 359) << "shown across the viewer";
+        EXPECT_FALSE(viewer.bandTops().empty());
+    }
+    paper->setCurrentIndex(paper->findText(QStringLiteral("A4")));
+    EXPECT_FALSE(viewer.busy()) << "a paper drawn before is shown at once";
+    EXPECT_EQ(viewer.document(), rendered.image);
+    EXPECT_TRUE(settings.PaperWidths.empty());
+
+    TfmDocumentImage fromFile(settings);
+    ASSERT_TRUE(fromFile.LoadDocument(Bitmap(563, 900)));
+    auto* filePaper = Find<QComboBox>(&fromFile, "cbPaperWidth");
+    filePaper->setCurrentIndex(filePaper->findText(QStringLiteral("58 мм")));
+    EXPECT_FALSE(fromFile.busy());
+    EXPECT_EQ(fromFile.paper(), documents::TPaper::Roll58);
+    EXPECT_EQ(fromFile.document().size(), QSize(563, 900)) << "printed as it is, scaled";
 }
 
 TEST_F(DocumentViewerTest, showDocumentImageOpensAModalViewerAndFreesItOnClose) {
