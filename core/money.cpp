@@ -37,10 +37,12 @@ std::optional<std::int64_t> ParseUnits(std::string_view text) {
     std::int64_t whole = 0;
     std::size_t i = 0;
     std::size_t intDigits = 0;
+    std::size_t significant = 0;  // leading zeros aside
     for (; i < text.size() && text[i] != '.'; ++i) {
         const char c = text[i];
         if (c < '0' || c > '9') return std::nullopt;
-        if (++intDigits > 14 && whole != 0) return std::nullopt;
+        ++intDigits;
+        if ((whole != 0 || c != '0') && ++significant > 14) return std::nullopt;
         whole = whole * 10 + (c - '0');
     }
     std::int64_t frac = 0;
@@ -67,6 +69,14 @@ std::optional<std::int64_t> ParseUnits(std::string_view text) {
     std::int64_t units = whole * kScale + frac;
     if (roundDigit > 5 || (roundDigit == 5 && (stickyAfter || units % 2 != 0))) ++units;
     return units;
+}
+
+bool TooLargeAmountText(std::string_view text) {
+    const std::string_view whole = text.substr(0, text.find('.'));
+    for (const char c : whole)
+        if (c < '0' || c > '9') return false;
+    const std::size_t first = whole.find_first_not_of('0');
+    return first != std::string_view::npos && whole.size() - first > 14;
 }
 
 std::optional<double> ParseAmount(std::string_view text) {

@@ -75,6 +75,10 @@ std::int64_t RoundHalfEven(long double value);
 // Text of digits with at most one "." (nothing else, no sign) to 1/10000 tenge, rounded half to
 // even beyond four decimals. nullopt for empty or malformed text or a value beyond 10^14 tenge.
 std::optional<std::int64_t> ParseUnits(std::string_view text);
+// True when `text` is refused by ParseUnits for its size alone: a whole part of more digits
+// (leading zeros aside) than an amount can have. Such a sum is refused with a mark, never read
+// as 0.
+bool TooLargeAmountText(std::string_view text);
 // The same text read as a double (for the wire), nullopt when malformed.
 std::optional<double> ParseAmount(std::string_view text);
 

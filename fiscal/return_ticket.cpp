@@ -54,7 +54,7 @@ std::optional<TTicketPrefill> ReturnOf(const TSimpleTicketRequest& sent) {
         if (field == nullptr) continue;
         Units amount = UnitsOf(payment.sum);
         if (field == &out.cash) amount = std::clamp<Units>(cashShare, 0, amount);
-        if (amount > 0) *field = PlainDecimal(money::TengeFromUnits(amount));
+        if (amount > 0) *field = PlainDecimal(money::TengeFromUnits(amount.value()));
     }
     out.buyer = sent.customer_iin_or_bin;
     return out;

@@ -14,7 +14,6 @@
 #include <optional>
 
 #include "documents/document_render.h"
-#include "journal/journal_delegate.h"
 #include "journal/journal_list_model.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
@@ -24,6 +23,7 @@
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
+#include "ui/two_line_list_delegate.h"
 #include "ui/wait_layout.h"
 #include "viewer/document_folder.h"
 #include "viewer/document_image.h"
@@ -95,7 +95,8 @@ void TJournalPage::build(QWidget* page) {
     FlbxJournal->setObjectName(QStringLiteral("lbxJournal"));
     SetStyleName(FlbxJournal, QStringLiteral("CashBoxListStyle"));
     FlbxJournal->setModel(FModel);
-    FlbxJournal->setItemDelegate(new TJournalDelegate(FlbxJournal));
+    FlbxJournal->setItemDelegate(
+        new TTwoLineListDelegate(QStringLiteral("JournalListItemStyle"), FlbxJournal));
     FlbxJournal->setUniformItemSizes(true);
     FlbxJournal->setSelectionMode(QAbstractItemView::SingleSelection);
     FlbxJournal->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -123,7 +123,7 @@ void TMoneyPlacementPage::UpdateConfirmButton() {
     // A sum the program cannot represent (15 or more whole-tenge digits) is marked and never
     // sent as 0.
     const QString text = FedMoneyPlacementSum->text();
-    const bool readable = text.isEmpty() || money::ParseUnits(text.toStdString()).has_value();
+    const bool readable = !money::TooLargeAmountText(text.toStdString());
     MarkInvalid(FedMoneyPlacementSum, !readable);
     FbtnMoneyPlacement->setEnabled(!FConfirmHeld && FcbMoneyPlacementCashBoxList->HasSelection() &&
                                    FOperations->checkedButton() != nullptr && !text.isEmpty() &&

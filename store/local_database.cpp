@@ -82,8 +82,8 @@ int Migrate(Connection& c) {
     return version;
 }
 
-void ProbeSchema(Connection& c) {
-    for (const std::string_view sql : schema::Probes()) {
+void ProbeSchema(Connection& c, int version = LocalDatabase::kSchemaVersion) {
+    for (const std::string_view sql : schema::Probes(version)) {
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v2(c.handle(), sql.data(), static_cast<int>(sql.size()),
                                           &stmt, nullptr);
@@ -103,7 +103,7 @@ Verdict Inspect(const std::filesystem::path& file, Attempt& a) {
     if (a.version < 0) throw Unreadable("negative schema version");
     if (a.version > LocalDatabase::kSchemaVersion) return Verdict::Newer;
     if (a.version == 0 && HasForeignTables(c)) throw Unreadable("tables of another program");
-    if (a.version == LocalDatabase::kSchemaVersion) ProbeSchema(c);
+    if (a.version > 0) ProbeSchema(c, a.version);
     return Verdict::Ok;
 }
 

@@ -24,10 +24,9 @@ CREATE TABLE journal(
     total INTEGER NOT NULL,
     operator_name TEXT NOT NULL,
     operation INTEGER NOT NULL,
-    without_reply INTEGER NOT NULL CHECK (without_reply IN (0, 1)),
-    kkm_id INTEGER NOT NULL
+    without_reply INTEGER NOT NULL CHECK (without_reply IN (0, 1))
 );
-CREATE INDEX journal_by_cash_box ON journal(kkm_id, id);
+CREATE INDEX journal_by_cash_box ON journal(kkm_ofd_id, id);
 CREATE TABLE journal_search(
     id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
     search TEXT NOT NULL
@@ -39,9 +38,7 @@ CREATE TABLE journal_body(
     id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
     positions TEXT NOT NULL,
     request BLOB NOT NULL,
-    reply BLOB,
-    client_id TEXT NOT NULL,
-    advertising TEXT NOT NULL
+    reply BLOB
 );
 CREATE TABLE goods(
     id INTEGER PRIMARY KEY,
@@ -59,26 +56,46 @@ CREATE TABLE goods(
 CREATE INDEX goods_by_name ON goods(name_key, id);
 )sql";
 
+// The cash box's own id beside its OFD id (a cashier's journal follows the cash boxes bound to
+// them, which the core names by id), and what a receipt's copy prints besides the reply: the
+// buyer's number and the advertising text. Rows kept before have neither.
+constexpr std::string_view kVersion2 = R"sql(
+ALTER TABLE journal ADD COLUMN kkm_id INTEGER NOT NULL DEFAULT 0;
+DROP INDEX journal_by_cash_box;
+CREATE INDEX journal_by_cash_box ON journal(kkm_id, id);
+ALTER TABLE journal_body ADD COLUMN client_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE journal_body ADD COLUMN advertising TEXT NOT NULL DEFAULT '';
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
-    static const std::vector<std::string_view> steps = {kVersion1};
+    static const std::vector<std::string_view> steps = {kVersion1, kVersion2};
     return steps;
 }
 
-const std::vector<std::string_view>& Probes() {
-    static const std::vector<std::string_view> probes = {
+const std::vector<std::string_view>& Probes(int version) {
+    static const std::vector<std::string_view> first = {
         "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
-        "date_time, date_time_ms, total, operator_name, operation, without_reply, kkm_id FROM "
-        "journal "
+        "date_time, date_time_ms, total, operator_name, operation, without_reply FROM journal "
         "LIMIT 0",
+        "SELECT id, search FROM journal_search LIMIT 0",
+        "SELECT id, positions, request, reply FROM journal_body LIMIT 0",
+        "SELECT rowid FROM journal_fts WHERE journal_fts MATCH 'abc' LIMIT 0",
+        "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "
+        "search FROM goods LIMIT 0",
+    };
+    static const std::vector<std::string_view> current = {
+        "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
+        "date_time, date_time_ms, total, operator_name, operation, without_reply, kkm_id "
+        "FROM journal LIMIT 0",
         "SELECT id, search FROM journal_search LIMIT 0",
         "SELECT id, positions, request, reply, client_id, advertising FROM journal_body LIMIT 0",
         "SELECT rowid FROM journal_fts WHERE journal_fts MATCH 'abc' LIMIT 0",
         "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "
         "search FROM goods LIMIT 0",
     };
-    return probes;
+    return version == 1 ? first : current;
 }
 
 }  // namespace tellary::store::schema

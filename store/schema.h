@@ -9,8 +9,8 @@ namespace tellary::store::schema {
 
 // Migrations()[v] takes a database from version v to v + 1 (index 0 creates it).
 const std::vector<std::string_view>& Migrations();
-// One SELECT per table naming every column the program reads; a schema that fails to prepare
-// one of them is not ours to write into.
-const std::vector<std::string_view>& Probes();
+// One SELECT per table naming every column the program reads at `version` (1 up to the current
+// one); a schema that fails to prepare one of them is not ours to write into or migrate.
+const std::vector<std::string_view>& Probes(int version);
 
 }  // namespace tellary::store::schema

@@ -76,7 +76,7 @@ store::Good GoodOf(const TPositionInput& input) {
     store::Good g;
     g.barcode = input.barcode;
     g.name = input.name;
-    g.priceUnits = ReadAmountText(input.priceText).units;
+    g.priceUnits = ReadAmountText(input.priceText).units.value();
     const std::string_view code = input.sectionCode;
     if (code.substr(0, kSectionCodePrefix.size()) == kSectionCodePrefix) {
         const std::string_view number = code.substr(kSectionCodePrefix.size());

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "cashboxes/cash_box_picker.h"
+#include "core/money.h"
 #include "core/settings.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/position_list.h"
@@ -388,13 +389,13 @@ void TTicketPage::Recalculate() {
 void TTicketPage::Check() {
     const bool anyPayment = !FedTicketCash->text().isEmpty() || !FedTicketCard->text().isEmpty() ||
                             !FedTicketMobile->text().isEmpty();
-    // An amount the page cannot represent (15 or more whole-tenge digits, "1.2.3") is marked and
-    // keeps the ticket from being sent; it must never travel as 0.
+    // An amount the page cannot represent (15 or more whole-tenge digits) is marked and keeps the
+    // ticket from being sent; it must never travel as 0.
     bool amountsValid = true;
     for (QLineEdit* field : {FedTicketCash, FedTicketCard, FedTicketMobile, FedTicketModifier}) {
-        const bool valid = ReadAmountText(field->text().toStdString()).valid;
-        MarkInvalid(field, !valid);
-        amountsValid = amountsValid && valid;
+        const bool tooLarge = money::TooLargeAmountText(field->text().toStdString());
+        MarkInvalid(field, tooLarge);
+        amountsValid = amountsValid && !tooLarge;
     }
     FbtnBuildTicket->setEnabled(
         FcbTicketCashBoxList->HasSelection() && FcbOperationType->currentIndex() >= 0 &&

@@ -601,6 +601,177 @@
     </message>
 </context>
 <context>
+    <name>TGoodsArea</name>
+    <message>
+        <source>Товары</source>
+        <translation>Тауарлар</translation>
+    </message>
+    <message>
+        <source>Добавить товар</source>
+        <translation>Тауар қосу</translation>
+    </message>
+    <message>
+        <source>Импорт из CSV</source>
+        <translation>CSV-ден импорттау</translation>
+    </message>
+    <message>
+        <source>Загрузить товары из таблицы CSV: товары с тем же штрихкодом обновляются, остальные добавляются</source>
+        <translation>Тауарларды CSV кестесінен жүктеу: штрихкоды бірдей тауарлар жаңартылады, қалғандары қосылады</translation>
+    </message>
+    <message>
+        <source>Экспорт в CSV</source>
+        <translation>CSV-ге экспорттау</translation>
+    </message>
+    <message>
+        <source>Выгрузить весь каталог в таблицу CSV</source>
+        <translation>Бүкіл каталогты CSV кестесіне түсіру</translation>
+    </message>
+    <message>
+        <source>Поиск по наименованию или штрихкоду</source>
+        <translation>Атауы немесе штрихкоды бойынша іздеу</translation>
+    </message>
+    <message>
+        <source>Каталог товаров открывается…</source>
+        <translation>Тауарлар каталогы ашылуда…</translation>
+    </message>
+    <message>
+        <source>Каталог товаров недоступен: базу данных программы не удалось открыть. Товары можно добавлять в чек вручную.</source>
+        <translation>Тауарлар каталогы қолжетімсіз: бағдарламаның дерекқорын ашу мүмкін болмады. Тауарларды чекке қолмен қосуға болады.</translation>
+    </message>
+    <message>
+        <source>Каталог товаров не удалось прочитать: %1</source>
+        <translation>Тауарлар каталогын оқу мүмкін болмады: %1</translation>
+    </message>
+    <message>
+        <source>Товаров пока нет. Добавьте товар или загрузите таблицу CSV.</source>
+        <translation>Әзірге тауарлар жоқ. Тауар қосыңыз немесе CSV кестесін жүктеңіз.</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено</source>
+        <translation>Ештеңе табылмады</translation>
+    </message>
+    <message>
+        <source>Товаров в каталоге: %1</source>
+        <translation>Каталогтағы тауарлар: %1</translation>
+    </message>
+    <message>
+        <source>Удалить товар</source>
+        <translation>Тауарды жою</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите удалить товар «%1»?</source>
+        <translation>«%1» тауарын шынымен жойғыңыз келе ме?</translation>
+    </message>
+    <message>
+        <source>Товар не удален</source>
+        <translation>Тауар жойылмады</translation>
+    </message>
+    <message>
+        <source>Каталог товаров не записал изменение: %1</source>
+        <translation>Тауарлар каталогы өзгерісті жазбады: %1</translation>
+    </message>
+    <message>
+        <source>Папка:</source>
+        <translation>Қалта:</translation>
+    </message>
+    <message>
+        <source>Имя файла:</source>
+        <translation>Файл атауы:</translation>
+    </message>
+    <message>
+        <source>Тип файлов:</source>
+        <translation>Файл түрі:</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Ашу</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сақтау</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Болдырмау</translation>
+    </message>
+    <message>
+        <source>Загружено %1, пропущено 0.</source>
+        <translation>Жүктелді: %1, өткізіп жіберілді: 0.</translation>
+    </message>
+    <message>
+        <source>Загружено %1, пропущено %2: строки %3.</source>
+        <translation>Жүктелді: %1, өткізіп жіберілді: %2, жолдар: %3.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать файл «%1»: %2</source>
+        <translation>«%1» файлын оқу мүмкін болмады: %2</translation>
+    </message>
+    <message>
+        <source>Файл «%1» записан не в кодировке UTF-8. Сохраните таблицу как «CSV UTF-8» и загрузите снова.</source>
+        <translation>«%1» файлы UTF-8 кодтауында жазылмаған. Кестені «CSV UTF-8» ретінде сақтап, қайта жүктеңіз.</translation>
+    </message>
+    <message>
+        <source>В файле «%1» нет строки с названиями столбцов.</source>
+        <translation>«%1» файлында бағандар атаулары бар жол жоқ.</translation>
+    </message>
+    <message>
+        <source>В файле «%1» нет столбца «%2».</source>
+        <translation>«%1» файлында «%2» бағаны жоқ.</translation>
+    </message>
+    <message>
+        <source>В файле «%1» столбец «%2» назван дважды.</source>
+        <translation>«%1» файлында «%2» бағаны екі рет аталған.</translation>
+    </message>
+    <message>
+        <source>Каталог товаров не записал товары из файла «%1»: %2. Ничего не загружено.</source>
+        <translation>Тауарлар каталогы «%1» файлындағы тауарларды жазбады: %2. Ештеңе жүктелмеді.</translation>
+    </message>
+    <message>
+        <source>Загрузить товары из таблицы CSV</source>
+        <translation>Тауарларды CSV кестесінен жүктеу</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV кестесі (*.csv)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>Барлық файлдар (*)</translation>
+    </message>
+    <message>
+        <source>товары.csv</source>
+        <translation>тауарлар.csv</translation>
+    </message>
+    <message>
+        <source>Выгрузить товары в таблицу CSV</source>
+        <translation>Тауарларды CSV кестесіне түсіру</translation>
+    </message>
+    <message>
+        <source>Импорт товаров</source>
+        <translation>Тауарларды импорттау</translation>
+    </message>
+    <message>
+        <source>Файл не загружен</source>
+        <translation>Файл жүктелмеді</translation>
+    </message>
+    <message>
+        <source>Экспорт товаров</source>
+        <translation>Тауарларды экспорттау</translation>
+    </message>
+    <message>
+        <source>Выгружено товаров: %1. Файл «%2».</source>
+        <translation>Түсірілген тауарлар: %1. Файл: «%2».</translation>
+    </message>
+    <message>
+        <source>Файл не записан</source>
+        <translation>Файл жазылмады</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл «%1»: %2</source>
+        <translation>«%1» файлын жазу мүмкін болмады: %2</translation>
+    </message>
+</context>
+<context>
     <name>TJournalPage</name>
     <message>
         <source>Покупка</source>
@@ -978,6 +1149,19 @@
     </message>
 </context>
 <context>
+    <name>TScanField</name>
+    <message>
+        <source>Штрихкод или название товара</source>
+        <translation>Штрихкод немесе тауар атауы</translation>
+    </message>
+    <message>
+        <source>Отсканируйте штрихкод или введите название и нажмите Enter.
+↑ ↓ — выбрать позицию чека, + и − — изменить ее количество, Delete — удалить ее.</source>
+        <translation>Штрихкодты сканерлеңіз немесе атауын енгізіп, Enter басыңыз.
+↑ ↓ — чек позициясын таңдау, + және − — оның санын өзгерту, Delete — оны жою.</translation>
+    </message>
+</context>
+<context>
     <name>TTicketPage</name>
     <message>
         <source>Без НДС</source>
@@ -1127,6 +1311,30 @@
         <source>Чек зарегистрирован, но его изображение не удалось построить. Не отправляйте этот чек повторно.</source>
         <translation>Чек тіркелді, бірақ оның кескінін құру мүмкін болмады. Бұл чекті қайта жібермеңіз.</translation>
     </message>
+    <message>
+        <source>Ввести позицию вручную (F2)</source>
+        <translation>Позицияны қолмен енгізу (F2)</translation>
+    </message>
+    <message>
+        <source>Зарегистрировать чек (F9)</source>
+        <translation>Чекті тіркеу (F9)</translation>
+    </message>
+    <message>
+        <source>Товар со штрихкодом «%1» уже есть в каталоге.</source>
+        <translation>«%1» штрихкоды бар тауар каталогта бұрыннан бар.</translation>
+    </message>
+    <message>
+        <source>Каталог товаров не записал товар: %1</source>
+        <translation>Тауарлар каталогы тауарды жазбады: %1</translation>
+    </message>
+    <message>
+        <source>Каталог товаров не принимает такой товар: проверьте наименование, цену и единицу измерения.</source>
+        <translation>Тауарлар каталогы мұндай тауарды қабылдамайды: атауын, бағасын және өлшем бірлігін тексеріңіз.</translation>
+    </message>
+    <message>
+        <source>Товар не сохранен в каталоге</source>
+        <translation>Тауар каталогта сақталмады</translation>
+    </message>
 </context>
 <context>
     <name>TTicketPositionEntry</name>
@@ -1153,6 +1361,10 @@
     <message>
         <source>Наценка</source>
         <translation>Үстеме</translation>
+    </message>
+    <message>
+        <source>Удалить позицию (Delete)</source>
+        <translation>Позицияны жою (Delete)</translation>
     </message>
 </context>
 <context>
@@ -1332,6 +1544,10 @@
         <source>Сохранить</source>
         <translation>Сақтау</translation>
     </message>
+    <message>
+        <source>Сохранить в товары</source>
+        <translation>Тауарларға сақтау</translation>
+    </message>
 </context>
 <context>
     <name>TfmAddUser</name>
@@ -1414,6 +1630,22 @@
         <source>%1 № %2, смена %3</source>
         <translation>%1 № %2, ауысым %3</translation>
     </message>
+    <message>
+        <source>58 мм</source>
+        <translation>58 мм</translation>
+    </message>
+    <message>
+        <source>80 мм</source>
+        <translation>80 мм</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>Ширина бумаги</source>
+        <translation>Қағаз ені</translation>
+    </message>
 </context>
 <context>
     <name>TfmGetVendorID</name>
@@ -1448,6 +1680,101 @@
     <message>
         <source>Получить другой ЗНМ</source>
         <translation>Басқа МЗН алу</translation>
+    </message>
+</context>
+<context>
+    <name>TfmGoodsEditor</name>
+    <message>
+        <source>Новый товар</source>
+        <translation>Жаңа тауар</translation>
+    </message>
+    <message>
+        <source>Введите наименование товара</source>
+        <translation>Тауардың атауын енгізіңіз</translation>
+    </message>
+    <message>
+        <source>Наименование</source>
+        <translation>Атауы</translation>
+    </message>
+    <message>
+        <source>Штрихкод</source>
+        <translation>Штрихкод</translation>
+    </message>
+    <message>
+        <source>Цена, ₸</source>
+        <translation>Бағасы, ₸</translation>
+    </message>
+    <message>
+        <source>Секция %1</source>
+        <translation>%1-секция</translation>
+    </message>
+    <message>
+        <source>Секция</source>
+        <translation>Секция</translation>
+    </message>
+    <message>
+        <source>Единица измерения</source>
+        <translation>Өлшем бірлігі</translation>
+    </message>
+    <message>
+        <source>Без НДС</source>
+        <translation>ҚҚС-сыз</translation>
+    </message>
+    <message>
+        <source>НДС 12%</source>
+        <translation>ҚҚС 12%</translation>
+    </message>
+    <message>
+        <source>НДС</source>
+        <translation>ҚҚС</translation>
+    </message>
+    <message>
+        <source>ID продукта</source>
+        <translation>Өнім ID</translation>
+    </message>
+    <message>
+        <source>Идентификатор товара в национальном каталоге товаров. Он передается в чеке вместе с позицией</source>
+        <translation>Тауардың ұлттық тауарлар каталогындағы сәйкестендіргіші. Ол чекте позициямен бірге беріледі</translation>
+    </message>
+    <message>
+        <source>Маркированный товар: на кассе нужен код маркировки</source>
+        <translation>Таңбаланған тауар: кассада таңбалау коды қажет</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сақтау</translation>
+    </message>
+    <message>
+        <source>Удалить товар</source>
+        <translation>Тауарды жою</translation>
+    </message>
+    <message>
+        <source>Изменить товар</source>
+        <translation>Тауарды өзгерту</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите удалить товар «%1»?</source>
+        <translation>«%1» тауарын шынымен жойғыңыз келе ме?</translation>
+    </message>
+    <message>
+        <source>Товар не удален</source>
+        <translation>Тауар жойылмады</translation>
+    </message>
+    <message>
+        <source>Каталог товаров не записал изменение: %1</source>
+        <translation>Тауарлар каталогы өзгерісті жазбады: %1</translation>
+    </message>
+    <message>
+        <source>Товар со штрихкодом «%1» уже есть в каталоге.</source>
+        <translation>«%1» штрихкоды бар тауар каталогта бұрыннан бар.</translation>
+    </message>
+    <message>
+        <source>Этого товара уже нет в каталоге.</source>
+        <translation>Бұл тауар каталогта енді жоқ.</translation>
+    </message>
+    <message>
+        <source>Товар не сохранен</source>
+        <translation>Тауар сақталмады</translation>
     </message>
 </context>
 <context>

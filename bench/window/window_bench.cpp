@@ -38,6 +38,7 @@
 #include "support/scripted_server.h"
 #include "tests/documents/document_fixtures.h"
 #include "tickets/add_ticket_position.h"
+#include "ui/command_call.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "viewer/document_folder.h"

@@ -10,25 +10,31 @@ TEST(Money, parseUnitsRoundsHalfToEvenBeyondFourDecimals) {
     const struct {
         const char* text;
         std::optional<std::int64_t> units;
+        bool tooLarge;  // refused for its size, not its form
     } cases[] = {
-        {"1500.5", 15'005'000},
-        {"1500", 15'000'000},
-        {".5", 5'000},
-        {"1.", 10'000},
-        {"0.00005", 0},   // tie, 0 is even
-        {"0.00015", 2},   // tie, 1 is odd
-        {"0.000051", 1},  // above the tie
-        {"0.00004999", 0},
-        {"99999999999999", 999'999'999'999'990'000},
-        {"100000000000000", std::nullopt},
-        {"", std::nullopt},
-        {".", std::nullopt},
-        {"-1", std::nullopt},
-        {"1,5", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {" 1", std::nullopt},
+        {"1500.5", 15'005'000, false},
+        {"1500", 15'000'000, false},
+        {".5", 5'000, false},
+        {"1.", 10'000, false},
+        {"0.00005", 0, false},   // tie, 0 is even
+        {"0.00015", 2, false},   // tie, 1 is odd
+        {"0.000051", 1, false},  // above the tie
+        {"0.00004999", 0, false},
+        {"99999999999999", 999'999'999'999'990'000, false},
+        {"100000000000000", std::nullopt, true},
+        {"00099999999999999.5", 999'999'999'999'995'000, false},  // leading zeros do not count
+        {"1234567890123456.5", std::nullopt, true},
+        {"", std::nullopt, false},
+        {".", std::nullopt, false},
+        {"-1", std::nullopt, false},
+        {"1,5", std::nullopt, false},
+        {"1.2.3", std::nullopt, false},
+        {" 1", std::nullopt, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(money::ParseUnits(c.text), c.units) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(money::ParseUnits(c.text), c.units) << c.text;
+        EXPECT_EQ(money::TooLargeAmountText(c.text), c.tooLarge) << c.text;
+    }
 }
 
 TEST(Money, arithmeticRoundsHalfToEven) {

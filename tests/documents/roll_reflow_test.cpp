@@ -59,36 +59,36 @@ TEST(RollReflow, columnsKeepTheirShareWidenOrStack) {
         const char* valueText;
         Placed label, value;
     };
-    // The space of 20 above the row shrinks to 10; a text is 4 wider and 2 higher than its
+    // The space of 20 above the row shrinks to 7; a text is 4 wider and 2 higher than its
     // letters (the frame's inner gaps).
     const Case cases[] = {
         // On 156 units (half the designed width) the label's column is 95, the value's 61.
-        {"both fit their scaled columns", 156, "Итого", "10 ₸", {0, 10, 95, 12}, {95, 10, 61, 12}},
+        {"both fit their scaled columns", 156, "Итого", "10 ₸", {0, 7, 95, 12}, {95, 7, 61, 12}},
         {"the value needs more than its share and the label still fits beside it",
          156,
          "Наличными",
          "150000.00 ₸",
-         {0, 10, 86, 12},
-         {86, 10, 70, 12}},
+         {0, 7, 86, 12},
+         {86, 7, 70, 12}},
         // On 240 units the label's column is 146.2, the value's 93.8.
         {"the value needs a little more: the label wraps in what is left, which is enough",
          240,
          "Сатылым чектерінің сомасы/Сумма",
          "1234567890.00 ₸",
-         {0, 10, 146, 22},
-         {146, 10, 94, 22}},
+         {0, 7, 146, 22},
+         {146, 7, 94, 22}},
         {"the label would keep too little: one under the other, across the strip",
          156,
          "Сумма чеков возврата продажи",
          "1234567890.00 ₸",
-         {0, 10, 156, 22},
-         {0, 32, 156, 12}},
+         {0, 7, 156, 22},
+         {0, 29, 156, 12}},
         {"the designed width keeps the designed columns",
          312,
          "Сумма чеков возврата продажи",
          "1234567890.00 ₸",
-         {0, 10, 190, 12},
-         {190, 10, 122, 12}},
+         {0, 7, 190, 12},
+         {190, 7, 122, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

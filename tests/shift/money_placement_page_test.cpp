@@ -16,6 +16,7 @@
 #include "documents/dm_report.h"
 #include "fiscal/extended_response.h"
 #include "shift_page_fixture.h"
+#include "ui/style_book.h"
 #include "ui/wait_layout.h"
 #include "viewer/document_image.h"
 
@@ -101,6 +102,17 @@ TEST_F(MoneyPlacementPageTest, confirmNeedsACashBoxAnOperationAndASum) {
     EXPECT_TRUE(ConfirmEnabled()) << "the page leaves judging the sum to the core";
     OpenPage(TNavEntryId::MoneyPlacement);
     EXPECT_FALSE(ConfirmEnabled()) << "reopening the page chooses no cash box";
+}
+
+// A sum of more whole-tenge digits than the program can hold is marked and refused, never
+// sent as 0; one digit fewer is a sum like any other.
+TEST_F(MoneyPlacementPageTest, aSumBeyondRangeIsMarkedAndNotSent) {
+    Fill("rbMoneyPlacementDeposit", QStringLiteral("100000000000000"));
+    EXPECT_FALSE(ConfirmEnabled());
+    EXPECT_EQ(StyleNameOf(Sum()), QStringLiteral("FieldErrorStyle"));
+    QTest::keyClick(Sum(), Qt::Key_Backspace);
+    EXPECT_TRUE(ConfirmEnabled());
+    EXPECT_TRUE(StyleNameOf(Sum()).isEmpty());
 }
 
 TEST_F(MoneyPlacementPageTest, theSlipNamesTheRequestedOperationWhateverTheReplySays) {

@@ -11,6 +11,7 @@
 #include "journal_samples.h"
 #include "store/goods.h"
 #include "store/journal.h"
+#include "store/schema.h"
 #include "store_fixture.h"
 
 using namespace tellary;
@@ -81,6 +82,31 @@ TEST_F(LocalDatabaseTest, reopeningTheCurrentSchemaChangesNothing) {
     ASSERT_TRUE(entry);
     test::ExpectSameEntry(*entry, test::SampleReceipt(1));
     EXPECT_EQ(FolderNames(folder()).front(), "tellary.db");
+}
+
+// A file written by the first version of the schema: its documents stay, and the columns added
+// since read as empty (no cash box id, no buyer, no advertising text).
+TEST_F(LocalDatabaseTest, aFileOfTheFirstSchemaIsMigratedWithItsDocuments) {
+    const std::string first(schema::Migrations().front());
+    RawExec(dbPath(),
+            first +
+                "INSERT INTO journal(id, kind, kkm_ofd_id, kkm_name, shift_number, "
+                "document_number, fiscal_sign, date_time, date_time_ms, total, operator_name, "
+                "operation, without_reply) VALUES (7, 1, 42, 'Касса 1', 3, 11, 'FS-1', "
+                "'2026-12-01 10:00:00', 1796119200000, 150000, 'Айгүл', 1, 0);"
+                "INSERT INTO journal_body(id, positions, request, reply) VALUES (7, 'Нан', "
+                "'{}', '{\"reply\":1}');"
+                "INSERT INTO journal_search(id, search) VALUES (7, '11 15.00 нан');"
+                "PRAGMA user_version=1;");
+    const auto entry = Journal(db()).Get(7);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->documentNumber, 11);
+    EXPECT_EQ(entry->kkmOfdId, 42);
+    EXPECT_EQ(entry->kkmId, 0);
+    EXPECT_EQ(entry->clientId, "");
+    EXPECT_EQ(entry->advertisingText, "");
+    EXPECT_EQ(RawPragma(dbPath(), "user_version"), std::to_string(LocalDatabase::kSchemaVersion));
+    EXPECT_EQ(FolderNames(folder()).front(), "tellary.db") << "nothing set aside";
 }
 
 struct DamageCase {

@@ -89,7 +89,7 @@ TEST(TicketAmounts, positionAmountRoundsHalfToEvenAndRefusesOverflow) {
     EXPECT_EQ(PositionAmount(5, 1), 0);  // 0.5 unit
     EXPECT_EQ(PositionAmount(5, 3), 2);  // 1.5 units
     EXPECT_EQ(PositionAmount(0, T(150)), 0);
-    EXPECT_EQ(PositionAmount(9999999990, kMaxUnits / 1000), std::nullopt);
+    EXPECT_EQ(PositionAmount(9999999990, kMaxUnits.value() / 1000), std::nullopt);
 }
 
 TEST(TicketAmounts, overflowingTotalsAreFlaggedNotWrapped) {

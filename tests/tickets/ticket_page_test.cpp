@@ -13,6 +13,7 @@
 #include "ticket_test_support.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/position_list.h"
+#include "ui/style_book.h"
 
 namespace tellary {
 namespace {
@@ -191,6 +192,22 @@ TEST_F(TicketPage, sendButtonNeedsCashBoxOperationPositionAndAPayment) {
     EXPECT_TRUE(CanSend());
     W<QComboBox>("cbTicketCashBoxList")->setCurrentIndex(-1);
     EXPECT_FALSE(CanSend());
+}
+
+// An amount of more whole-tenge digits than the page can hold is marked and keeps the ticket
+// from being sent: it must never travel as 0. Other unreadable text is left out as before.
+TEST_F(TicketPage, anAmountBeyondRangeIsMarkedAndKeepsTheTicketBack) {
+    ComposeReadyTicket();
+    for (const char* field : {"edTicketCard", "edTicketModifier"}) {
+        SCOPED_TRACE(field);
+        Type(field, QStringLiteral("100000000000000"));
+        EXPECT_FALSE(CanSend());
+        EXPECT_EQ(StyleNameOf(W<QLineEdit>(field)), QStringLiteral("FieldErrorStyle"));
+        Type(field, QStringLiteral("1.2.3"));
+        EXPECT_TRUE(CanSend());
+        EXPECT_TRUE(StyleNameOf(W<QLineEdit>(field)).isEmpty());
+        W<QLineEdit>(field)->clear();
+    }
 }
 
 TEST_F(TicketPage, removingPositionsShrinksTheListAndItsGap) {
