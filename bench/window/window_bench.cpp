@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
@@ -231,6 +232,11 @@ int main(int argc, char** argv) {
         ->setText(QStringLiteral("Товар"));
     editor->findChild<QLineEdit*>(QStringLiteral("edPositionPrice"))
         ->setText(QStringLiteral("120"));
+    editor->findChild<QDoubleSpinBox*>(QStringLiteral("sbPositionQuantity"))->setValue(1);
+    for (const char* box : {"cbPositionUnit", "cbPositionSection"}) {
+        auto* combo = editor->findChild<QComboBox*>(QString::fromLatin1(box));
+        if (combo->currentIndex() < 0) combo->setCurrentIndex(0);
+    }
     editor->findChild<QPushButton*>(QStringLiteral("btnPositionConfirm"))->click();
     QCoreApplication::processEvents();
     auto* build = window->findChild<QPushButton*>(QStringLiteral("btnBuildTicket"));
@@ -240,7 +246,10 @@ int main(int argc, char** argv) {
         cash->setText(QStringLiteral("120"));
         QCoreApplication::processEvents();
         if (!build->isEnabled()) {
-            std::fprintf(stderr, "the ticket cannot be sent\n");
+            std::fprintf(
+                stderr, "the ticket cannot be sent (cash box %d of %d, operation %d)\n",
+                boxes->currentIndex(), boxes->count(),
+                window->findChild<QComboBox*>(QStringLiteral("cbOperationType"))->currentIndex());
             return 1;
         }
         const double ms =
