@@ -33,7 +33,7 @@ namespace {
 constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 600;
 constexpr int kScrollBarWidth = 10;
-constexpr int kPaperWidthWidth = 88;
+constexpr int kPaperWidthWidth = 104;
 
 // The papers in the order the list offers them, with their names in the settings.
 constexpr documents::TPaper kPapers[] = {documents::TPaper::Roll58, documents::TPaper::Roll80,
