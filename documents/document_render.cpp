@@ -9,6 +9,7 @@
 #include "documents/dm_report.h"
 #include "documents/document_export.h"
 #include "documents/template_store.h"
+#include "fiscal/document_listing.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/proto_message.h"
 
@@ -17,17 +18,6 @@ namespace {
 
 using proto::report::TMoneyPlacementEnum;
 using proto::report::TReportTypeEnum;
-
-// The response_data object of a reply, whether the text is the envelope or only it.
-json::Json ReplyData(const std::string& reply) {
-    json::Json root = json::Parse(reply);
-    if (!root.is_object()) throw json::ReadError("", "expected a reply object");
-    if (const json::Json* data = json::Find(root, "response_data")) {
-        if (!data->is_object()) throw json::ReadError("response_data", "expected an object");
-        return *data;
-    }
-    return root;
-}
 
 // Fills `module` for the document; the name of its template.
 std::string Fill(TdmReport& module, const TDocumentSource& source) {

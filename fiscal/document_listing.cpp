@@ -10,6 +10,13 @@ namespace {
 using proto::common::MessageDateTimeToDateTime;
 using proto::common::MoneyToAmount;
 
+// The message's numbers first; the envelope's when the message leaves them out.
+std::int64_t Either(std::int64_t message, std::int64_t envelope) {
+    return message != 0 ? message : envelope;
+}
+
+}  // namespace
+
 json::Json ReplyData(std::string_view reply) {
     json::Json root = json::Parse(reply);
     if (!root.is_object()) throw json::ReadError("", "expected a reply object");
@@ -19,13 +26,6 @@ json::Json ReplyData(std::string_view reply) {
     }
     return root;
 }
-
-// The message's numbers first; the envelope's when the message leaves them out.
-std::int64_t Either(std::int64_t message, std::int64_t envelope) {
-    return message != 0 ? message : envelope;
-}
-
-}  // namespace
 
 TDocumentListing ListTicketReply(std::string_view reply) {
     const auto response = TExtendedTicketResponse::FromJSON(ReplyData(reply), "response_data");

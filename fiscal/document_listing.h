@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/json.h"
 #include "fiscal/proto_common.h"
 
 namespace tellary {
@@ -34,5 +35,9 @@ struct TDocumentListing {
 TDocumentListing ListTicketReply(std::string_view reply);
 TDocumentListing ListReportReply(std::string_view reply);
 TDocumentListing ListMoneyPlacementReply(std::string_view reply);
+
+// The response_data object of a reply, whether the text is the whole envelope or only it.
+// Throws json::ReadError (or the parser's error) for a text that is neither.
+json::Json ReplyData(std::string_view reply);
 
 }  // namespace tellary
