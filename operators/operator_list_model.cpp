@@ -40,6 +40,9 @@ QVariant TOperatorListModel::data(const QModelIndex& index, int role) const {
             return Detail(entry.id, entry.role);
         case TagStringRole:
             return entry.tag;
+        case SearchRole:
+            // A line break between them: a search never matches across the name and the code.
+            return entry.name + QLatin1Char('\n') + QString::number(entry.id);
         default:
             return {};
     }

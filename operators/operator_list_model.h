@@ -18,6 +18,7 @@ public:
     enum Role {
         DetailRole = Qt::UserRole + 1,  // "Код:5·Кассир"
         TagStringRole,                  // the operator record as JSON text
+        SearchRole,                     // what the search field matches: the name and the code
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -88,7 +88,7 @@ void TOperatorsArea::buildListPage(QWidget* page) {
     auto* search = new QLineEdit(page);
     search->setObjectName(QStringLiteral("sbOperatorList"));
     SetPlaceholderText(search,
-                       TText::translate("TOperatorsArea", "Поиск по наименованию или ID кассы"));
+                       TText::translate("TOperatorsArea", "Поиск по имени или коду оператора"));
     AddClearButton(search, QStringLiteral("sbOperatorListClear"));
     layout->addWidget(search);
 
@@ -96,7 +96,7 @@ void TOperatorsArea::buildListPage(QWidget* page) {
     FFilter = new QSortFilterProxyModel(this);
     FFilter->setSourceModel(FModel);
     FFilter->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    FFilter->setFilterRole(Qt::DisplayRole);
+    FFilter->setFilterRole(TOperatorListModel::SearchRole);
 
     FList = new QListView(page);
     FList->setObjectName(QStringLiteral("lbxOperatorList"));

@@ -29,7 +29,7 @@ TEST_F(OperatorsTest, emptyReplyShowsTheEmptySubPageWithItsAddButton) {
     EXPECT_EQ(Title(), QStringLiteral("Операторы ККМ"));
 }
 
-TEST_F(OperatorsTest, entriesShowNameCodeAndRoleAndFilterByName) {
+TEST_F(OperatorsTest, entriesShowNameCodeAndRoleAndFilterByNameOrCode) {
     OpenPage({OperatorJson(5, "Дмитрий Ким", 3), OperatorJson(8, "Айгерім Сәрсенова", 2),
               OperatorJson(9, "Без роли", 0)});
     ASSERT_EQ(SubPage(), TfmMain::SubList);
@@ -49,6 +49,8 @@ TEST_F(OperatorsTest, entriesShowNameCodeAndRoleAndFilterByName) {
     auto* search = find<QLineEdit>("sbOperatorList");
     test::TypeText(search, QStringLiteral("сәр"));
     EXPECT_EQ(test::Captions(list), QStringList{QStringLiteral("Айгерім Сәрсенова")});
+    search->setText(QStringLiteral("9"));
+    EXPECT_EQ(test::Captions(list), QStringList{QStringLiteral("Без роли")}) << "by the code";
     search->setText(QStringLiteral("нет такого"));
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_TRUE(find("NotFoundLayout")->isVisible());
