@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -28,6 +30,35 @@
 #include "viewer/document_printing.h"
 
 namespace tellary {
+// The document scaled to the viewer's width, painted from the bitmap as it is, only where the
+// window asks: a pixmap of a long receipt and a label's scaled copy of it would hold the
+// window's thread for tens of milliseconds when the viewer opens.
+class TDocumentPicture : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void SetImage(const QImage& image) {
+        image_ = image;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (image_.isNull() || width() <= 0 || height() <= 0) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const double sx = static_cast<double>(image_.width()) / width();
+        const double sy = static_cast<double>(image_.height()) / height();
+        const QRect target = event->rect();
+        painter.drawImage(
+            QRectF(target), image_,
+            QRectF(target.x() * sx, target.y() * sy, target.width() * sx, target.height() * sy));
+    }
+
+private:
+    QImage image_;
+};
+
 namespace {
 
 constexpr int kClientWidth = 360;
@@ -110,9 +141,8 @@ TfmDocumentImage::TfmDocumentImage(TSettings& settings, QWidget* parent)
     FVertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
     FVertScrollBox1->setFrameShape(QFrame::NoFrame);
     FVertScrollBox1->setWidgetResizable(false);
-    FImage = new QLabel;
+    FImage = new TDocumentPicture;
     FImage->setObjectName(QStringLiteral("Image"));
-    FImage->setScaledContents(true);
     FVertScrollBox1->setWidget(FImage);
     layout->addWidget(FVertScrollBox1, 1);
 
@@ -165,7 +195,7 @@ bool TfmDocumentImage::LoadDocument(const QString& path) {
     FDrawings.clear();
     FBandTops.clear();
     FDocumentDpi = ImageDpi(FDocument);
-    FImage->setPixmap(QPixmap::fromImage(FDocument));
+    FImage->SetImage(FDocument);
     VertScrollBox1Resize();
     return true;
 }
@@ -179,7 +209,7 @@ bool TfmDocumentImage::SetDocument(const documents::TRenderedDocument& document)
     FDocumentDpi = ImageDpi(FDocument);
     FDrawings.clear();
     FDrawings[document.options.paper] = {document.image, document.bandTops};
-    FImage->setPixmap(QPixmap::fromImage(FDocument));
+    FImage->SetImage(FDocument);
     VertScrollBox1Resize();
     // The paper it was drawn for, until a printer asks for another.
     if (!FPrintersLoaded) ChoosePaper(document.options.paper);
@@ -404,7 +434,7 @@ void TfmDocumentImage::ShowDrawing(const documents::TDrawnDocument& drawing) {
     FDocument = drawing.image;
     FBandTops = drawing.bandTops;
     FDocumentDpi = ImageDpi(FDocument);
-    FImage->setPixmap(QPixmap::fromImage(FDocument));
+    FImage->SetImage(FDocument);
     VertScrollBox1Resize();
 }
 

@@ -28,6 +28,7 @@ class QScrollArea;
 namespace tellary {
 
 class TSettings;
+class TDocumentPicture;
 
 class TfmDocumentImage : public QDialog {
     Q_OBJECT
@@ -88,7 +89,7 @@ private:
     QImage FDocument;
     std::optional<documents::TDocumentSource> FSource;
     QScrollArea* FVertScrollBox1 = nullptr;
-    QLabel* FImage = nullptr;
+    TDocumentPicture* FImage = nullptr;
     QComboBox* FcbPrinterId = nullptr;
     QPushButton* FbtnPrintDocument = nullptr;
     QPushButton* FbtnSavePdf = nullptr;

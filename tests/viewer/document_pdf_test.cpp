@@ -133,6 +133,8 @@ TEST(DocumentPdf, viewerProposesTheNameInTheDocumentsFolderAndSaves) {
     TSettings settings{files.path()};
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_TRUE(QDir().mkpath(folder));
+    // A file left by an earlier run would make the dialog ask before overwriting it.
+    QFile::remove(QDir(folder).filePath(QStringLiteral("Чек_12-7.pdf")));
     documents::TRenderedDocument rendered;
     rendered.source = Receipt();
     rendered.image = documents::RenderDocument(rendered.source);
