@@ -110,8 +110,14 @@ void TJournalPage::build(QWidget* page) {
     FlbJournalEmpty->setObjectName(QStringLiteral("lbJournalEmpty"));
     SetText(FlbJournalEmpty, TText::translate("TJournalPage", "Документы не найдены"));
     FlbJournalEmpty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    FlbJournalEmpty->setContentsMargins(0, 32, 0, 0);
+    FlbJournalEmpty->setWordWrap(true);
+    SetStyleName(FlbJournalEmpty, QStringLiteral("CaptionStyle"));
     FlbJournalEmpty->hide();
+    // Laid out inside the list, so that it follows the list's width when the page is first shown
+    // or the window is resized.
+    auto* inside = new QVBoxLayout(FlbxJournal->viewport());
+    inside->setContentsMargins(16, 32, 16, 32);
+    inside->addWidget(FlbJournalEmpty, 0, Qt::AlignTop);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -180,7 +186,6 @@ void TJournalPage::selectionChanged() {
     FbtnJournalReprint->setEnabled(entry != nullptr);
     FbtnJournalReturn->setEnabled(entry != nullptr && Returnable(*entry));
     FlbJournalEmpty->setVisible(FOpened && FModel->rowCount() == 0);
-    FlbJournalEmpty->resize(FlbxJournal->viewport()->width(), 80);
 }
 
 template <typename Result, typename Read, typename Use>

@@ -80,6 +80,25 @@ protected:
     QTemporaryDir documents;
 };
 
+// Shown before any document exists, when the list has its width only once the page is laid
+// out: the words must span the list, not the width the list had before.
+TEST_F(JournalEndToEnd, anEmptyJournalSaysSoAcrossTheList) {
+    // A journal of its own: the suite's data folder keeps the documents of earlier runs.
+    QTemporaryDir data;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    OpenWindow();
+    qputenv("XDG_DATA_HOME", previous);
+    ASSERT_TRUE(SignIn(QStringLiteral("1234")));
+    test::Click(W<QPushButton>("lbiNavBar11"));
+    auto* empty = W<QLabel>("lbJournalEmpty");
+    auto* list = W<QListView>("lbxJournal");
+    ASSERT_TRUE(test::WaitUntil([&] { return empty->isVisible(); }));
+    EXPECT_TRUE(test::WaitUntil([&] { return empty->width() == list->viewport()->width() - 32; }))
+        << empty->width() << " in " << list->viewport()->width();
+    EXPECT_LE(empty->fontMetrics().horizontalAdvance(empty->text()), empty->width());
+}
+
 TEST_F(JournalEndToEnd, saleItsCopyAndItsReturnFromTheJournal) {
     OpenWindow();
     ASSERT_TRUE(SignIn(QStringLiteral("1234")));
