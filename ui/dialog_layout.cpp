@@ -107,8 +107,8 @@ TDialogLayout::TDialogLayout(QWidget* owner) : QWidget(owner) {
 
 TDialogLayout* TDialogLayout::Find(const QWidget* owner) {
     if (owner == nullptr) return nullptr;
-    // The layer is a child the owner does not know about (any window may get one), so it is
-    // found among the owner's own children; the name tells it from a layer a child brought.
+    // The layer is a child the owner itself does not hold (any window may get one), so it is
+    // looked up among the owner's direct children, where its name marks the window's one layer.
     return owner->findChild<TDialogLayout*>(QStringLiteral("DialogLayout"),
                                             Qt::FindDirectChildrenOnly);
 }
