@@ -142,11 +142,7 @@ QImage TBandPainter::Paint(const TLayout& layout) const {
                     else if (o.object->hAlign == THAlign::Center)
                         left = static_cast<int>(std::floor(boxLeft + (boxWidth - side) / 2));
                     const int y0 = static_cast<int>(std::floor(top));
-                    for (int y = 0; y < qr->size; ++y)
-                        for (int x = 0; x < qr->size; ++x)
-                            if (qr->at(x, y))
-                                painter.fillRect(left + x * module, y0 + y * module, module, module,
-                                                 Qt::black);
+                    PaintQr(painter, *qr, left, y0, module);
                     break;
                 }
             }

@@ -2,6 +2,7 @@
 
 #include <qrencode.h>
 
+#include <QPainter>
 #include <memory>
 
 namespace tellary::documents {
@@ -24,6 +25,13 @@ std::optional<TQrMatrix> EncodeQr(const std::string& text) {
     m.dark.resize(static_cast<std::size_t>(m.size) * m.size);
     for (std::size_t i = 0; i < m.dark.size(); ++i) m.dark[i] = (code->data[i] & 1) != 0;
     return m;
+}
+
+void PaintQr(QPainter& painter, const TQrMatrix& qr, int left, int top, int module) {
+    for (int y = 0; y < qr.size; ++y)
+        for (int x = 0; x < qr.size; ++x)
+            if (qr.at(x, y))
+                painter.fillRect(left + x * module, top + y * module, module, module, Qt::black);
 }
 
 }  // namespace tellary::documents

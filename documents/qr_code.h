@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 namespace tellary::documents {
 
 struct TQrMatrix {
@@ -16,5 +18,9 @@ struct TQrMatrix {
 
 // nullopt when the text cannot be encoded (empty or too long for any version).
 std::optional<TQrMatrix> EncodeQr(const std::string& text);
+
+// Paints the dark modules as black squares of `module` whole pixels, the first at (left, top):
+// whole-pixel modules keep the code readable at any scale a painter uses.
+void PaintQr(QPainter& painter, const TQrMatrix& qr, int left, int top, int module);
 
 }  // namespace tellary::documents

@@ -163,11 +163,7 @@ QImage TRollPainter::Paint(const TLayout& layout) const {
                     const int module = QrModuleDots(qr->size);
                     const int left = static_cast<int>(std::lround(o.x * s));
                     const int y0 = static_cast<int>(std::lround(top));
-                    for (int y = 0; y < qr->size; ++y)
-                        for (int x = 0; x < qr->size; ++x)
-                            if (qr->at(x, y))
-                                painter.fillRect(left + x * module, y0 + y * module, module, module,
-                                                 Qt::black);
+                    PaintQr(painter, *qr, left, y0, module);
                     break;
                 }
             }
