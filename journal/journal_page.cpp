@@ -1,14 +1,11 @@
 #include "journal/journal_page.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <exception>
 #include <optional>
@@ -21,6 +18,7 @@
 #include "ui/local_data.h"
 #include "ui/log.h"
 #include "ui/main_window.h"
+#include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "ui/two_line_list_delegate.h"
@@ -194,27 +192,24 @@ void TJournalPage::Fetch(Read read, Use use) {
     if (entry == nullptr || FBusy || !FDatabase) return;
     FBusy = true;
     FWindow.waitLayout()->Show();
-    const QPointer<TJournalPage> self(this);
-    QThreadPool::globalInstance()->start([self, database = FDatabase, id = entry->id,
-                                          read = std::move(read), use = std::move(use)]() mutable {
-        std::optional<Result> result;
-        try {
-            if (std::optional<store::JournalEntry> e = store::Journal(database).Get(id))
-                result = read(*e);
-        } catch (const std::exception& error) {
-            qCWarning(lcWindow) << "reading document" << id
-                                << "of the journal failed:" << error.what();
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, result = std::move(result), use = std::move(use)]() mutable {
-                if (!self) return;
-                self->FBusy = false;
-                self->FWindow.waitLayout()->Hide();
-                use(result);
-            },
-            Qt::QueuedConnection);
-    });
+    RunOffThread(
+        this,
+        [database = FDatabase, id = entry->id, read = std::move(read)]() mutable {
+            std::optional<Result> result;
+            try {
+                if (std::optional<store::JournalEntry> e = store::Journal(database).Get(id))
+                    result = read(*e);
+            } catch (const std::exception& error) {
+                qCWarning(lcWindow)
+                    << "reading document" << id << "of the journal failed:" << error.what();
+            }
+            return result;
+        },
+        [this, use = std::move(use)](std::optional<Result>& result) mutable {
+            FBusy = false;
+            FWindow.waitLayout()->Hide();
+            use(result);
+        });
 }
 
 void TJournalPage::btnJournalReprintClick() {

@@ -1,7 +1,6 @@
 #include "viewer/document_image.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -9,21 +8,21 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/settings.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
+#include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "viewer/document_pdf.h"
@@ -251,22 +250,19 @@ void TfmDocumentImage::SaveAsPdf() {
     if (FDocument.isNull() || FSavingPdf) return;
     FSavingPdf = true;
     FbtnSavePdf->setEnabled(false);
-    const QPointer<TfmDocumentImage> self(this);
-    QThreadPool::globalInstance()->start([self, source = FSource] {
-        TDocumentName name;
-        if (source)
-            name = NameOf(*source);
-        else
-            name.kind = TText::translate("TfmDocumentImage", "Документ").toString();
-        const QString fileName = PdfFileName(name);
-        const QString title = PdfTitle(name);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, fileName, title] {
-                if (self) self->askPdfPath(fileName, title);
-            },
-            Qt::QueuedConnection);
-    });
+    RunOffThread(
+        this,
+        [source = FSource] {
+            TDocumentName name;
+            if (source)
+                name = NameOf(*source);
+            else
+                name.kind = TText::translate("TfmDocumentImage", "Документ").toString();
+            return std::pair{PdfFileName(name), PdfTitle(name)};
+        },
+        [this](const std::pair<QString, QString>& named) {
+            askPdfPath(named.first, named.second);
+        });
 }
 
 void TfmDocumentImage::askPdfPath(const QString& fileName, const QString& title) {
@@ -296,23 +292,17 @@ void TfmDocumentImage::askPdfPath(const QString& fileName, const QString& title)
 }
 
 void TfmDocumentImage::writePdf(const QString& path, const QString& title) {
-    const QPointer<TfmDocumentImage> self(this);
-    QThreadPool::globalInstance()->start([self, image = FDocument, path, title] {
-        const bool ok = WriteDocumentPdf(image, path, title);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, path, ok] {
-                if (!self) return;
-                self->FSavingPdf = false;
-                self->FbtnSavePdf->setEnabled(true);
-                if (!ok)
-                    self->ShowPrintError(
-                        TText::translate("TfmDocumentImage", "Не удалось сохранить PDF в «%1».")
-                            .arg(path));
-                emit self->pdfSaved(path, ok);
-            },
-            Qt::QueuedConnection);
-    });
+    RunOffThread(
+        this, [image = FDocument, path, title] { return WriteDocumentPdf(image, path, title); },
+        [this, path](bool ok) {
+            FSavingPdf = false;
+            FbtnSavePdf->setEnabled(true);
+            if (!ok)
+                ShowPrintError(
+                    TText::translate("TfmDocumentImage", "Не удалось сохранить PDF в «%1».")
+                        .arg(path));
+            emit pdfSaved(path, ok);
+        });
 }
 
 void TfmDocumentImage::FormShow() {
@@ -349,21 +339,16 @@ void TfmDocumentImage::ReadMedia(const QString& printer, bool choosePaper) {
     FMedia = {};
     FMediaPending = true;
     UpdatePrintButton();
-    QPointer<TfmDocumentImage> self(this);
     // The print server may be slow or far away: the window does not wait for it.
-    QThreadPool::globalInstance()->start([self, printer, request, choosePaper] {
-        TPrinterMedia media = ReadPrinterMedia(printer);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, media = std::move(media), request, choosePaper] {
-                if (!self || request != self->FMediaRequest) return;
-                self->FMedia = media;
-                self->FMediaPending = false;
-                if (choosePaper) self->ChoosePaper(PaperOfMedia(media));
-                self->UpdatePrintButton();
-            },
-            Qt::QueuedConnection);
-    });
+    RunOffThread(
+        this, [printer] { return ReadPrinterMedia(printer); },
+        [this, request, choosePaper](const TPrinterMedia& media) {
+            if (request != FMediaRequest) return;  // another printer was chosen meanwhile
+            FMedia = media;
+            FMediaPending = false;
+            if (choosePaper) ChoosePaper(PaperOfMedia(media));
+            UpdatePrintButton();
+        });
 }
 
 void TfmDocumentImage::ChoosePaper(documents::TPaper paper) {
@@ -404,29 +389,27 @@ void TfmDocumentImage::ShowPaper(documents::TPaper paper) {
     }
     FDrawPending = true;
     UpdatePrintButton();
-    QPointer<TfmDocumentImage> self(this);
     documents::TRenderOptions options = FOptions;
     options.paper = paper;
-    QThreadPool::globalInstance()->start([self, source = *FSource, options, paper] {
-        documents::TDrawnDocument drawing;
-        try {
-            drawing = documents::DrawDocument(source, options);
-        } catch (const std::exception&) {
-            // It was drawn once from the same reply; should another paper fail, the bitmap
-            // shown prints scaled to that paper instead.
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, paper, drawing = std::move(drawing)] {
-                if (!self) return;
-                self->FDrawings[paper] = drawing;
-                if (self->FPaper != paper) return;  // another paper was chosen meanwhile
-                self->FDrawPending = false;
-                self->ShowDrawing(drawing);
-                self->UpdatePrintButton();
-            },
-            Qt::QueuedConnection);
-    });
+    RunOffThread(
+        this,
+        [source = *FSource, options] {
+            documents::TDrawnDocument drawing;
+            try {
+                drawing = documents::DrawDocument(source, options);
+            } catch (const std::exception&) {
+                // It was drawn once from the same reply; should another paper fail, the bitmap
+                // shown prints scaled to that paper instead.
+            }
+            return drawing;
+        },
+        [this, paper](const documents::TDrawnDocument& drawing) {
+            FDrawings[paper] = drawing;
+            if (FPaper != paper) return;  // another paper was chosen meanwhile
+            FDrawPending = false;
+            ShowDrawing(drawing);
+            UpdatePrintButton();
+        });
 }
 
 void TfmDocumentImage::ShowDrawing(const documents::TDrawnDocument& drawing) {
