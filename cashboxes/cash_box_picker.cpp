@@ -61,7 +61,58 @@ public:
 
 }  // namespace
 
-TCashBoxPicker::TCashBoxPicker(QWidget* parent) : QComboBox(parent) {
+TCashBoxPickerEntry MakePickerEntry(const TKKMObject& box) {
+    return {CashBoxCaption(box), box.ofd_id, CashBoxRegNumber(box), CashBoxAdvertisingText(box),
+            box.id};
+}
+
+void TCashBoxPickerModel::Reset(std::vector<TCashBoxPickerEntry> entries) {
+    beginResetModel();
+    FEntries = std::move(entries);
+    endResetModel();
+}
+
+void TCashBoxPickerModel::Append(TCashBoxPickerEntry entry) {
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    FEntries.push_back(std::move(entry));
+    endInsertRows();
+}
+
+void TCashBoxPickerModel::Retranslated() {
+    if (!FEntries.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {TCashBoxPicker::DetailRole});
+}
+
+int TCashBoxPickerModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(FEntries.size());
+}
+
+QVariant TCashBoxPickerModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const TCashBoxPickerEntry& entry = FEntries[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return entry.caption;
+        case TCashBoxPicker::TagRole:
+            return QVariant::fromValue<uint>(entry.tag);
+        case TCashBoxPicker::DetailRole:
+            return CashBoxDetail(entry.tag, entry.regNumber);
+        case TCashBoxPicker::TagStringRole:
+            return entry.advertising;
+        case TCashBoxPicker::RegNumberRole:
+            return entry.regNumber ? QVariant(*entry.regNumber) : QVariant();
+        case TCashBoxPicker::IdRole:
+            return QVariant::fromValue<qlonglong>(entry.id);
+        default:
+            return {};
+    }
+}
+
+TCashBoxPicker::TCashBoxPicker(QWidget* parent)
+    : QComboBox(parent), FModel(new TCashBoxPickerModel(this)) {
+    setModel(FModel);
     setMaxVisibleItems(6);
     // A plain drop-down: the menu-like popup cuts two-line entries short.
     SetStyleName(this, QStringLiteral("CashBoxPickerStyle"));
@@ -70,15 +121,12 @@ TCashBoxPicker::TCashBoxPicker(QWidget* parent) : QComboBox(parent) {
     retranslate();
 }
 
-void TCashBoxPicker::AddEntry(const TKKMObject& box) {
-    addItem(CashBoxCaption(box));
-    const int row = count() - 1;
-    setItemData(row, QVariant::fromValue<uint>(box.ofd_id), TagRole);
-    setItemData(row, CashBoxDetail(box), DetailRole);
-    setItemData(row, CashBoxAdvertisingText(box), TagStringRole);
-    setItemData(row, box.id, IdRole);
-    if (const std::optional<QString> regNumber = CashBoxRegNumber(box))
-        setItemData(row, *regNumber, RegNumberRole);
+void TCashBoxPicker::AddEntry(const TKKMObject& box) { FModel->Append(MakePickerEntry(box)); }
+
+void TCashBoxPicker::SetEntries(std::vector<TCashBoxPickerEntry> entries, int chosen) {
+    const QSignalBlocker quiet(this);
+    FModel->Reset(std::move(entries));
+    setCurrentIndex(chosen);
 }
 
 std::uint32_t TCashBoxPicker::SelectedTag() const {
@@ -125,39 +173,38 @@ void TCashBoxPicker::changeEvent(QEvent* event) {
 
 void TCashBoxPicker::retranslate() {
     setPlaceholderText(tr("Выберите кассу"));
-    for (int row = 0; row < count(); ++row) {
-        const QVariant regNumber = itemData(row, RegNumberRole);
-        setItemData(
-            row,
-            CashBoxDetail(itemData(row, TagRole).toUInt(),
-                          regNumber.isValid() ? std::optional(regNumber.toString()) : std::nullopt),
-            DetailRole);
-    }
+    FModel->Retranslated();
 }
 
 void RefreshKKMList(TCommandCaller& caller, TCashBoxPicker* list, std::uint32_t kkmID,
                     std::function<void()> onFilled) {
     TCallOptions options;
-    // Read on the worker: a reply that does not fit leaves the list as it was.
-    options.Read([](const TCommandReply& reply) { return CashBoxesFromReply(reply.data); },
-                 [list, kkmID, onFilled](std::vector<TKKMObject>& boxes) {
-                     // The first entry unless one carries kkmID (the last such, should the core
-                     // list an ofd_id twice); none at all for 0.
-                     int chosen = 0;
-                     {
-                         const QSignalBlocker quiet(list);
-                         list->clear();
-                         for (std::size_t i = 0; i < boxes.size(); ++i) {
-                             list->AddEntry(boxes[i]);
-                             if (boxes[i].ofd_id == kkmID) chosen = static_cast<int>(i);
-                         }
-                         list->setCurrentIndex(kkmID == 0 || boxes.empty() ? -1 : chosen);
-                     }
-                     // The pages listen to this to re-check their buttons; the fill itself was
-                     // silent.
-                     emit list->currentIndexChanged(list->currentIndex());
-                     if (onFilled) onFilled();
-                 });
+    struct TFill {
+        std::vector<TCashBoxPickerEntry> entries;
+        int chosen = -1;
+    };
+    // Read and made into entries on the worker: a reply that does not fit leaves the list as it
+    // was. The first entry is chosen unless one carries kkmID (the last such, should the core
+    // list an ofd_id twice); none at all for 0.
+    options.Read(
+        [kkmID](const TCommandReply& reply) {
+            const std::vector<TKKMObject> boxes = CashBoxesFromReply(reply.data);
+            TFill fill;
+            fill.entries.reserve(boxes.size());
+            int chosen = 0;
+            for (const TKKMObject& box : boxes) {
+                if (box.ofd_id == kkmID) chosen = static_cast<int>(fill.entries.size());
+                fill.entries.push_back(MakePickerEntry(box));
+            }
+            fill.chosen = kkmID == 0 || boxes.empty() ? -1 : chosen;
+            return fill;
+        },
+        [list, onFilled](TFill& fill) {
+            list->SetEntries(std::move(fill.entries), fill.chosen);
+            // The pages listen to this to re-check their buttons; the fill itself was silent.
+            emit list->currentIndexChanged(list->currentIndex());
+            if (onFilled) onFilled();
+        });
     caller.Start(list, caller.Request("GetKKMList"), std::move(options));
 }
 

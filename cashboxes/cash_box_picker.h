@@ -3,15 +3,51 @@
 // cash boxes. Each entry shows the cash box's caption and, while the list is open, its detail
 // line under it; it carries the cash box's `ofd_id` (the address those pages send as
 // `kkm_ofd_id`) and its advertising text. Entries keep no record.
+//
+// A core may list thousands of cash boxes: the entries are made on the call's worker and handed
+// to the picker's model in one reset, so the window's thread never adds them one by one.
 
+#include <QAbstractListModel>
 #include <QComboBox>
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace tellary {
 
 class TCommandCaller;
 class TKKMObject;
+
+// What an entry keeps of its cash box. The detail line is written when it is shown, so it
+// follows the interface language.
+struct TCashBoxPickerEntry {
+    QString caption;
+    std::uint32_t tag = 0;  // ofd_id
+    std::optional<QString> regNumber;
+    QString advertising;
+    std::int64_t id = 0;
+};
+TCashBoxPickerEntry MakePickerEntry(const TKKMObject& box);
+
+class TCashBoxPickerModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void Reset(std::vector<TCashBoxPickerEntry> entries);
+    void Append(TCashBoxPickerEntry entry);
+    // The detail lines are written again in the interface's language.
+    void Retranslated();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<TCashBoxPickerEntry> FEntries;
+};
 
 class TCashBoxPicker : public QComboBox {
     Q_OBJECT
@@ -28,6 +64,8 @@ public:
     explicit TCashBoxPicker(QWidget* parent = nullptr);
 
     void AddEntry(const TKKMObject& box);
+    // Replaces every entry at once and chooses `chosen` (-1: nothing), without signals.
+    void SetEntries(std::vector<TCashBoxPickerEntry> entries, int chosen);
 
     bool HasSelection() const { return currentIndex() >= 0; }
     // The chosen cash box's ofd_id, 0 when nothing is chosen.
@@ -48,6 +86,8 @@ protected:
 
 private:
     void retranslate();
+
+    TCashBoxPickerModel* FModel;
 };
 
 // Refills `list` from the core (GetKKMList behind the caller's overlay). Afterwards nothing is

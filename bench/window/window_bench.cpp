@@ -3,7 +3,8 @@
 //   cash boxes: the click on "Кассы" to the list of 10,000 cash boxes filled and painted, against
 //               fetching the same reply plus one cold parse of it in a fresh process (goal 1.5);
 //   receipt:    the click on "Сформировать чек" to the viewer of a registered receipt of 200
-//               positions, against drawing the same receipt alone (goal 1.2).
+//               positions, against drawing the same receipt alone (goal 1.2);
+//   picker:     the ticket page opened with its cash-box picker filled with the 10,000.
 // Meanwhile a timer ticks every millisecond on the window's thread; the longest gap between two
 // ticks is how long the window was held (goal 50 ms for both).
 
@@ -213,6 +214,45 @@ int main(int argc, char** argv) {
         "(medians of %zu), ratio %.2f (goal <= 1.5); longest stall %.1f ms (goal <= 50)\n",
         Median(click), Median(floor), click.size(), Median(click) / Median(floor),
         *std::max_element(stall.begin(), stall.end()));
+
+    // --- The ticket page's cash-box picker over the same 10,000 cash boxes.
+    std::vector<double> pickerFill, pickerStall;
+    for (int round = 0; round < 7; ++round) {
+        window->NavEntryClick(TNavEntryId::Connection);
+        QCoreApplication::processEvents();
+        const int target = calls + 1;
+        const double ms =
+            meter.Run([&] { window->NavEntryClick(TNavEntryId::Ticket); }, callsDone(target));
+        const auto* picker = window->findChild<QComboBox*>(QStringLiteral("cbTicketCashBoxList"));
+        if (picker == nullptr || picker->count() != 10000) {
+            std::fprintf(stderr, "the ticket page's picker was not filled\n");
+            return 1;
+        }
+        if (round < 2) continue;
+        pickerFill.push_back(ms);
+        pickerStall.push_back(meter.LongestMs());
+    }
+    // Its list opened and shown for a while: a list view lays out every row it holds.
+    std::vector<double> popupStall;
+    auto* picker = window->findChild<QComboBox*>(QStringLiteral("cbTicketCashBoxList"));
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer open;
+        meter.Run(
+            [&] {
+                open.start();
+                picker->showPopup();
+            },
+            [&] { return open.elapsed() > 300; });
+        picker->hidePopup();
+        QCoreApplication::processEvents();
+        popupStall.push_back(meter.LongestMs());
+    }
+    std::printf(
+        "cash-box picker: the ticket page opened with 10000 cash boxes in %.1f ms (median of %zu); "
+        "longest stall %.1f ms, its list opened: %.1f ms (goal <= 50)\n",
+        Median(pickerFill), pickerFill.size(),
+        *std::max_element(pickerStall.begin(), pickerStall.end()),
+        *std::max_element(popupStall.begin(), popupStall.end()));
 
     // --- A receipt of 200 positions.
     const std::string receipt = ReceiptReply(200);

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
+#include <tuple>
 
 #include "documents/band_painter.h"
 #include "documents/dm_report.h"
@@ -279,6 +281,38 @@ TEST(CopyImage, DiffersFromTheOriginalOnlyByItsTwoMarks) {
         EXPECT_TRUE(HasInk(copy, QRect(0, split + mark, copy.width(), mark)));
         // The second mark stands in the lower part, beside the fiscal data.
         EXPECT_GT(split, original.height() / 3);
+    }
+}
+
+// The window draws documents on a worker: the bitmap must be the one the window's thread would
+// draw, byte for byte, on every paper (fonts, QR code and layout do not depend on the thread).
+TEST(OffThreadDrawing, SameBytesAsOnTheWindowsThread) {
+    using documents::TDocumentKind;
+    using documents::TPaper;
+    const std::tuple<const char*, TDocumentKind, TPaper> cases[] = {
+        {"trade_operation_reply.json", TDocumentKind::Receipt, TPaper::Designed},
+        {"trade_operation_reply.json", TDocumentKind::Receipt, TPaper::Roll58},
+        {"zx_report_z_reply.json", TDocumentKind::ZReport, TPaper::Roll80},
+        {"money_placement_deposit_reply.json", TDocumentKind::Deposit, TPaper::Designed},
+    };
+    for (const auto& [fixture, kind, paper] : cases) {
+        SCOPED_TRACE(fixture);
+        const documents::TDocumentSource source{kind, json::Write(Fixture(fixture)), "850101300123",
+                                                "Жеңілдіктер апталығы!"};
+        const documents::TRenderOptions options{.paper = paper};
+        const QImage here = documents::RenderDocument(source, options);
+        QImage there;
+        std::thread worker([&] { there = documents::RenderDocument(source, options); });
+        worker.join();
+        ASSERT_FALSE(here.isNull());
+        ASSERT_EQ(there.size(), here.size());
+        ASSERT_EQ(there.format(), here.format());
+        EXPECT_EQ(there.dotsPerMeterX(), here.dotsPerMeterX());
+        for (int row = 0; row < here.height(); ++row)
+            ASSERT_EQ(std::memcmp(there.constScanLine(row), here.constScanLine(row),
+                                  static_cast<std::size_t>(here.bytesPerLine())),
+                      0)
+                << "row " << row;
     }
 }
 
