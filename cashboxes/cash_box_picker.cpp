@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QListView>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -22,10 +23,12 @@ class TPickerDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Asked for every entry when the list opens: measured from the caption alone, without the
+    // style sheet's item rules, which cost a thousand cash boxes a noticeable pause.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics metrics(option.font);
-        const bool detail = !index.data(TCashBoxPicker::DetailRole).toString().isEmpty();
-        return {QStyledItemDelegate::sizeHint(option, index).width(),
+        const bool detail = index.data(TCashBoxPicker::RegNumberRole).isValid();
+        return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 20,
                 metrics.height() * (detail ? 2 : 1) + 14};
     }
 
@@ -117,6 +120,11 @@ TCashBoxPicker::TCashBoxPicker(QWidget* parent)
     // A plain drop-down: the menu-like popup cuts two-line entries short.
     SetStyleName(this, QStringLiteral("CashBoxPickerStyle"));
     setItemDelegate(new TPickerDelegate(this));
+    // A long list is laid out a batch at a time between events, not all at once when it opens.
+    if (auto* list = qobject_cast<QListView*>(view())) {
+        list->setLayoutMode(QListView::Batched);
+        list->setBatchSize(200);
+    }
     setCurrentIndex(-1);
     retranslate();
 }

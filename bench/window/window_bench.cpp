@@ -4,7 +4,8 @@
 //               fetching the same reply plus one cold parse of it in a fresh process (goal 1.5);
 //   receipt:    the click on "Сформировать чек" to the viewer of a registered receipt of 200
 //               positions, against drawing the same receipt alone (goal 1.2);
-//   picker:     the ticket page opened with its cash-box picker filled with the 10,000.
+//   picker:     the reports page opened with its cash-box picker filled with the 10,000, and the
+//               picker's list opened (goal 50 ms for the stall).
 // Meanwhile a timer ticks every millisecond on the window's thread; the longest gap between two
 // ticks is how long the window was held (goal 50 ms for both).
 
@@ -215,17 +216,18 @@ int main(int argc, char** argv) {
         Median(click), Median(floor), click.size(), Median(click) / Median(floor),
         *std::max_element(stall.begin(), stall.end()));
 
-    // --- The ticket page's cash-box picker over the same 10,000 cash boxes.
+    // --- The reports page's cash-box picker (the ticket page's is the same, but loads once) over
+    // the same 10,000 cash boxes.
     std::vector<double> pickerFill, pickerStall;
     for (int round = 0; round < 7; ++round) {
         window->NavEntryClick(TNavEntryId::Connection);
         QCoreApplication::processEvents();
         const int target = calls + 1;
         const double ms =
-            meter.Run([&] { window->NavEntryClick(TNavEntryId::Ticket); }, callsDone(target));
-        const auto* picker = window->findChild<QComboBox*>(QStringLiteral("cbTicketCashBoxList"));
+            meter.Run([&] { window->NavEntryClick(TNavEntryId::Reports); }, callsDone(target));
+        const auto* picker = window->findChild<QComboBox*>(QStringLiteral("cbReportCashBoxList"));
         if (picker == nullptr || picker->count() != 10000) {
-            std::fprintf(stderr, "the ticket page's picker was not filled\n");
+            std::fprintf(stderr, "the reports page's picker was not filled\n");
             return 1;
         }
         if (round < 2) continue;
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
     }
     // Its list opened and shown for a while: a list view lays out every row it holds.
     std::vector<double> popupStall;
-    auto* picker = window->findChild<QComboBox*>(QStringLiteral("cbTicketCashBoxList"));
+    auto* picker = window->findChild<QComboBox*>(QStringLiteral("cbReportCashBoxList"));
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer open;
         meter.Run(
@@ -247,8 +249,10 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         popupStall.push_back(meter.LongestMs());
     }
+    window->NavEntryClick(TNavEntryId::Connection);
+    QCoreApplication::processEvents();
     std::printf(
-        "cash-box picker: the ticket page opened with 10000 cash boxes in %.1f ms (median of %zu); "
+        "cash-box picker: the reports page opened with 10000 cash boxes in %.1f ms (median of %zu); "
         "longest stall %.1f ms, its list opened: %.1f ms (goal <= 50)\n",
         Median(pickerFill), pickerFill.size(),
         *std::max_element(pickerStall.begin(), pickerStall.end()),
