@@ -1,8 +1,10 @@
-// The configurator's own start-up (as app/main.cpp does it): folders, settings, application,
-// style book and fonts, main window.
+// The configurator's own start-up, as app/main.cpp does it: folders, settings, application,
+// style book and fonts, window icon, main window with its pages wired.
 
 #include <QFileInfo>
+#include <QIcon>
 
+#include "app/window_areas.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "first_shown.h"
@@ -18,7 +20,9 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     tellary::ApplyStyleBook(app);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ui/icons/logo.svg")));
     tellary::TfmMain window(settings);
+    tellary::AttachAreas(window);
     new startup_probe::FirstShown(&window);
     window.show();
     return QApplication::exec();

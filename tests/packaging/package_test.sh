@@ -19,7 +19,10 @@ work=$4
 
 packages=(tellary-config tellary-core-sim)
 # What dpkg-shlibdeps must have found in each package's binaries.
-declare -A library=([tellary-config]=libqt6widgets6 [tellary-core-sim]=libsqlite3-0)
+# What each package must depend on; tellary-config opens libcurl, OpenSSL, CUPS and libqrencode
+# at run time, which dpkg-shlibdeps cannot see.
+declare -A library=([tellary-config]="libqt6widgets6 libcurl4 libssl3 libcups2 libqrencode4"
+                    [tellary-core-sim]=libsqlite3-0)
 app_id=kz.tellary.TellaryConfig
 conf=/etc/tellary-core-sim.conf
 fonts=/usr/share/tellary/fonts
@@ -74,7 +77,7 @@ for p in "${packages[@]}"; do
     [ -n "$(field Maintainer)" ] || fail "$p: no Maintainer"
     [ -n "$(field Section)" ] || fail "$p: no Section"
     depends=$(field Depends)
-    for needed in libc6 "${library[$p]}"; do
+    for needed in libc6 ${library[$p]}; do
         [[ "$depends" == *"$needed"* ]] || fail "$p: Depends '$depends' lacks $needed"
     done
     description=$(field Description)
