@@ -23,6 +23,7 @@
 #include <random>
 #include <vector>
 
+#include "../frame_rounds.h"
 #include "../pair_ratio.h"
 #include "core/folders.h"
 #include "core/settings.h"
@@ -152,23 +153,7 @@ void Run(benchmark::State& state, TfmMain::Page shown, Prepare prepare, Measured
          Restore restore) {
     GoodsBench& b = Bench();
     b.Show(shown);
-    std::vector<double> ms;
-    for (auto _ : state) {
-        prepare(b);
-        b.Flush();
-        QElapsedTimer clock;
-        clock.start();
-        measured(b);
-        b.Frame();
-        const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(elapsed / 1000);
-        ms.push_back(elapsed);
-        restore(b);
-        b.Flush();
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    bench::TimeFrameRounds(state, b, prepare, measured, restore);
 }
 
 void Nothing(GoodsBench&) {}

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/frame_rounds.h"
 #include "core/settings.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/position_list.h"
@@ -137,23 +138,7 @@ template <typename Prepare, typename Measured, typename Restore>
 void Run(benchmark::State& state, Prepare prepare, Measured measured, Restore restore) {
     TicketBench& b = Bench();
     b.Resize(static_cast<int>(state.range(0)));
-    std::vector<double> ms;
-    for (auto _ : state) {
-        prepare(b);
-        b.Flush();
-        QElapsedTimer clock;
-        clock.start();
-        measured(b);
-        b.Frame();
-        const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(elapsed / 1000);
-        ms.push_back(elapsed);
-        restore(b);
-        b.Flush();
-    }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    bench::TimeFrameRounds(state, b, prepare, measured, restore);
     state.counters["positions"] = static_cast<double>(b.list->Count());
 }
 
