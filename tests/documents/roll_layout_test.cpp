@@ -4,8 +4,6 @@
 // the QR code), and the receipt's QR code scanning from the 203-dpi bitmap at least 20 mm wide.
 // The designed page stays what it was.
 
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -15,6 +13,7 @@
 #include "documents/document_render.h"
 #include "documents/roll_painter.h"
 #include "support/gtest_run.h"
+#include "support/qr_reader.h"
 #include "tests/documents/document_sources.h"
 
 namespace tellary {
@@ -25,17 +24,6 @@ using documents::TDocumentSource;
 using documents::TPaper;
 
 constexpr double kEpsilon = 0.01;
-
-std::string DecodeQr(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
-                                ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) return {};
-    return std::string(result.bytes().begin(), result.bytes().end());
-}
 
 bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
 
@@ -145,7 +133,7 @@ TEST(RollLayout, everyDocumentStaysInsideTheStripAndItsBands) {
                     ASSERT_FALSE(Dark(image, x, y)) << "ink at the edge, row " << y;
             }
             if (!d.qr.empty()) {
-                EXPECT_EQ(DecodeQr(image), d.qr);
+                EXPECT_EQ(test::ReadQr(image), d.qr);
             }
         }
     }

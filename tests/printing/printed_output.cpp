@@ -1,7 +1,5 @@
 #include "printed_output.h"
 
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 #include <cups/cups.h>
 
 #include <QDir>
@@ -116,17 +114,6 @@ std::vector<QImage> RenderPdf(const QString& pdf, int dpi) {
     return NumberedImages(QStringLiteral("pdftoppm"),
                           {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
                            QStringLiteral("-png"), pdf});
-}
-
-std::string DecodeQr(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
-                                ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) return {};
-    return std::string(result.bytes().begin(), result.bytes().end());
 }
 
 std::vector<QSizeF> PdfPageSizes(const QString& pdf) {

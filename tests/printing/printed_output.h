@@ -35,9 +35,6 @@ std::vector<QImage> ExtractPdfImages(const QString& pdf);
 // Every page rendered in grey at `dpi` ("pdftoppm").
 std::vector<QImage> RenderPdf(const QString& pdf, int dpi);
 
-// The text of the first QR code found in `image`, empty when there is none.
-std::string DecodeQr(const QImage& image);
-
 // Each page's size in points ("pdfinfo").
 std::vector<QSizeF> PdfPageSizes(const QString& pdf);
 

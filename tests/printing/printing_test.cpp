@@ -28,6 +28,7 @@
 #include "fiscal/proto_message.h"
 #include "printed_output.h"
 #include "shift/shift_page_fixture.h"
+#include "support/qr_reader.h"
 #include "support/required_fonts.h"
 #include "tests/documents/document_sources.h"
 #include "ui/ui_test_support.h"
@@ -251,7 +252,7 @@ TEST_F(PrintingTest, aReceiptPrintsAtItsDesignedWidthOrTheRollsAndItsQrCodeScans
         // The QR code read from the printed page is the one the core sent.
         std::string scanned;
         for (const QImage& page : test::RenderPdf(pdf, 300))
-            if (scanned.empty()) scanned = test::DecodeQr(page);
+            if (scanned.empty()) scanned = test::ReadQr(page);
         EXPECT_EQ(scanned, qr);
     }
 }
@@ -405,7 +406,7 @@ TEST_F(PrintingTest, onARollADocumentPrintsAsOneStripOfItsOwnLength) {
         EXPECT_GE(ink.left(), c.queue.leftPt / 72 * 203 - 1) << "inside the printable width";
         EXPECT_LE(ink.right(), (c.queue.leftPt + c.queue.printableWidthPt) / 72 * 203 + 1);
         if (!c.qr.empty()) {
-            EXPECT_EQ(test::DecodeQr(pages.back()), c.qr) << "the QR code scans at 203 dpi";
+            EXPECT_EQ(test::ReadQr(pages.back()), c.qr) << "the QR code scans at 203 dpi";
         }
     }
 }

@@ -2,8 +2,6 @@
 // pays by cash and card, sees the receipt (its QR code scans to the registered ticket's text)
 // and finds the ticket in the next X report.
 
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -22,6 +20,7 @@
 #include "fiscal/extended_response.h"
 #include "fiscal/simple_requests.h"
 #include "store/goods.h"
+#include "support/qr_reader.h"
 #include "ticket_test_support.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/ticket_page.h"
@@ -40,16 +39,6 @@ using test::PositionInput;
 
 constexpr const char* kDemoCashierPin = "3333";  // sim/seed.cpp
 constexpr std::uint32_t kDemoCashBox = 11545;
-
-std::string ScanQr(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
-                                ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? std::string(result.bytes().begin(), result.bytes().end()) : "";
-}
 
 class TicketsEndToEnd : public test::CoreSimTest {
 protected:
@@ -137,7 +126,7 @@ TEST_F(TicketsEndToEnd, cashierIssuesAReceiptThatTheXReportCounts) {
     const json::Json reply = json::Parse(copy.readAll().toStdString());
     const auto response = TExtendedTicketResponse::FromJSON(reply["response_data"]);
     ASSERT_FALSE(response.qr_code.empty());
-    EXPECT_EQ(ScanQr(viewer->document()), response.qr_code);
+    EXPECT_EQ(test::ReadQr(viewer->document()), response.qr_code);
     const auto ticket = response.Ticket();
     EXPECT_EQ(proto::common::MoneyToAmount(ticket.amounts.total), 930);
     EXPECT_EQ(ticket.paymentsList.size(), 2u);
