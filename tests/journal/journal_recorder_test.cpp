@@ -13,17 +13,12 @@
 
 #include "core/json.h"
 #include "store/local_database.h"
+#include "tests/models/fixture.h"
 
 namespace tellary {
 namespace {
 
-std::string Fixture(const std::string& name) {
-    const char* root = std::getenv("TELLARY_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/tests/fixtures/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string Fixture(const std::string& name) { return testing::FixtureText(name); }
 
 const std::string kRequest =
     R"({"kkm_ofd_id":48213,"pin":"1234","operation":2,"items":[{"type":1,"commodity":)"

@@ -22,19 +22,14 @@
 #include "core/json.h"
 #include "core/settings.h"
 #include "documents/document_render.h"
+#include "tests/models/fixture.h"
 #include "ui/ui_test_support.h"
 #include "viewer/document_image.h"
 
 namespace tellary {
 namespace {
 
-std::string Fixture(const std::string& name) {
-    const char* root = std::getenv("TELLARY_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/tests/fixtures/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string Fixture(const std::string& name) { return testing::FixtureText(name); }
 
 documents::TDocumentSource Receipt() {
     return {documents::TDocumentKind::Receipt, Fixture("trade_operation_reply.json"), "", ""};
