@@ -5,7 +5,8 @@
 //   receipt:    the click on "Сформировать чек" to the viewer of a registered receipt of 200
 //               positions, against drawing the same receipt alone (goal 1.2);
 //   picker:     the reports page opened with its cash-box picker filled with the 10,000, and the
-//               picker's list opened (goal 50 ms for the stall).
+//               picker's list opened (goal 50 ms for the stall);
+//   check list: the add-operator window opened with its check list of the 10,000 filled.
 // Meanwhile a timer ticks every millisecond on the window's thread; the longest gap between two
 // ticks is how long the window was held (goal 50 ms for both).
 
@@ -38,6 +39,9 @@
 #include "core/json.h"
 #include "core/settings.h"
 #include "documents/document_render.h"
+#include "operators/add_user_window.h"
+#include "operators/cash_box_check_list.h"
+#include "operators/operator_form.h"
 #include "support/scripted_server.h"
 #include "tests/documents/document_fixtures.h"
 #include "tickets/add_ticket_position.h"
@@ -257,6 +261,27 @@ int main(int argc, char** argv) {
         Median(pickerFill), pickerFill.size(),
         *std::max_element(pickerStall.begin(), pickerStall.end()),
         *std::max_element(popupStall.begin(), popupStall.end()));
+
+    // --- The add-operator window's check list over the same 10,000 cash boxes.
+    std::vector<double> checkFill, checkStall;
+    for (int round = 0; round < 4; ++round) {
+        TfmAddUser* add = nullptr;
+        const double ms = meter.Run(
+            [&] {
+                add = new TfmAddUser(settings, window.get());
+                add->open();
+            },
+            [&] { return add->form().cashBoxes->model()->rowCount() == 10000; });
+        checkFill.push_back(ms);
+        checkStall.push_back(meter.LongestMs());
+        delete add;
+        QCoreApplication::processEvents();
+    }
+    std::printf(
+        "add-operator window: its check list filled with 10000 cash boxes in %.1f ms (median of "
+        "%zu); longest stall %.1f ms (goal <= 50)\n",
+        Median(checkFill), checkFill.size(),
+        *std::max_element(checkStall.begin(), checkStall.end()));
 
     // --- A receipt of 200 positions.
     const std::string receipt = ReceiptReply(200);
