@@ -27,6 +27,7 @@
 #include "documents/qr_code.h"
 #include "fiscal/extended_response.h"
 #include "support/gtest_run.h"
+#include "support/qr_reader.h"
 
 namespace tellary {
 namespace {
@@ -81,12 +82,7 @@ TEST_F(DocumentImage, ReceiptIsOneBitmapAt150DpiWhoseQrScans) {
     EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 150);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
-                                ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    const ZXing::Result result = test::FindQr(image);
     ASSERT_TRUE(result.isValid());
     EXPECT_EQ(std::string(result.bytes().begin(), result.bytes().end()), reply.qr_code);
     // Right-aligned in its box: the last dark column is the printable area's right edge.

@@ -12,14 +12,19 @@
 
 namespace tellary::test {
 
-// The code's bytes; empty when the image holds no readable QR code.
-inline std::string ReadQr(const QImage& image) {
+// The first QR code found, with where it stands; invalid when there is none.
+inline ZXing::Result FindQr(const QImage& image) {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
                                 ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return ZXing::ReadBarcode(view, hints);
+}
+
+// The code's bytes; empty when the image holds no readable QR code.
+inline std::string ReadQr(const QImage& image) {
+    const ZXing::Result result = FindQr(image);
     return result.isValid() ? std::string(result.bytes().begin(), result.bytes().end()) : "";
 }
 
