@@ -75,13 +75,6 @@ void TCashBoxPickerModel::Reset(std::vector<TCashBoxPickerEntry> entries) {
     endResetModel();
 }
 
-void TCashBoxPickerModel::Append(TCashBoxPickerEntry entry) {
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
-    FEntries.push_back(std::move(entry));
-    endInsertRows();
-}
-
 void TCashBoxPickerModel::Retranslated() {
     if (!FEntries.empty())
         emit dataChanged(index(0), index(rowCount() - 1), {TCashBoxPicker::DetailRole});
@@ -128,8 +121,6 @@ TCashBoxPicker::TCashBoxPicker(QWidget* parent)
     setCurrentIndex(-1);
     retranslate();
 }
-
-void TCashBoxPicker::AddEntry(const TKKMObject& box) { FModel->Append(MakePickerEntry(box)); }
 
 void TCashBoxPicker::SetEntries(std::vector<TCashBoxPickerEntry> entries, int chosen) {
     const QSignalBlocker quiet(this);

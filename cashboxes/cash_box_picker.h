@@ -38,7 +38,6 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void Reset(std::vector<TCashBoxPickerEntry> entries);
-    void Append(TCashBoxPickerEntry entry);
     // The detail lines are written again in the interface's language.
     void Retranslated();
 
@@ -63,7 +62,6 @@ public:
 
     explicit TCashBoxPicker(QWidget* parent = nullptr);
 
-    void AddEntry(const TKKMObject& box);
     // Replaces every entry at once and chooses `chosen` (-1: nothing), without signals.
     void SetEntries(std::vector<TCashBoxPickerEntry> entries, int chosen);
 

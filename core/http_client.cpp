@@ -32,7 +32,8 @@ struct TCurlApi {
     // Named after the functions, but for curl_easy_setopt and curl_easy_getinfo: curl.h makes
     // those type-checking macros, which would expand at every call through a member of the
     // same name.
-    decltype(&::curl_easy_setopt) easy_setopt = curl.Function<::curl_easy_setopt>("curl_easy_setopt");
+    decltype(&::curl_easy_setopt) easy_setopt =
+        curl.Function<::curl_easy_setopt>("curl_easy_setopt");
     decltype(&::curl_easy_getinfo) easy_getinfo =
         curl.Function<::curl_easy_getinfo>("curl_easy_getinfo");
     TELLARY_LIBRARY_FUNCTION(curl, curl_global_init);
@@ -199,7 +200,8 @@ CURLcode AddTrustedCertificates(CURL*, void* sslctx, void* userptr) {
     X509_STORE* store = Curl().SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
     if (store == nullptr) return CURLE_SSL_CERTPROBLEM;
     for (const X509Ptr& cert : *certs) {
-        if (Curl().X509_STORE_add_cert(store, cert.get()) != 1) Curl().ERR_clear_error();  // already there
+        if (Curl().X509_STORE_add_cert(store, cert.get()) != 1)
+            Curl().ERR_clear_error();  // already there
     }
     // The user may pin the core's own certificate rather than a root that issued it.
     Curl().X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
@@ -269,29 +271,30 @@ constexpr const char* kAbandonedText = "The request was abandoned";
 // Runs the transfer like curl_easy_perform, but wakes every poll interval to ask whether the
 // caller still wants the answer.
 CURLcode Perform(CURL* c, const std::function<bool()>& abandoned, int pollMs) {
-    if (!abandoned) return Curl().curl_easy_perform(c);
+    const TCurlApi& api = Curl();
+    if (!abandoned) return api.curl_easy_perform(c);
     if (abandoned()) return CURLE_ABORTED_BY_CALLBACK;
-    std::unique_ptr<CURLM, MultiFree> multi(Curl().curl_multi_init());
-    if (!multi || Curl().curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
+    std::unique_ptr<CURLM, MultiFree> multi(api.curl_multi_init());
+    if (!multi || api.curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     for (int running = 1; !abandoned();) {
-        if (Curl().curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (api.curl_multi_perform(multi.get(), &running) != CURLM_OK) {
             result = CURLE_OUT_OF_MEMORY;  // the multi interface fails only for want of memory
             break;
         }
         if (running == 0) {
             result = CURLE_RECV_ERROR;  // replaced by the transfer's own result just below
             int left = 0;
-            while (CURLMsg* msg = Curl().curl_multi_info_read(multi.get(), &left))
+            while (CURLMsg* msg = api.curl_multi_info_read(multi.get(), &left))
                 if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) result = msg->data.result;
             break;
         }
-        if (Curl().curl_multi_poll(multi.get(), nullptr, 0, pollMs, nullptr) != CURLM_OK) {
+        if (api.curl_multi_poll(multi.get(), nullptr, 0, pollMs, nullptr) != CURLM_OK) {
             result = CURLE_OUT_OF_MEMORY;
             break;
         }
     }
-    Curl().curl_multi_remove_handle(multi.get(), c);
+    api.curl_multi_remove_handle(multi.get(), c);
     return result;
 }
 
@@ -326,7 +329,8 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
     } catch (const std::exception& error) {
         return Failure(error.what());  // no libcurl to send with: nothing was sent
     }
-    std::unique_ptr<CURL, CurlFree> curl(Curl().curl_easy_init());
+    const TCurlApi& api = Curl();
+    std::unique_ptr<CURL, CurlFree> curl(api.curl_easy_init());
     if (!curl) return Failure("The HTTP transfer could not be started");
     CURL* c = curl.get();
 
@@ -336,13 +340,13 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
     const std::string& url = URL;
     for (const auto& [name, value] : RequestParams) MergeParam(body, name, value);
     const std::string postData = json::Write(body, true);
-    Curl().easy_setopt(c, CURLOPT_POST, 1L);
-    Curl().easy_setopt(c, CURLOPT_POSTFIELDS, postData.c_str());
-    Curl().easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData.size()));
+    api.easy_setopt(c, CURLOPT_POST, 1L);
+    api.easy_setopt(c, CURLOPT_POSTFIELDS, postData.c_str());
+    api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData.size()));
 
     curl_slist* rawHeaders = nullptr;
-    auto addHeader = [&rawHeaders](const std::string& line) {
-        if (curl_slist* next = Curl().curl_slist_append(rawHeaders, line.c_str())) rawHeaders = next;
+    auto addHeader = [&api, &rawHeaders](const std::string& line) {
+        if (curl_slist* next = api.curl_slist_append(rawHeaders, line.c_str())) rawHeaders = next;
     };
     addHeader("Content-Type: application/json");
     addHeader("Accept: application/json");
@@ -357,42 +361,42 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
         if (trusted.empty())
             return Failure("The trusted certificate file " + TrustedCertificate +
                            " cannot be read as PEM");
-        Curl().easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &AddTrustedCertificates);
-        Curl().easy_setopt(c, CURLOPT_SSL_CTX_DATA, &trusted);
+        api.easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &AddTrustedCertificates);
+        api.easy_setopt(c, CURLOPT_SSL_CTX_DATA, &trusted);
         // A cached store replaces the one our callback filled, and would lose the pin.
-        Curl().easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        api.easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     }
 
     TCustomHTTPResponse response;
     Transfer transfer{&response, MaxReplyBytes};
     char error[CURL_ERROR_SIZE] = {};
 
-    Curl().easy_setopt(c, CURLOPT_URL, url.c_str());
-    Curl().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    Curl().easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    Curl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    Curl().easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    Curl().easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-    Curl().easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    Curl().easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
-    Curl().easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-    Curl().easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxReplyBytes));
-    Curl().easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    Curl().easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    Curl().easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    api.easy_setopt(c, CURLOPT_URL, url.c_str());
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    api.easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+    api.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    api.easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
+    api.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    api.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxReplyBytes));
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     if (ConnectionTimeout > 0)
-        Curl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectionTimeout));
+        api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectionTimeout));
     if (ResponseTimeout > 0) {
         // The response time-out starts once the connection stands.
         const long connect = ConnectionTimeout > 0 ? ConnectionTimeout : 0;
-        Curl().easy_setopt(c, CURLOPT_TIMEOUT_MS, connect + static_cast<long>(ResponseTimeout));
+        api.easy_setopt(c, CURLOPT_TIMEOUT_MS, connect + static_cast<long>(ResponseTimeout));
     }
-    Curl().easy_setopt(c, CURLOPT_PROXY, "");  // direct, whatever the environment says
+    api.easy_setopt(c, CURLOPT_PROXY, "");  // direct, whatever the environment says
 
     const CURLcode rc = Perform(c, Abandoned, kAbandonPollMs);
     long issued = 0;
-    Curl().easy_getinfo(c, CURLINFO_REQUEST_SIZE, &issued);
+    api.easy_getinfo(c, CURLINFO_REQUEST_SIZE, &issued);
     const auto failure = [issued](std::string message) {
         TCustomHTTPResponse r = Failure(std::move(message));
         r.Request_Sent = issued > 0;
@@ -402,11 +406,11 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
     if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         return failure("The reply is larger than " + std::to_string(MaxReplyBytes) +
                        " bytes and was refused");
-    if (rc != CURLE_OK) return failure(error[0] != '\0' ? error : Curl().curl_easy_strerror(rc));
+    if (rc != CURLE_OK) return failure(error[0] != '\0' ? error : api.curl_easy_strerror(rc));
     response.Request_Sent = true;
 
     long status = 0;
-    Curl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     response.Status_Code = static_cast<std::int32_t>(status);
     // UTF-8 whatever the reply declares; one bad byte in a name must not cost the whole page.
     response.Response_Body = ToValidUtf8(response.Response_Body);

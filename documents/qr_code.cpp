@@ -37,8 +37,8 @@ std::optional<TQrMatrix> EncodeQr(const std::string& text) {
     Code code(text.find('\0') == std::string::npos
                   ? api.QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1)
                   : api.QRcode_encodeData(static_cast<int>(text.size()),
-                                      reinterpret_cast<const unsigned char*>(text.data()), 0,
-                                      QR_ECLEVEL_L),
+                                          reinterpret_cast<const unsigned char*>(text.data()), 0,
+                                          QR_ECLEVEL_L),
               api.QRcode_free);
     if (!code) return std::nullopt;
     TQrMatrix m;

@@ -54,7 +54,7 @@ TCutters ReadCutters(const QString& printer) {
     const QByteArray name = printer.section(u'/', 0, 0).toUtf8();
     const QByteArray instance = printer.section(u'/', 1, 1).toUtf8();
     cups_dest_t* dest = cups->cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
+                                               instance.isEmpty() ? nullptr : instance.constData());
     if (dest == nullptr) return cutters;
     if (cups_dinfo_t* info = cups->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
         ipp_attribute_t* finishings =

@@ -256,8 +256,8 @@ int main(int argc, char** argv) {
     window->NavEntryClick(TNavEntryId::Connection);
     QCoreApplication::processEvents();
     std::printf(
-        "cash-box picker: the reports page opened with 10000 cash boxes in %.1f ms (median of %zu); "
-        "longest stall %.1f ms, its list opened: %.1f ms (goal <= 50)\n",
+        "cash-box picker: the reports page opened with 10000 cash boxes in %.1f ms "
+        "(median of %zu); longest stall %.1f ms, its list opened: %.1f ms (goal <= 50)\n",
         Median(pickerFill), pickerFill.size(),
         *std::max_element(pickerStall.begin(), pickerStall.end()),
         *std::max_element(popupStall.begin(), popupStall.end()));

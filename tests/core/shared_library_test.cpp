@@ -1,13 +1,13 @@
 // Libraries opened when first needed: a present library gives its functions, typed as declared;
 // a missing library or function is an error that names it, never a null pointer to call.
 
+#include "core/shared_library.h"
+
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
-
-#include "core/shared_library.h"
 
 namespace tellary {
 namespace {
@@ -28,12 +28,13 @@ TEST(SharedLibrary, MissingLibraryOrFunctionThrowsNamingIt) {
         }
         return std::string("nothing thrown");
     };
-    EXPECT_NE(message([] { TSharedLibrary({"libtellary-absent.so.1"}); })
-                  .find("libtellary-absent.so.1"),
-              std::string::npos);
+    EXPECT_NE(
+        message([] { TSharedLibrary({"libtellary-absent.so.1"}); }).find("libtellary-absent.so.1"),
+        std::string::npos);
     const TSharedLibrary curl({"libcurl.so.4"});
-    EXPECT_NE(message([&] { curl.Function<curl_version>("curl_no_such_function"); })
-                  .find("curl_no_such_function"),
+    EXPECT_NE(message([&] {
+                  curl.Function<curl_version>("curl_no_such_function");
+              }).find("curl_no_such_function"),
               std::string::npos);
 }
 
