@@ -1,6 +1,7 @@
 #pragma once
 // The configurator's own database (journal of documents, goods catalog), opened once per window
-// on a worker at start-up, so that checking a large file never holds up the first paint. Pages
+// on a worker once the window has shown its first frame (or sooner, when something asks for it),
+// so that checking a large file never holds up the window. Pages
 // ask for it through WhenOpen; until it is open they wait, and when it cannot be opened they
 // run without it. A damaged file was set aside by the store: the user is told once, with the
 // name it was kept under.
@@ -37,8 +38,12 @@ public:
     void WhenOpen(const QObject* context, std::function<void(const Database&)> use);
 
     // Stores documents into the journal from any thread (ui/journal_recorder.h); shared with
-    // the command calls' workers, so it outlives the window if it must.
-    const std::shared_ptr<TJournalRecorder>& recorder() const { return FRecorder; }
+    // the command calls' workers, so it outlives the window if it must. Asking for it starts
+    // the opening, since a document is on its way.
+    const std::shared_ptr<TJournalRecorder>& recorder() {
+        Open();
+        return FRecorder;
+    }
     // Tells the user, once per window, that a document was not kept in the journal. The
     // operation itself is not in question: the document was registered and is shown.
     void TellNotKept();

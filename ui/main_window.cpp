@@ -68,8 +68,17 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 
     setMinimumSize(800, 600);
     resize(1120, 760);
-    // Checked on a worker while the window paints; the journal and the goods wait for it.
-    FLocalData->Open();
+}
+
+bool TfmMain::event(QEvent* event) {
+    // The local database is checked on a worker once the first frame is painted: started with
+    // the window, that worker took the processor from the first frame on a two-core machine.
+    // The journal and the goods wait for it, and ask for it themselves when they come first.
+    if (event->type() == QEvent::Paint && !FFirstFramePainted) {
+        FFirstFramePainted = true;
+        QMetaObject::invokeMethod(FLocalData, &TLocalData::Open, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
 }
 
 TfmMain::~TfmMain() = default;

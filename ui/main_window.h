@@ -121,6 +121,7 @@ signals:
 protected:
     // The window's own texts that a kept text cannot redo: shell titles, the language page.
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // main_window.cpp
@@ -156,6 +157,7 @@ private:
     TWaitLayout* FWaitLayout = nullptr;
     TCommandCaller* FCaller = nullptr;
     TLocalData* FLocalData = nullptr;
+    bool FFirstFramePainted = false;
     TNavBar* FNavBar = nullptr;
     QStackedWidget* FtcMain = nullptr;
     TSubPageShell FCashBoxShell;
