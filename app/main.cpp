@@ -13,6 +13,7 @@
 #include "app/window_areas.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "ui/book_icon.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 
@@ -56,6 +57,7 @@ std::optional<int> AnswerOnTerminal(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = AnswerOnTerminal(argc, argv)) return *status;
+    tellary::StartFontConfiguration();
     const tellary::AppPaths paths = tellary::ResolveAppPaths(ExecutablePath(argv[0]));
     tellary::PrepareTempFolder(paths.tempFolder);
     tellary::TSettings settings(paths.settingsFile);
@@ -66,7 +68,7 @@ int main(int argc, char* argv[]) {
     // Ties the window to its menu entry, so the desktop shows the entry's name and icon.
     QApplication::setDesktopFileName(QStringLiteral("kz.tellary.TellaryConfig"));
     tellary::ApplyStyleBook(app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ui/icons/logo.svg")));
+    QApplication::setWindowIcon(tellary::BookIcon(QStringLiteral("logo")));
 
     tellary::TfmMain window(settings);
     tellary::AttachAreas(window);

@@ -24,7 +24,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // Asked for every entry when the list opens: measured from the caption alone, without the
-    // style sheet's item rules, which cost a thousand cash boxes a noticeable pause.
+    // style's item layout, which costs a thousand cash boxes a noticeable pause.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QFontMetrics metrics(option.font);
         const bool detail = index.data(TCashBoxPicker::RegNumberRole).isValid();

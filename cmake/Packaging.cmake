@@ -38,10 +38,6 @@ install(FILES ${tellary_packaging}/${tellary_app_id}.metainfo.xml
 # The icon: the window's own logo as the scalable icon, and a 256 px PNG drawn from it here.
 set(icon_svg ${PROJECT_SOURCE_DIR}/ui/resources/icons/logo.svg)
 set(icon_png ${CMAKE_BINARY_DIR}/packaging/${tellary_app_id}.png)
-add_executable(tellary-svg-to-png ${tellary_packaging}/svg_to_png.cpp)
-target_link_libraries(tellary-svg-to-png PRIVATE tellary_options Qt6::Gui Qt6::Svg)
-set_target_properties(tellary-svg-to-png PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 add_custom_command(OUTPUT ${icon_png}
     COMMAND tellary-svg-to-png ${icon_svg} 256 ${icon_png}
     DEPENDS tellary-svg-to-png ${icon_svg}

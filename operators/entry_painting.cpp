@@ -10,7 +10,7 @@ namespace tellary {
 namespace {
 
 constexpr int kLineGap = 2;
-// The style book's muted ink (style.qss): item views draw their text themselves, so the
+// The style book's muted ink: item views draw their text themselves, so the
 // detail line cannot pick it up from a named style.
 const QColor kMutedInk(0x5b, 0x64, 0x70);
 const QColor kAccent(0x2f, 0x6f, 0xde);

@@ -19,7 +19,7 @@ void PaintTwoLineEntry(QPainter* painter, const QStyleOptionViewItem& option,
                        const QString& detail);
 
 // A check box in the book's colours: an accent box with a white tick when checked, an outlined
-// white box otherwise. Item views have no style sheet rule for it that matches the fields.
+// white box otherwise. The style's item-view check box does not match the fields.
 void PaintCheckBox(QPainter* painter, const QRect& box, bool checked);
 
 // The height of the two lines in the option's font.

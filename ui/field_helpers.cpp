@@ -15,6 +15,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include "ui/book_icon.h"
 #include "ui/dialog_layout.h"
 #include "ui/style_book.h"
 
@@ -39,11 +40,6 @@ protected:
         return false;
     }
 };
-
-QIcon ResourceIcon(const QString& name) {
-    EnsureUiResources();
-    return QIcon(QStringLiteral(":/ui/icons/%1.svg").arg(name));
-}
 
 }  // namespace
 
@@ -75,7 +71,7 @@ void InstallComboWheelGuard() {
 }
 
 QAction* AddClearButton(QLineEdit* field, const QString& name) {
-    auto* action = new QAction(ResourceIcon(QStringLiteral("clear")), QString(), field);
+    auto* action = new QAction(BookIcon(QStringLiteral("clear")), QString(), field);
     action->setObjectName(name);
     SetToolTip(action, TText::translate("TFieldHelpers", "Очистить"));
     field->addAction(action, QLineEdit::TrailingPosition);
@@ -90,7 +86,7 @@ QAction* AddClearButton(QLineEdit* field, const QString& name) {
 }
 
 QAction* AddRevealButton(QLineEdit* field, const QString& name) {
-    auto* action = new QAction(ResourceIcon(QStringLiteral("eye")), QString(), field);
+    auto* action = new QAction(BookIcon(QStringLiteral("eye")), QString(), field);
     action->setObjectName(name);
     action->setCheckable(true);
     SetToolTip(action, TText::translate("TFieldHelpers", "Показать"));
@@ -100,7 +96,7 @@ QAction* AddRevealButton(QLineEdit* field, const QString& name) {
                      [action](const QString& text) { action->setVisible(!text.isEmpty()); });
     QObject::connect(action, &QAction::toggled, field, [field, action](bool shown) {
         field->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-        action->setIcon(ResourceIcon(shown ? QStringLiteral("eye-off") : QStringLiteral("eye")));
+        action->setIcon(BookIcon(shown ? QStringLiteral("eye-off") : QStringLiteral("eye")));
         SetToolTip(action, shown ? TText::translate("TFieldHelpers", "Скрыть")
                                  : TText::translate("TFieldHelpers", "Показать"));
     });

@@ -19,7 +19,7 @@ namespace tellary {
 
 // Installs, once per application, the filter that keeps the wheel away from every combo box;
 // the wheel then scrolls the page that holds the box instead. The same filter paints the prompt
-// of a combo box with nothing chosen in the muted ink of field prompts (the style sheet would
+// of a combo box with nothing chosen in the muted ink of field prompts (the style would
 // otherwise draw it like a chosen value).
 void InstallComboWheelGuard();
 

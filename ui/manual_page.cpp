@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "ui/book_icon.h"
 #include "ui/language.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -20,7 +21,7 @@ TManualPage::TManualPage(QWidget* page) : QObject(page) {
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(8);
-    FBack = new QPushButton(QIcon(QStringLiteral(":/ui/icons/back.svg")), QString(), page);
+    FBack = new QPushButton(BookIcon(QStringLiteral("back")), QString(), page);
     FBack->setObjectName(QStringLiteral("btnManualBack"));
     SetText(FBack, TText::translate("TManualPage", "Назад"));
     SetStyleName(FBack, QStringLiteral("BackButtonStyle"));

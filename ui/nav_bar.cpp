@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "records/kkm_operator.h"
+#include "ui/book_icon.h"
 #include "ui/core_texts.h"
 #include "ui/log.h"
 #include "ui/style_book.h"
@@ -16,14 +17,7 @@
 namespace tellary {
 namespace {
 
-QIcon NavIcon(const QString& name) {
-    EnsureUiResources();
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/ui/icons/%1.svg").arg(name), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(QStringLiteral(":/ui/icons/%1-fill.svg").arg(name), QSize(), QIcon::Normal,
-                 QIcon::On);
-    return icon;
-}
+QIcon NavIcon(const QString& name) { return BookIcon(name, name + QStringLiteral("-fill")); }
 
 }  // namespace
 
@@ -100,7 +94,6 @@ void TNavList::clearSelection() {
 }
 
 TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
-    EnsureUiResources();
     setObjectName(QStringLiteral("NavBarPanel"));
     setFixedWidth(248);
 
@@ -113,7 +106,7 @@ TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
     brandRow->setContentsMargins(18, 0, 12, 10);
     brandRow->setSpacing(10);
     auto* logo = new QLabel(brand);
-    logo->setPixmap(QIcon(QStringLiteral(":/ui/icons/logo.svg")).pixmap(28, 28));
+    logo->setPixmap(BookIcon(QStringLiteral("logo")).pixmap(28, 28));
     brandRow->addWidget(logo);
     auto* brandText = new QVBoxLayout;
     brandText->setSpacing(0);
@@ -131,7 +124,7 @@ TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
     FHeader->setObjectName(QStringLiteral("NavBarHeader"));
     auto* headerRow = new QHBoxLayout(FHeader);
     headerRow->setContentsMargins(8, 0, 8, 4);
-    FBack = new QPushButton(QIcon(QStringLiteral(":/ui/icons/back.svg")), QString(), FHeader);
+    FBack = new QPushButton(BookIcon(QStringLiteral("back")), QString(), FHeader);
     FBack->setObjectName(QStringLiteral("btnNavBarBack"));
     SetText(FBack, TText::translate("TNavBar", "Назад"));
     FBack->setIconSize(QSize(18, 18));

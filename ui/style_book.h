@@ -1,6 +1,7 @@
 #pragma once
-// The style book: one style sheet resource for the whole program. Widgets pick a named style
-// through the dynamic property `styleName`, so pages never carry colours of their own.
+// The style book: one application style for the whole program (Fusion dressed in the book's
+// colours, shapes and type). Widgets pick a named style through the dynamic property
+// `styleName`, so pages never carry colours of their own.
 
 #include <QString>
 
@@ -9,16 +10,15 @@ class QWidget;
 
 namespace tellary {
 
+// Starts reading the system's font configuration on a worker thread, so that it overlaps the
+// toolkit's own start instead of delaying the first frame; ApplyStyleBook waits for it. Call it
+// first thing in main(), before the application object exists. Calling it later or not at all
+// only loses the overlap.
+void StartFontConfiguration();
+
 // Loads the interface's fonts, makes IBM Plex Sans the application font and installs the style
-// sheet. Safe to call more than once.
+// with its palette. Safe to call more than once.
 void ApplyStyleBook(QApplication& app);
-
-// The style sheet text itself (for windows created before the application style is set).
-QString StyleBookText();
-
-// Makes the icons and the style sheet of this library reachable under ":/ui/"; once is enough,
-// more is harmless.
-void EnsureUiResources();
 
 // Gives `widget` a named style of the book and re-polishes it so the change shows at once.
 void SetStyleName(QWidget* widget, const QString& name);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/book_icon.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
@@ -67,7 +68,7 @@ TText Title(const TShellNames& names) { return TText::translate("TfmMain", names
 
 QLabel* Chevron(QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setPixmap(QIcon(QStringLiteral(":/ui/icons/chevron.svg")).pixmap(14, 14));
+    label->setPixmap(BookIcon(QStringLiteral("chevron")).pixmap(14, 14));
     return label;
 }
 

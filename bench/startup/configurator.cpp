@@ -1,5 +1,6 @@
-// The configurator's own start-up, as app/main.cpp does it: folders, settings, application,
-// style book and fonts, window icon, main window with its pages wired.
+// The configurator's own start-up, as app/main.cpp does it: the font configuration read on a
+// worker, folders, settings, application, style book and fonts, window icon, main window with
+// its pages wired.
 
 #include <QFileInfo>
 #include <QIcon>
@@ -8,10 +9,12 @@
 #include "core/folders.h"
 #include "core/settings.h"
 #include "first_shown.h"
+#include "ui/book_icon.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 
 int main(int argc, char* argv[]) {
+    tellary::StartFontConfiguration();
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     const tellary::AppPaths paths =
         tellary::ResolveAppPaths(self.canonicalFilePath().toStdString());
@@ -20,7 +23,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     tellary::ApplyStyleBook(app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ui/icons/logo.svg")));
+    QApplication::setWindowIcon(tellary::BookIcon(QStringLiteral("logo")));
     tellary::TfmMain window(settings);
     tellary::AttachAreas(window);
     new startup_probe::FirstShown(&window);
