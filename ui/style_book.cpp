@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -971,8 +972,13 @@ void StartFontConfiguration() {
 }
 
 void ApplyStyleBook(QApplication& app) {
-    if (std::future<void>& reading = FontConfiguration(); reading.valid()) reading.wait();
+    std::future<void>& reading = FontConfiguration();
+    if (reading.valid()) reading.wait();
     LoadInterfaceFonts();
+    // The toolkit's list of every system font is built on the worker while the window is made;
+    // the first text measured waits for it under the font database's own lock. Our faces are
+    // in before it starts, so no text can be measured in a face not yet known.
+    reading = std::async(std::launch::async, [] { QFontDatabase::families(); });
     QFont font(QStringLiteral("IBM Plex Sans"));
     font.setPixelSize(14);
     font.setStyleHint(QFont::SansSerif);

@@ -11,7 +11,8 @@ class QWidget;
 namespace tellary {
 
 // Starts reading the system's font configuration on a worker thread, so that it overlaps the
-// toolkit's own start instead of delaying the first frame; ApplyStyleBook waits for it. Call it
+// toolkit's own start instead of delaying the first frame; ApplyStyleBook waits for it, then
+// has the toolkit list the system's fonts on the worker while the window is made. Call it
 // first thing in main(), before the application object exists. Calling it later or not at all
 // only loses the overlap.
 void StartFontConfiguration();
