@@ -1,5 +1,6 @@
 // The window shell: navigation bar for each role, entry clicks, sub-page breadcrumbs and back
-// button, minimum size, wheel-proof combo boxes, clear buttons and help buttons.
+// button, minimum size, wheel-proof combo boxes, clear buttons and help buttons, the local
+// database opened after the first frame, and the window's icons.
 
 #include "ui/main_window.h"
 
@@ -7,6 +8,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +18,8 @@
 #include <QWheelEvent>
 
 #include "core/settings.h"
+#include "ui/book_icon.h"
+#include "ui/local_data.h"
 #include "ui/nav_bar.h"
 #include "ui_test_support.h"
 
@@ -242,6 +247,47 @@ TEST_F(MainWindowTest, helpButtonsShowTheirTexts) {
         EXPECT_EQ(shown.captions, QStringList{QStringLiteral("ОК")});
         test::PressDialogButton(window.get(), 0);
     }
+}
+
+// The database is not opened with the window but after its first frame; a window that never
+// shows still opens it as soon as a document is on its way.
+TEST_F(MainWindowTest, localDatabaseOpensAfterTheFirstFrameOrWhenADocumentComes) {
+    EXPECT_TRUE(test::WaitUntil([&] { return window->localData()->IsOpen(); }));
+    ASSERT_NE(window->localData()->database(), nullptr);
+    window.reset();
+
+    TfmMain hidden(settings);
+    QTest::qWait(50);
+    EXPECT_FALSE(hidden.localData()->IsOpen()) << "nothing asked for it yet";
+    ASSERT_NE(hidden.localData()->recorder(), nullptr);
+    EXPECT_TRUE(test::WaitUntil([&] { return hidden.localData()->IsOpen(); }));
+    EXPECT_NE(hidden.localData()->database(), nullptr);
+}
+
+TEST(BookIcons, eachSizeIsDrawnWhenPaintedAndTheCheckedStateHasItsOwnDrawing) {
+    const QIcon nav =
+        BookIcon(QStringLiteral("nav-connection"), QStringLiteral("nav-connection-fill"));
+    ASSERT_FALSE(nav.isNull());
+    const QImage off = nav.pixmap(QSize(20, 20), 1.0, QIcon::Normal, QIcon::Off).toImage();
+    const QImage on = nav.pixmap(QSize(20, 20), 1.0, QIcon::Normal, QIcon::On).toImage();
+    ASSERT_EQ(off.size(), QSize(20, 20));
+    EXPECT_NE(off, on) << "the checked entry shows the filled drawing";
+    const auto inked = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(off));
+    // A size the build did not draw comes from the next larger drawing.
+    const QImage between = nav.pixmap(QSize(30, 30), 1.0).toImage();
+    EXPECT_EQ(between.size(), QSize(30, 30));
+    EXPECT_TRUE(inked(between));
+    // The window system asks the window icon for the sizes it has.
+    const QList<QSize> sizes = BookIcon(QStringLiteral("logo")).availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(128, 128)));
+    EXPECT_TRUE(BookIcon(QStringLiteral("no-such-icon")).pixmap(QSize(16, 16)).isNull());
 }
 
 }  // namespace
