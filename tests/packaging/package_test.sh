@@ -19,9 +19,9 @@ work=$4
 
 packages=(tellary-config tellary-core-sim)
 # What dpkg-shlibdeps must have found in each package's binaries.
-# What each package must depend on; tellary-config opens libcurl, OpenSSL, CUPS and libqrencode
-# at run time, which dpkg-shlibdeps cannot see.
-declare -A library=([tellary-config]="libqt6widgets6 libcurl4 libssl3 libcups2 libqrencode4"
+# What each package must depend on; tellary-config opens libcurl, OpenSSL, CUPS, libqrencode and
+# SQLite at run time, which dpkg-shlibdeps cannot see.
+declare -A library=([tellary-config]="libqt6widgets6 libcurl4 libssl3 libcups2 libqrencode4 libsqlite3-0"
                     [tellary-core-sim]=libsqlite3-0)
 app_id=kz.tellary.TellaryConfig
 conf=/etc/tellary-core-sim.conf
