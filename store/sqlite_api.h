@@ -48,8 +48,8 @@ struct TSqliteApi {
     TELLARY_LIBRARY_FUNCTION(sqlite, sqlite3_value_type);
 };
 
-// Opened on first use, from any thread; throws std::runtime_error naming the library when it
-// cannot be opened.
+// Opened on first use, from any thread; throws StoreError naming the library when it cannot be
+// opened.
 const TSqliteApi& Sqlite();
 
 }  // namespace tellary::store::detail

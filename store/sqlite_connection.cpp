@@ -12,9 +12,16 @@ bool StoreError::isBusy() const {
 
 namespace detail {
 
+// A library that cannot be opened is a store failure like any other: the caller runs without
+// local data and leaves the file alone (no damage, so nothing is set aside); the next call
+// tries again.
 const TSqliteApi& Sqlite() {
-    static const TSqliteApi api;
-    return api;
+    try {
+        static const TSqliteApi api;
+        return api;
+    } catch (const std::runtime_error& error) {
+        throw StoreError(error.what());
+    }
 }
 
 namespace {
