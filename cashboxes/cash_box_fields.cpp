@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "cashboxes/cash_box_widgets.h"
+#include "core/ascii_case.h"
 
 namespace tellary {
 namespace {
@@ -18,17 +19,6 @@ QCheckBox* Option(const QString& name, const TText& text, QWidget* parent) {
     box->setObjectName(name);
     SetText(box, text);
     return box;
-}
-
-bool IEquals(const std::string& a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -122,7 +112,7 @@ void SetAdvertisingText(TKKMObject& record, const QString& text) {
     }
     // Members are read ignoring case: a differently spelled one would shadow or be shadowed.
     for (auto it = data.begin(); it != data.end();) {
-        if (IEquals(it.key(), kMember))
+        if (EqualsIgnoringCase(it.key(), kMember))
             it = data.erase(it);
         else
             ++it;

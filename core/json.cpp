@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "core/ascii_case.h"
 #include "core/utf8.h"
 
 namespace tellary::json {
@@ -186,17 +187,6 @@ void CheckDepth(std::string_view text) {
     }
 }
 
-bool IEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 const char* TypeName(const Json& v) {
     switch (v.type()) {
         case Json::value_t::null:
@@ -289,7 +279,7 @@ const Json* Find(const Json& object, std::string_view name) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string& key = it.key();
         if (key == name) return &it.value();
-        if (loose == nullptr && IEquals(key, name)) loose = &it.value();
+        if (loose == nullptr && EqualsIgnoringCase(key, name)) loose = &it.value();
     }
     return loose;
 }

@@ -5,20 +5,12 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
+
+#include "core/ascii_case.h"
 
 namespace tellary::test {
 namespace {
-
-bool IEquals(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Loads the PEM pair into the server's context; the context keeps its own references.
 bool SetupTls(SSL_CTX& ctx, const TlsOptions& tls) {
@@ -49,7 +41,7 @@ bool SetupTls(SSL_CTX& ctx, const TlsOptions& tls) {
 
 std::optional<std::string> RecordedRequest::Header(const std::string& name) const {
     for (const auto& [key, value] : headers)
-        if (IEquals(key, name)) return value;
+        if (EqualsIgnoringCase(key, name)) return value;
     return std::nullopt;
 }
 
