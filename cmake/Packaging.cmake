@@ -165,12 +165,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_CONFIG_PACKAGE_NAME tellary-config)
 set(CPACK_DEBIAN_CONFIG_PACKAGE_SECTION misc)
-# The cash-box page's SVG icons are drawn by a Qt plugin, and libcurl, OpenSSL, CUPS, libqrencode
-# and SQLite are opened when first needed rather than linked (core/shared_library.h):
-# dpkg-shlibdeps cannot see any of them in the binaries.
-set(CPACK_DEBIAN_CONFIG_PACKAGE_DEPENDS
-    "libqt6svg6, libcurl4 (>= 7.88), libssl3 (>= 3.0), libcups2 (>= 2.4), libqrencode4 (>= 4.1), \
-libsqlite3-0 (>= 3.40)")
+# dpkg-shlibdeps finds the libraries the binaries link (Qt, libcurl, OpenSSL, CUPS, libqrencode,
+# SQLite); the cash-box page's SVG icons are drawn by a Qt plugin, which it cannot see.
+set(CPACK_DEBIAN_CONFIG_PACKAGE_DEPENDS libqt6svg6)
 # The fallback face for any glyph the bundled faces lack.
 set(CPACK_DEBIAN_CONFIG_PACKAGE_RECOMMENDS fonts-dejavu-core)
 # Lines of the long descriptions stay within 79 characters: the control file puts a space

@@ -10,6 +10,10 @@ target_compile_options(tellary_options INTERFACE -Wall -Wextra -Wold-style-cast 
     -Woverloaded-virtual -pedantic $<$<BOOL:${TELLARY_WERROR}>:-Werror>)
 target_compile_definitions(tellary_options INTERFACE QT_NO_CONTEXTLESS_CONNECT
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+# A program records only the libraries it calls into: the model libraries carry libcurl and
+# SQLite to every program that links them, and the simulated core or tellary-render must not load
+# (nor their packages depend on) what they never call.
+target_link_options(tellary_options INTERFACE LINKER:--as-needed)
 
 set(TELLARY_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 

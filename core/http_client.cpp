@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <openssl/err.h>
-#include <openssl/opensslv.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -11,9 +10,9 @@
 #include <memory>
 #include <mutex>
 
+#include "core/ascii_case.h"
 #include "core/datetime.h"
 #include "core/json.h"
-#include "core/shared_library.h"
 #include "core/utf8.h"
 
 namespace tellary {
@@ -21,66 +20,9 @@ namespace {
 
 using json::Json;
 
-static_assert(OPENSSL_VERSION_MAJOR == 3, "the names below are OpenSSL 3's libraries");
-
-// libcurl and the OpenSSL it speaks TLS with, opened by the first request rather than at start-up
-// (core/shared_library.h says why).
-struct TCurlApi {
-    TSharedLibrary curl{"libcurl.so.4"};
-    TSharedLibrary ssl{"libssl.so.3"};
-    TSharedLibrary crypto{"libcrypto.so.3"};
-    // Named after the functions, but for curl_easy_setopt and curl_easy_getinfo: curl.h makes
-    // those type-checking macros, which would expand at every call through a member of the
-    // same name.
-    decltype(&::curl_easy_setopt) easy_setopt =
-        curl.Function<::curl_easy_setopt>("curl_easy_setopt");
-    decltype(&::curl_easy_getinfo) easy_getinfo =
-        curl.Function<::curl_easy_getinfo>("curl_easy_getinfo");
-    TELLARY_LIBRARY_FUNCTION(curl, curl_global_init);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_easy_init);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_easy_cleanup);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_easy_perform);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_easy_strerror);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_slist_append);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_slist_free_all);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_multi_init);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_multi_cleanup);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_multi_add_handle);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_multi_remove_handle);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_multi_perform);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_multi_info_read);
-    TELLARY_LIBRARY_FUNCTION(curl, curl_multi_poll);
-    TELLARY_LIBRARY_FUNCTION(ssl, SSL_CTX_get_cert_store);
-    TELLARY_LIBRARY_FUNCTION(crypto, X509_free);
-    TELLARY_LIBRARY_FUNCTION(crypto, X509_STORE_add_cert);
-    TELLARY_LIBRARY_FUNCTION(crypto, X509_STORE_set_flags);
-    TELLARY_LIBRARY_FUNCTION(crypto, BIO_new_file);
-    TELLARY_LIBRARY_FUNCTION(crypto, BIO_free);
-    TELLARY_LIBRARY_FUNCTION(crypto, PEM_read_bio_X509);
-    TELLARY_LIBRARY_FUNCTION(crypto, ERR_clear_error);
-};
-
-// Loaded once. A library that cannot be loaded throws to the request that tried, and the next
-// request tries again.
-const TCurlApi& Curl() {
-    static const TCurlApi api;
-    return api;
-}
-
 void GlobalInitOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { Curl().curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool IEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 // Sets name=value in a list of pairs, replacing an earlier entry of the same name.
@@ -116,7 +58,7 @@ std::size_t Utf8Length(const std::string& s) {
 
 bool IsDateTimeMember(const std::vector<std::string>& names, std::string_view key) {
     for (const std::string& name : names)
-        if (IEquals(name, key)) return true;
+        if (EqualsIgnoringCase(name, key)) return true;
     return false;
 }
 
@@ -160,7 +102,7 @@ void RewriteDateTimes(Json& value, const std::vector<std::string>& names) {
 // sees two competing values.
 void MergeParam(Json& body, const std::string& name, const std::string& value) {
     for (auto it = body.begin(); it != body.end(); ++it) {
-        if (IEquals(it.key(), name)) {
+        if (EqualsIgnoringCase(it.key(), name)) {
             it.value() = value;
             return;
         }
@@ -178,33 +120,32 @@ std::string HeaderSafe(std::string s) {
 // --- the transfer -----------------------------------------------------------------------------
 
 struct X509Free {
-    void operator()(X509* x) const { Curl().X509_free(x); }
+    void operator()(X509* x) const { X509_free(x); }
 };
 using X509Ptr = std::unique_ptr<X509, X509Free>;
 
 // Reads every certificate of a PEM file; empty when the file is unreadable or holds none.
 std::vector<X509Ptr> ReadCertificates(const std::string& path) {
     std::vector<X509Ptr> certs;
-    const auto bioFree = [](BIO* bio) { Curl().BIO_free(bio); };
-    std::unique_ptr<BIO, decltype(bioFree)> bio(Curl().BIO_new_file(path.c_str(), "r"), bioFree);
+    const auto bioFree = [](BIO* bio) { BIO_free(bio); };
+    std::unique_ptr<BIO, decltype(bioFree)> bio(BIO_new_file(path.c_str(), "r"), bioFree);
     if (!bio) return certs;
-    while (X509* cert = Curl().PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr))
+    while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr))
         certs.emplace_back(cert);
-    Curl().ERR_clear_error();  // the end of the file reads as an error
+    ERR_clear_error();  // the end of the file reads as an error
     return certs;
 }
 
 // Adds the pinned certificates to the store that already holds the system roots.
 CURLcode AddTrustedCertificates(CURL*, void* sslctx, void* userptr) {
     auto* certs = static_cast<std::vector<X509Ptr>*>(userptr);
-    X509_STORE* store = Curl().SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
     if (store == nullptr) return CURLE_SSL_CERTPROBLEM;
     for (const X509Ptr& cert : *certs) {
-        if (Curl().X509_STORE_add_cert(store, cert.get()) != 1)
-            Curl().ERR_clear_error();  // already there
+        if (X509_STORE_add_cert(store, cert.get()) != 1) ERR_clear_error();  // already there
     }
     // The user may pin the core's own certificate rather than a root that issued it.
-    Curl().X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
+    X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
     return CURLE_OK;
 }
 
@@ -256,14 +197,14 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 }
 
 struct CurlFree {
-    void operator()(CURL* c) const { Curl().curl_easy_cleanup(c); }
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 struct SlistFree {
-    void operator()(curl_slist* l) const { Curl().curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
 struct MultiFree {
-    void operator()(CURLM* m) const { Curl().curl_multi_cleanup(m); }
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
 
 constexpr const char* kAbandonedText = "The request was abandoned";
@@ -271,30 +212,29 @@ constexpr const char* kAbandonedText = "The request was abandoned";
 // Runs the transfer like curl_easy_perform, but wakes every poll interval to ask whether the
 // caller still wants the answer.
 CURLcode Perform(CURL* c, const std::function<bool()>& abandoned, int pollMs) {
-    const TCurlApi& api = Curl();
-    if (!abandoned) return api.curl_easy_perform(c);
+    if (!abandoned) return curl_easy_perform(c);
     if (abandoned()) return CURLE_ABORTED_BY_CALLBACK;
-    std::unique_ptr<CURLM, MultiFree> multi(api.curl_multi_init());
-    if (!multi || api.curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
+    std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     for (int running = 1; !abandoned();) {
-        if (api.curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
             result = CURLE_OUT_OF_MEMORY;  // the multi interface fails only for want of memory
             break;
         }
         if (running == 0) {
             result = CURLE_RECV_ERROR;  // replaced by the transfer's own result just below
             int left = 0;
-            while (CURLMsg* msg = api.curl_multi_info_read(multi.get(), &left))
+            while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
                 if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) result = msg->data.result;
             break;
         }
-        if (api.curl_multi_poll(multi.get(), nullptr, 0, pollMs, nullptr) != CURLM_OK) {
+        if (curl_multi_poll(multi.get(), nullptr, 0, pollMs, nullptr) != CURLM_OK) {
             result = CURLE_OUT_OF_MEMORY;
             break;
         }
     }
-    api.curl_multi_remove_handle(multi.get(), c);
+    curl_multi_remove_handle(multi.get(), c);
     return result;
 }
 
@@ -324,13 +264,8 @@ TCustomHTTPResponse TMyHTTPClient::Send(const std::string& aURL) {
 }
 
 TCustomHTTPResponse TMyHTTPClient::Send() {
-    try {
-        GlobalInitOnce();
-    } catch (const std::exception& error) {
-        return Failure(error.what());  // no libcurl to send with: nothing was sent
-    }
-    const TCurlApi& api = Curl();
-    std::unique_ptr<CURL, CurlFree> curl(api.curl_easy_init());
+    GlobalInitOnce();
+    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return Failure("The HTTP transfer could not be started");
     CURL* c = curl.get();
 
@@ -340,13 +275,13 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
     const std::string& url = URL;
     for (const auto& [name, value] : RequestParams) MergeParam(body, name, value);
     const std::string postData = json::Write(body, true);
-    api.easy_setopt(c, CURLOPT_POST, 1L);
-    api.easy_setopt(c, CURLOPT_POSTFIELDS, postData.c_str());
-    api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData.size()));
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, postData.c_str());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postData.size()));
 
     curl_slist* rawHeaders = nullptr;
-    auto addHeader = [&api, &rawHeaders](const std::string& line) {
-        if (curl_slist* next = api.curl_slist_append(rawHeaders, line.c_str())) rawHeaders = next;
+    auto addHeader = [&rawHeaders](const std::string& line) {
+        if (curl_slist* next = curl_slist_append(rawHeaders, line.c_str())) rawHeaders = next;
     };
     addHeader("Content-Type: application/json");
     addHeader("Accept: application/json");
@@ -361,42 +296,42 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
         if (trusted.empty())
             return Failure("The trusted certificate file " + TrustedCertificate +
                            " cannot be read as PEM");
-        api.easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &AddTrustedCertificates);
-        api.easy_setopt(c, CURLOPT_SSL_CTX_DATA, &trusted);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &AddTrustedCertificates);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &trusted);
         // A cached store replaces the one our callback filled, and would lose the pin.
-        api.easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        curl_easy_setopt(c, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     }
 
     TCustomHTTPResponse response;
     Transfer transfer{&response, MaxReplyBytes};
     char error[CURL_ERROR_SIZE] = {};
 
-    api.easy_setopt(c, CURLOPT_URL, url.c_str());
-    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    api.easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    api.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-    api.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    api.easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
-    api.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
-    api.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxReplyBytes));
-    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    api.easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxReplyBytes));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     if (ConnectionTimeout > 0)
-        api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectionTimeout));
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectionTimeout));
     if (ResponseTimeout > 0) {
         // The response time-out starts once the connection stands.
         const long connect = ConnectionTimeout > 0 ? ConnectionTimeout : 0;
-        api.easy_setopt(c, CURLOPT_TIMEOUT_MS, connect + static_cast<long>(ResponseTimeout));
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, connect + static_cast<long>(ResponseTimeout));
     }
-    api.easy_setopt(c, CURLOPT_PROXY, "");  // direct, whatever the environment says
+    curl_easy_setopt(c, CURLOPT_PROXY, "");  // direct, whatever the environment says
 
     const CURLcode rc = Perform(c, Abandoned, kAbandonPollMs);
     long issued = 0;
-    api.easy_getinfo(c, CURLINFO_REQUEST_SIZE, &issued);
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &issued);
     const auto failure = [issued](std::string message) {
         TCustomHTTPResponse r = Failure(std::move(message));
         r.Request_Sent = issued > 0;
@@ -406,11 +341,11 @@ TCustomHTTPResponse TMyHTTPClient::Send() {
     if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         return failure("The reply is larger than " + std::to_string(MaxReplyBytes) +
                        " bytes and was refused");
-    if (rc != CURLE_OK) return failure(error[0] != '\0' ? error : api.curl_easy_strerror(rc));
+    if (rc != CURLE_OK) return failure(error[0] != '\0' ? error : curl_easy_strerror(rc));
     response.Request_Sent = true;
 
     long status = 0;
-    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     response.Status_Code = static_cast<std::int32_t>(status);
     // UTF-8 whatever the reply declares; one bad byte in a name must not cost the whole page.
     response.Response_Body = ToValidUtf8(response.Response_Body);

@@ -1,5 +1,7 @@
 #include "store/local_database.h"
 
+#include <sqlite3.h>
+
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -7,7 +9,6 @@
 
 #include "core/datetime.h"
 #include "store/schema.h"
-#include "store/sqlite_api.h"
 
 namespace tellary::store {
 
@@ -84,10 +85,10 @@ int Migrate(Connection& c) {
 void ProbeSchema(Connection& c, int version = LocalDatabase::kSchemaVersion) {
     for (const std::string_view sql : schema::Probes(version)) {
         sqlite3_stmt* stmt = nullptr;
-        const int rc = detail::Sqlite().sqlite3_prepare_v2(
-            c.handle(), sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
-        detail::Sqlite().sqlite3_finalize(stmt);
-        if (rc != SQLITE_OK) throw Unreadable(detail::Sqlite().sqlite3_errmsg(c.handle()));
+        const int rc = sqlite3_prepare_v2(c.handle(), sql.data(), static_cast<int>(sql.size()),
+                                          &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) throw Unreadable(sqlite3_errmsg(c.handle()));
     }
 }
 

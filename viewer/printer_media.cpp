@@ -6,9 +6,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
-#include <exception>
-
-#include "core/shared_library.h"
 
 namespace tellary {
 namespace {
@@ -19,28 +16,6 @@ constexpr double kWidest80 = 84;
 // Sizes of one roll differ by rounding only.
 constexpr double kSameWidthMm = 1;
 
-// CUPS, opened when a queue's cutter is first asked for rather than at start-up
-// (core/shared_library.h says why).
-struct TCupsApi {
-    TSharedLibrary cups{"libcups.so.2"};
-    TELLARY_LIBRARY_FUNCTION(cups, cupsGetNamedDest);
-    TELLARY_LIBRARY_FUNCTION(cups, cupsCopyDestInfo);
-    TELLARY_LIBRARY_FUNCTION(cups, cupsFindDestSupported);
-    TELLARY_LIBRARY_FUNCTION(cups, ippContainsInteger);
-    TELLARY_LIBRARY_FUNCTION(cups, cupsFreeDestInfo);
-    TELLARY_LIBRARY_FUNCTION(cups, cupsFreeDests);
-};
-
-// Null when CUPS cannot be loaded: the queue is then taken to have no cutter.
-const TCupsApi* Cups() {
-    try {
-        static const TCupsApi api;
-        return &api;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 struct TCutters {
     int afterJob = 0;
 };
@@ -49,27 +24,25 @@ struct TCutters {
 // them); after the whole job, so that a document printed on several pages is never cut inside.
 TCutters ReadCutters(const QString& printer) {
     TCutters cutters;
-    const TCupsApi* cups = Cups();
-    if (cups == nullptr) return cutters;
     const QByteArray name = printer.section(u'/', 0, 0).toUtf8();
     const QByteArray instance = printer.section(u'/', 1, 1).toUtf8();
-    cups_dest_t* dest = cups->cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                               instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
     if (dest == nullptr) return cutters;
-    if (cups_dinfo_t* info = cups->cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
         ipp_attribute_t* finishings =
-            cups->cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, CUPS_FINISHINGS);
+            cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, CUPS_FINISHINGS);
         for (const ipp_finishings_t cut :
              {IPP_FINISHINGS_TRIM_AFTER_JOB, IPP_FINISHINGS_TRIM_AFTER_DOCUMENTS,
               IPP_FINISHINGS_TRIM_AFTER_COPIES}) {
-            if (finishings != nullptr && cups->ippContainsInteger(finishings, cut)) {
+            if (finishings != nullptr && ippContainsInteger(finishings, cut)) {
                 cutters.afterJob = cut;
                 break;
             }
         }
-        cups->cupsFreeDestInfo(info);
+        cupsFreeDestInfo(info);
     }
-    cups->cupsFreeDests(1, dest);
+    cupsFreeDests(1, dest);
     return cutters;
 }
 

@@ -18,9 +18,8 @@ version=$3
 work=$4
 
 packages=(tellary-config tellary-core-sim)
-# What dpkg-shlibdeps must have found in each package's binaries.
-# What each package must depend on; tellary-config opens libcurl, OpenSSL, CUPS, libqrencode and
-# SQLite at run time, which dpkg-shlibdeps cannot see.
+# The packages of the libraries each package's programs link: dpkg-shlibdeps must find every one
+# in the binaries, and the package must depend on it.
 declare -A library=([tellary-config]="libqt6widgets6 libcurl4 libssl3 libcups2 libqrencode4 libsqlite3-0"
                     [tellary-core-sim]=libsqlite3-0)
 app_id=kz.tellary.TellaryConfig
@@ -77,13 +76,24 @@ for p in "${packages[@]}"; do
     [ -n "$(field Maintainer)" ] || fail "$p: no Maintainer"
     [ -n "$(field Section)" ] || fail "$p: no Section"
     depends=$(field Depends)
+    dpkg-deb -R "$deb" "$work/unpacked-$p"
+    # dpkg-shlibdeps asked again, on the packaged programs: a library it does not name is one the
+    # binaries do not link, and a Depends written by hand would only hide that.
+    mkdir -p "$work/shlibdeps-$p/debian"
+    touch "$work/shlibdeps-$p/debian/control"
+    mapfile -t programs < <(find "$work/unpacked-$p/usr/bin" -type f)
+    found=$(cd "$work/shlibdeps-$p" && dpkg-shlibdeps -O "${programs[@]}" 2>"$work/shlibdeps-$p.log") || {
+        show "$work/shlibdeps-$p.log"
+        fail "$p: dpkg-shlibdeps failed on ${programs[*]}"
+    }
     for needed in libc6 ${library[$p]}; do
-        [[ "$depends" == *"$needed"* ]] || fail "$p: Depends '$depends' lacks $needed"
+        [[ "$found, " == *" $needed ("* || "$found, " == *"=$needed ("* ]] ||
+            fail "$p: dpkg-shlibdeps does not find $needed in the programs ($found)"
+        [[ "$depends, " == *"$needed ("* ]] || fail "$p: Depends '$depends' lacks $needed"
     done
     description=$(field Description)
     grep -q '[A-Za-z]' <<<"$description" || fail "$p: no English description"
     grep -qP '\p{Cyrillic}' <<<"$description" || fail "$p: no Russian description"
-    dpkg-deb -R "$deb" "$work/unpacked-$p"
     if grep -rlaF -e "$source/" -e "$build/" "$work/unpacked-$p" >"$work/paths-$p.log"; then
         show "$work/paths-$p.log"
         fail "$p: the files above name the build machine's folders"
