@@ -1,31 +1,14 @@
-// The configurator: folders and settings first, then the application and its one window. The
-// run ends when the window closes; nothing is saved on exit because every change is written
-// at once.
+// The configurator: --version and --help answer on the terminal, anything else starts the window
+// (app/run_configurator.h). The run ends when the window closes; nothing is saved on exit
+// because every change is written at once.
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QIcon>
-#include <QString>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
-#include "app/window_areas.h"
-#include "core/folders.h"
-#include "core/settings.h"
-#include "ui/book_icon.h"
-#include "ui/main_window.h"
-#include "ui/style_book.h"
+#include "app/run_configurator.h"
 
 namespace {
-
-// The real path of the executable, read before QApplication exists (argv[0] may be relative
-// or a link).
-std::string ExecutablePath(const char* argv0) {
-    const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    if (self.exists()) return self.canonicalFilePath().toStdString();
-    return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath().toStdString();
-}
 
 constexpr const char* kUsage =
     "usage: tellary-config [--version] [--help]\n"
@@ -57,21 +40,5 @@ std::optional<int> AnswerOnTerminal(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = AnswerOnTerminal(argc, argv)) return *status;
-    tellary::StartFontConfiguration();
-    const tellary::AppPaths paths = tellary::ResolveAppPaths(ExecutablePath(argv[0]));
-    tellary::PrepareTempFolder(paths.tempFolder);
-    tellary::TSettings settings(paths.settingsFile);
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tellary Config"));
-    QApplication::setApplicationVersion(QStringLiteral(TELLARY_VERSION));
-    // Ties the window to its menu entry, so the desktop shows the entry's name and icon.
-    QApplication::setDesktopFileName(QStringLiteral("kz.tellary.TellaryConfig"));
-    tellary::ApplyStyleBook(app);
-    QApplication::setWindowIcon(tellary::BookIcon(QStringLiteral("logo")));
-
-    tellary::TfmMain window(settings);
-    tellary::AttachAreas(window);
-    window.show();
-    return QApplication::exec();
+    return tellary::RunConfigurator(argc, argv);
 }
