@@ -7,9 +7,12 @@
 #                       and the .qm is embedded under ":/i18n/".
 find_package(Qt6 6.4 REQUIRED COMPONENTS LinguistTools)
 
-# Folders whose texts the user reads in the window. Model code (core/, records/, the model halves)
-# has no window texts; the few it hands to the window are translated where the window shows them.
-set(TELLARY_TR_DIRS ui viewer cashboxes operators tickets shift journal goods app)
+# The targets of the folders whose texts the user reads in the window (app, cashboxes, goods,
+# journal, operators, shift, tickets, ui, viewer), in the order of their folders. Model code
+# (core/, records/, the model halves) has no window texts; the few it hands to the window are
+# translated where the window shows them.
+set(TELLARY_TR_TARGETS tellary-config tellary_window tellary_cashboxes tellary_goods tellary_journal
+    tellary_operators tellary_shift tellary_tickets tellary_ui tellary_viewer)
 set(TELLARY_TS_FILE ${PROJECT_SOURCE_DIR}/translations/tellary_kk.ts)
 set(TELLARY_LUPDATE_OPTIONS -silent -locations none -no-obsolete -source-language ru_RU
     -target-language kk_KZ)
@@ -17,17 +20,20 @@ set(TELLARY_LUPDATE_OPTIONS -silent -locations none -no-obsolete -source-languag
 # tellary_add_translations(<target>): the check, the .qm and its embedding in <target>, and the
 # target `translations` that brings the .ts up to date.
 function(tellary_add_translations target)
+    # The sources the targets list (the C++ files of their own folder, not what the build
+    # generates), read when the build is generated: the targets of the pages are defined after
+    # this one.
+    set(lines)
     set(sources)
-    foreach(dir IN LISTS TELLARY_TR_DIRS)
-        file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp
-             ${PROJECT_SOURCE_DIR}/${dir}/*.h)
-        list(APPEND sources ${found})
+    foreach(t IN LISTS TELLARY_TR_TARGETS)
+        set(dir "$<TARGET_PROPERTY:${t},SOURCE_DIR>")
+        set(own "$<FILTER:$<TARGET_PROPERTY:${t},SOURCES>,INCLUDE,^[^/]+\\.(cpp|h)$>")
+        string(APPEND lines "${dir}/$<JOIN:${own},\n${dir}/>\n")
+        list(APPEND sources "${dir}/$<JOIN:${own},$<SEMICOLON>${dir}/>")
     endforeach()
-    list(SORT sources)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/translations)
     # One name per line: the command line stays short however many files there are.
-    list(JOIN sources "\n" lines)
-    file(CONFIGURE OUTPUT ${out}/sources.lst CONTENT "-I${PROJECT_SOURCE_DIR}\n${lines}\n")
+    file(GENERATE OUTPUT ${out}/sources.lst CONTENT "-I${PROJECT_SOURCE_DIR}\n${lines}")
 
     add_custom_target(translations
         COMMAND Qt6::lupdate ${TELLARY_LUPDATE_OPTIONS} @${out}/sources.lst -ts ${TELLARY_TS_FILE}
