@@ -106,9 +106,4 @@ const TKKMObject* TCashBoxListPage::SelectedRecord() const {
     return selected.isEmpty() ? nullptr : FFilter->Record(selected.front());
 }
 
-QString TCashBoxListPage::SelectedCaption() const {
-    const QModelIndexList selected = FView->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? QString() : selected.front().data(Qt::DisplayRole).toString();
-}
-
 }  // namespace tellary

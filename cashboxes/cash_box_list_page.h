@@ -29,9 +29,8 @@ public:
     QListView* view() const { return FView; }
     QLineEdit* searchBox() const { return FSearch; }
 
-    // The record of the selected entry and its caption; nullptr / empty when none is selected.
+    // The record of the selected entry; nullptr when none is selected.
     const TKKMObject* SelectedRecord() const;
-    QString SelectedCaption() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -217,13 +217,6 @@ std::string Write(const Json& value, bool indent) {
     return out;
 }
 
-std::string Quote(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size() + 2);
-    AppendQuoted(out, utf8);
-    return out;
-}
-
 std::string FormatDouble(double value) {
     if (!std::isfinite(value)) return "0";  // JSON has no form for them; never produced by us
     if (value == 0) return "0";

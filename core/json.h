@@ -15,12 +15,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 namespace tellary::json {
 
@@ -53,11 +52,9 @@ private:
 
 // Compact, or indented by two spaces with CR LF line ends. Strings are pure ASCII: \" \\ \b \t
 // \n \f \r, every other character below 32 or above 126 as \u with lower-case hex (UTF-16
-// surrogate pairs above U+FFFF). Doubles use FormatDouble, integers are written as integers.
+// surrogate pairs above U+FFFF); invalid UTF-8 bytes become U+FFFD. Doubles use FormatDouble,
+// integers are written as integers.
 std::string Write(const Json& value, bool indent = false);
-
-// A string literal with quotes, escaped as above. Invalid UTF-8 bytes become U+FFFD.
-std::string Quote(std::string_view utf8);
 
 // General notation, at most 15 significant digits, "." as decimal point, no fraction for an
 // integral value: 300, 0.5, 32.1428571428571.

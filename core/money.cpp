@@ -79,12 +79,6 @@ bool TooLargeAmountText(std::string_view text) {
     return first != std::string_view::npos && whole.size() - first > 14;
 }
 
-std::optional<double> ParseAmount(std::string_view text) {
-    auto units = ParseUnits(text);
-    if (!units) return std::nullopt;
-    return TengeFromUnits(*units);
-}
-
 std::int64_t UnitsFromTenge(double tenge) {
     if (!std::isfinite(tenge) || tenge == 0) return 0;
     const double magnitude = std::fabs(tenge);
@@ -115,10 +109,6 @@ std::string FormatAmount(double tenge, int decimals) {
     if (out.size() > 1 && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
         out.erase(0, 1);
     return out;
-}
-
-std::string FormatUnits(std::int64_t units, int decimals) {
-    return FormatAmount(TengeFromUnits(units), decimals);
 }
 
 std::string FormatTenge(double tenge) {

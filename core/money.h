@@ -79,15 +79,12 @@ std::optional<std::int64_t> ParseUnits(std::string_view text);
 // (leading zeros aside) than an amount can have. Such a sum is refused with a mark, never read
 // as 0.
 bool TooLargeAmountText(std::string_view text);
-// The same text read as a double (for the wire), nullopt when malformed.
-std::optional<double> ParseAmount(std::string_view text);
 
 std::int64_t UnitsFromTenge(double tenge);  // half to even
 double TengeFromUnits(std::int64_t units);
 
 // Fixed notation with "." and `decimals` digits: FormatAmount(1500.5) == "1500.50".
 std::string FormatAmount(double tenge, int decimals = 2);
-std::string FormatUnits(std::int64_t units, int decimals = 2);
 // "1500.50 ₸": the form of every amount shown or printed.
 std::string FormatTenge(double tenge);
 

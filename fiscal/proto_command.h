@@ -2,7 +2,6 @@
 // Command codes of the fiscal message wrapper (8-bit on the wire).
 
 #include <cstdint>
-#include <string>
 
 namespace tellary::proto::message {
 
@@ -18,8 +17,5 @@ enum class TCommandTypeEnum : std::uint8_t {
     COMMAND_AUTH = 8,
     COMMAND_RESERVED = 127,
 };
-
-// "COMMAND_TICKET" for 1 and so on; "UNKNOWN_COMMAND_TYPE" for any code not listed.
-std::string CommandTypeName(std::uint8_t code);
 
 }  // namespace tellary::proto::message

@@ -38,7 +38,6 @@ public:
     store::Good Entered() const;
     // After Accepted: the good as stored, with its id.
     const store::Good& Saved() const { return FSaved; }
-    bool IsWriting() const { return FWriting; }
 
     // Closing is put off while a write runs: the page would never hear what became of it.
     void reject() override;

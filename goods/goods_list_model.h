@@ -33,7 +33,6 @@ public:
 
     // The catalog to list; nullptr empties the list.
     void SetDatabase(std::shared_ptr<store::LocalDatabase> database);
-    bool HasCatalog() const { return FCatalog.has_value(); }
 
     // Lists the goods whose name or barcode holds `text` (every good for an empty text), from
     // the first page.

@@ -46,12 +46,6 @@ void FromJson(const json::Json& value, TOfdRecord& out, std::string_view path) {
     jsonio::Read(r, "proxy", out.proxy);
 }
 
-std::vector<TOfdRecord> OfdListFromJson(const json::Json& value, std::string_view path) {
-    std::vector<TOfdRecord> list;
-    jsonio::ReadValue(value, list, path);
-    return list;
-}
-
 const std::vector<std::string_view>& TOfdRecord::DateTimeMembers() {
     static const std::vector<std::string_view> none;
     return none;

@@ -38,7 +38,4 @@ void FromJson(const json::Json& value, TProxyRecord& out, std::string_view path 
 json::Json ToJson(const TOfdRecord& v);
 void FromJson(const json::Json& value, TOfdRecord& out, std::string_view path = {});
 
-// Reads a GetOFDList reply array; ReadError for anything but an array of objects.
-std::vector<TOfdRecord> OfdListFromJson(const json::Json& value, std::string_view path = {});
-
 }  // namespace tellary

@@ -120,7 +120,6 @@ void CheckShiftAge(bool shiftOpen, std::int64_t openedUnixMs, std::int64_t nowUn
 }
 
 std::int64_t UnitsToTiyn(Units units) { return money::MulDiv(units.value(), 1, 100); }
-Units TiynToUnits(std::int64_t tiyn) { return Units(tiyn) * 100; }
 
 std::string OperatorEntry(std::uint32_t code, const std::string& name) {
     return "[" + std::to_string(code) + "] " + name;

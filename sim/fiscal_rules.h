@@ -91,7 +91,6 @@ void CheckShiftAge(bool shiftOpen, std::int64_t openedUnixMs, std::int64_t nowUn
 
 // Units to whole tiyn, half to even (the precision of TMoney).
 std::int64_t UnitsToTiyn(Units units);
-Units TiynToUnits(std::int64_t tiyn);
 
 // --- shift statistics ------------------------------------------------------------------------
 

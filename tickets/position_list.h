@@ -50,7 +50,6 @@ public:
     const tickets::TPositionAmounts& Amounts() const { return FAmounts; }
 
     // The position that Delete, "+" and "−" act on is shown selected.
-    bool IsSelected() const { return FSelected; }
     void SetSelected(bool selected);
 
 signals:

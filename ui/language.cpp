@@ -27,10 +27,6 @@ std::string LanguageOfLocale(const QLocale& locale) {
 
 std::string SystemLanguage() { return LanguageOfLocale(QLocale::system()); }
 
-bool IsInterfaceLanguage(const std::string& language) {
-    return language == kLanguageKazakh || language == kLanguageRussian;
-}
-
 bool ApplyLanguage(const std::string& language) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) return false;

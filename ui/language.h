@@ -18,9 +18,6 @@ std::string LanguageOfLocale(const QLocale& locale);
 // The language of the system locale, for a settings file that names none.
 std::string SystemLanguage();
 
-// Whether `language` is one the interface speaks ("kk" or "ru").
-bool IsInterfaceLanguage(const std::string& language);
-
 // Makes `language` the interface language at once; anything but "kk" means Russian. Returns
 // false (and stays Russian) when the Kazakh translation cannot be loaded.
 bool ApplyLanguage(const std::string& language);

@@ -88,11 +88,6 @@ QWidget* TNavList::item(TNavEntryId id) const {
     return nullptr;
 }
 
-void TNavList::clearSelection() {
-    for (QWidget* item : FItems)
-        if (auto* button = qobject_cast<QPushButton*>(item)) button->setChecked(false);
-}
-
 TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("NavBarPanel"));
     setFixedWidth(248);

@@ -62,7 +62,6 @@ public:
     void add(QWidget* item);
     QList<QWidget*> items() const { return FItems; }
     QWidget* item(TNavEntryId id) const;
-    void clearSelection();
 
 private:
     QVBoxLayout* FLayout;

@@ -30,7 +30,6 @@ struct TPrinterMedia {
     double WidthMm() const {
         return media.isValid() ? media.size(QPageSize::Millimeter).width() : 0;
     }
-    double PrintableWidthMm() const { return WidthMm() - margins.left() - margins.right(); }
 };
 
 // Asks the print system about `printer` (a name QPrinterInfo lists). Safe on any thread; it

@@ -41,7 +41,6 @@ public:
     // Variables and data sets as the templates see them.
     documents::TReportData Data() const;
     const std::string& Variable(const std::string& name) const;
-    bool HasVariable(const std::string& name) const { return variables_.count(name) != 0; }
 
     documents::TMemTable mtTicket;
     documents::TMemTable mtTicketAmounts;

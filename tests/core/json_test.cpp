@@ -20,7 +20,9 @@ void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
 
 class JsonQuote : public ::testing::TestWithParam<QuoteCase> {};
 
-TEST_P(JsonQuote, writesPureAscii) { EXPECT_EQ(json::Quote(GetParam().utf8), GetParam().expected); }
+TEST_P(JsonQuote, writesPureAscii) {
+    EXPECT_EQ(json::Write(json::Json(GetParam().utf8)), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, JsonQuote,

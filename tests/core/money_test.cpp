@@ -75,8 +75,6 @@ TEST(Money, formatsWithPointAndTwoDecimals) {
     EXPECT_EQ(money::FormatTenge(1500.5), "1500.50 \u20B8");
     EXPECT_EQ(money::FormatAmount(0), "0.00");
     EXPECT_EQ(money::FormatAmount(-0.001), "0.00");
-    EXPECT_EQ(money::FormatUnits(15'005'000), "1500.50");
-    EXPECT_EQ(money::ParseAmount("1500.5"), 1500.5);
 }
 
 TEST(Units, sumsPastTheRangeThrowInsteadOfWrapping) {

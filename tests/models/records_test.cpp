@@ -171,7 +171,8 @@ TEST(KKMOperatorJson, fixtureList_readsAndWritesBackUnchanged) {
 
 TEST(OfdRecordJson, fixtureList_readsAndWritesBackUnchanged) {
     const Json list = tellary::testing::FixtureData("get_ofd_list_reply.json");
-    const std::vector<TOfdRecord> ofds = OfdListFromJson(list);
+    std::vector<TOfdRecord> ofds;
+    for (const Json& source : list) FromJson(source, ofds.emplace_back());
     ASSERT_EQ(ofds.size(), 2u);
     EXPECT_EQ(ofds[0].uid, "dala");
     EXPECT_EQ(ofds[1].proxy.port, 3128);

@@ -204,17 +204,4 @@ TEST(RegisteredTicket, memberCaseIgnored_missingListsEmpty) {
     EXPECT_FALSE(ticket.has_amounts());
 }
 
-struct CommandCase {
-    int code;
-    const char* name;
-};
-
-TEST(CommandTypeName, namesKnownCodes_andUnknownOnes) {
-    for (const CommandCase& c :
-         {CommandCase{0, "COMMAND_SYSTEM"}, CommandCase{1, "COMMAND_TICKET"},
-          CommandCase{8, "COMMAND_AUTH"}, CommandCase{127, "COMMAND_RESERVED"},
-          CommandCase{9, "UNKNOWN_COMMAND_TYPE"}, CommandCase{255, "UNKNOWN_COMMAND_TYPE"}})
-        EXPECT_EQ(proto::message::CommandTypeName(static_cast<std::uint8_t>(c.code)), c.name);
-}
-
 }  // namespace
