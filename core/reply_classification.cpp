@@ -27,7 +27,8 @@ TReplyVerdict ClassifyReply(const TCustomHTTPResponse& reply, TReplyPolicy polic
     TReplyVerdict verdict;
     const std::int32_t status = reply.Status_Code;
     if (status == 0) {
-        verdict.kind = TReplyKind::ConnectionError;
+        verdict.kind =
+            reply.Module_Missing ? TReplyKind::ComponentMissing : TReplyKind::ConnectionError;
         return verdict;
     }
     const bool readAsError =
