@@ -65,9 +65,9 @@ std::string FiveLineTicket() { return json::Write(ToJson(FiveLineRequest())); }
 std::string RegisteredFiveLineTicket() {
     const TSimpleTicketRequest request = FiveLineRequest();
     const TicketInput input = ToTicketInput(request);
-    const Settlement settlement = SettleTicket(input, 0);
     Registration reg;
     reg.momentLocal = Now();
+    const Settlement settlement = SettleTicket(input, 0, vat::DayOf(reg.momentLocal));
     reg.operatorCode = 3;
     reg.operatorName = "Дмитрий Ким";
     reg.shiftNumber = 1;
