@@ -148,7 +148,7 @@ TEST(Settings, savedFieldsReadBackAndThePinStaysInMemory) {
     s.Port = 8443;
     s.HTTPScheme = "https://";
     s.PinCode = "73914";
-    s.DefaultTicketFieldsValue = {4294967295u, 3, 2, "Отдел \"1\""};
+    s.DefaultTicketFieldsValue = {4294967295u, 3, 2, "Отдел \"1\"", std::nullopt};
     s.PrinterName = "Печать\\1";
     s.AuthorizationToken = "secret";
     s.TrustedCertificate = "/home/u/core.pem";

@@ -428,7 +428,9 @@ TEST_P(TicketScanByDay, aGoodIsSoldAtARateInForce) {
     EXPECT_EQ(tickets::RateOf(Commodity(0).taxes), c.rate);
     auto* note = W<QLabel>("lbTicketScanNote");
     EXPECT_EQ(note->isVisible(), c.note[0] != '\0');
-    if (note->isVisible()) EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
+    if (note->isVisible()) {
+        EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
+    }
     // A second scan raises the same position, at the same rate.
     ScanText(QString::fromLatin1(c.barcode));
     ASSERT_EQ(List()->Count(), 1);
