@@ -56,7 +56,7 @@ TSimpleTicketRequest FiveLineRequest() {
          {"Алма", "3", 1.2, 890, 0, 15},
          {"Шай", "3", 1, 1250}},
         {{TPaymentTypeEnum::PAYMENT_CASH, 5000}, {TPaymentTypeEnum::PAYMENT_CARD, 1000}}, 0, 0,
-        true);
+        test::TodaysStandardRate());
 }
 
 std::string FiveLineTicket() { return json::Write(ToJson(FiveLineRequest())); }
