@@ -12,8 +12,6 @@ set(tellary_font_folder share/tellary/fonts)  # documents/fonts.cpp finds it fro
 
 # The configurator.
 install(TARGETS tellary-config tellary-render RUNTIME DESTINATION bin COMPONENT config)
-# The HTTP module, found from bin/ (core/http_module.h).
-install(TARGETS tellary_http LIBRARY DESTINATION lib/tellary COMPONENT config)
 
 # The faces are those that documents/fonts.cpp names, so the package follows the program.
 set(fonts_source ${PROJECT_SOURCE_DIR}/documents/fonts.cpp)
@@ -167,9 +165,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_CONFIG_PACKAGE_NAME tellary-config)
 set(CPACK_DEBIAN_CONFIG_PACKAGE_SECTION misc)
-# dpkg-shlibdeps finds the libraries the binaries and the HTTP module link (Qt, libcurl, OpenSSL,
-# CUPS, libqrencode, SQLite); the cash-box page's SVG icons are drawn by a Qt plugin, which it
-# cannot see.
+# dpkg-shlibdeps finds the libraries the binaries link (Qt, libcurl, OpenSSL, CUPS, libqrencode,
+# SQLite); the cash-box page's SVG icons are drawn by a Qt plugin, which it cannot see.
 set(CPACK_DEBIAN_CONFIG_PACKAGE_DEPENDS libqt6svg6)
 # The fallback face for any glyph the bundled faces lack.
 set(CPACK_DEBIAN_CONFIG_PACKAGE_RECOMMENDS fonts-dejavu-core)

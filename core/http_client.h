@@ -1,8 +1,7 @@
 #pragma once
 // One HTTP request to the core and its reply as a plain record. A transport failure of any kind
 // comes back as status 0 with the error text and "{}" as body; it never throws. A client belongs
-// to the thread that uses it; clients share nothing. The client builds the body and headers
-// here; the exchange itself is the HTTP module's, which links libcurl (core/http_transfer.h).
+// to the thread that uses it; clients share nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +20,6 @@ struct TCustomHTTPResponse {
     // Whether any byte of the request went out. With status 0 and false, the request surely
     // never reached the core (no connection, TLS refused), so nothing it asks for was done.
     bool Request_Sent = false;
-    // The HTTP module (core/http_module.h) could not be loaded: a part of the installation is
-    // missing, not the connection. Status 0, nothing sent, the loader's reason in Status_Text.
-    bool Module_Missing = false;
 };
 
 class TMyHTTPClient {

@@ -27,8 +27,7 @@ TReplyVerdict ClassifyReply(const TCustomHTTPResponse& reply, TReplyPolicy polic
     TReplyVerdict verdict;
     const std::int32_t status = reply.Status_Code;
     if (status == 0) {
-        verdict.kind =
-            reply.Module_Missing ? TReplyKind::ComponentMissing : TReplyKind::ConnectionError;
+        verdict.kind = TReplyKind::ConnectionError;
         return verdict;
     }
     const bool readAsError =

@@ -14,12 +14,9 @@ namespace tellary {
 enum class TReplyKind {
     Success,          // status 200 and code 0 (or no code)
     ConnectionError,  // status 0: no reply at all
-    // Status 0 because the HTTP module could not be loaded (TCustomHTTPResponse::Module_Missing):
-    // the installation lacks a part, the connection is not to blame.
-    ComponentMissing,
-    CoreError,   // the core reported an error code
-    Unreadable,  // a status that must be read, with a body that is not an envelope
-    Ignored,     // any other status: nothing is shown
+    CoreError,        // the core reported an error code
+    Unreadable,       // a status that must be read, with a body that is not an envelope
+    Ignored,          // any other status: nothing is shown
     // Status 0 for a fiscal command whose cash box was checked afterwards
     // (fiscal/lost_reply_check.h); a check that finds nothing registered leaves the kind
     // ConnectionError.

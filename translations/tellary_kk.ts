@@ -286,10 +286,6 @@
         <source>Операция зарегистрирована, но ответ не прочитан</source>
         <translation>Операция тіркелді, бірақ жауап оқылмады</translation>
     </message>
-    <message>
-        <source>Компонент не установлен: модуль связи с сервером. Переустановите программу.</source>
-        <translation>Компонент орнатылмаған: сервермен байланыс модулі. Бағдарламаны қайта орнатыңыз.</translation>
-    </message>
 </context>
 <context>
     <name>TCoreErrors</name>

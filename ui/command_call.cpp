@@ -178,12 +178,6 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
                               TText::translate(kReplyTextContext, kConnectionErrorText), nullptr,
                               TDialogKind::dkOk);
             break;
-        case TReplyKind::ComponentMissing:
-            qCWarning(lcCommands) << context->reply.Status_Text.c_str();
-            ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
-                              TText::translate(kReplyTextContext, kComponentMissingText), nullptr,
-                              TDialogKind::dkOk);
-            break;
         case TReplyKind::CoreError:
             ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
                               CoreErrorText(context->code), nullptr, TDialogKind::dkOk);

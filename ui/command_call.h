@@ -115,9 +115,6 @@ inline constexpr const char* kConnectionErrorText =
 inline constexpr const char* kErrorTitle = QT_TRANSLATE_NOOP("TCommandCaller", "Ошибка");
 inline constexpr const char* kUnreadableReplyText =
     QT_TRANSLATE_NOOP("TCommandCaller", "Сервер вернул ответ, который не удалось прочитать");
-inline constexpr const char* kComponentMissingText = QT_TRANSLATE_NOOP(
-    "TCommandCaller",
-    "Компонент не установлен: модуль связи с сервером. Переустановите программу.");
 
 class TCommandCaller : public QObject {
     Q_OBJECT

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/http_module.h"
 #include "core/json.h"
 #include "support/scripted_server.h"
 #include "support/test_certificate.h"
@@ -165,27 +164,6 @@ TEST(Client, unreachablePortGivesStatusZero) {
     EXPECT_EQ(reply.Response_Body, "{}");
     EXPECT_TRUE(reply.Headers.empty());
     EXPECT_FALSE(reply.Request_Sent) << "nothing can have reached a port nobody listens on";
-}
-
-// A missing HTTP module is a part of the installation that is gone, not a connection failure:
-// nothing is sent, the reply says which, and the module is looked for again by the next request.
-TEST(Client, missingModuleIsToldApartAndLookedForAgain) {
-    ScriptedServer server;
-    const std::string missing = "/nonexistent/lib/tellary/libtellary-http.so";
-    SetHttpModulePath(missing);
-    const TCustomHTTPResponse reply = Post(server, R"({"uid":"a"})");
-    SetHttpModulePath({});
-    EXPECT_EQ(reply.Status_Code, 0);
-    EXPECT_TRUE(reply.Module_Missing);
-    EXPECT_FALSE(reply.Request_Sent);
-    EXPECT_EQ(reply.Response_Body, "{}");
-    EXPECT_NE(reply.Status_Text.find(missing), std::string::npos) << reply.Status_Text;
-    EXPECT_EQ(server.RequestCount(), 0u);
-
-    const TCustomHTTPResponse again = Post(server, R"({"uid":"a"})");
-    EXPECT_EQ(again.Status_Code, 200) << again.Status_Text;
-    EXPECT_FALSE(again.Module_Missing);
-    EXPECT_EQ(server.RequestCount(), 1u);
 }
 
 TEST(Client, slowReplyTimesOut) {

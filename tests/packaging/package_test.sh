@@ -18,8 +18,8 @@ version=$3
 work=$4
 
 packages=(tellary-config tellary-core-sim)
-# The packages of the libraries each package's programs (and tellary-config's HTTP module) link:
-# dpkg-shlibdeps must find every one in the binaries, and the package must depend on it.
+# The packages of the libraries each package's programs link: dpkg-shlibdeps must find every one
+# in the binaries, and the package must depend on it.
 declare -A library=([tellary-config]="libqt6widgets6 libcurl4 libssl3 libcups2 libqrencode4 libsqlite3-0"
                     [tellary-core-sim]=libsqlite3-0)
 app_id=kz.tellary.TellaryConfig
@@ -77,12 +77,11 @@ for p in "${packages[@]}"; do
     [ -n "$(field Section)" ] || fail "$p: no Section"
     depends=$(field Depends)
     dpkg-deb -R "$deb" "$work/unpacked-$p"
-    # dpkg-shlibdeps asked again, on the packaged programs and modules: a library it does not name
-    # is one the binaries do not link, and a Depends written by hand would only hide that.
+    # dpkg-shlibdeps asked again, on the packaged programs: a library it does not name is one the
+    # binaries do not link, and a Depends written by hand would only hide that.
     mkdir -p "$work/shlibdeps-$p/debian"
     touch "$work/shlibdeps-$p/debian/control"
-    mapfile -t programs < <(find "$work/unpacked-$p/usr/bin" "$work/unpacked-$p/usr/lib" -type f \
-                                 \( -path '*/bin/*' -o -name '*.so' \) 2>/dev/null)
+    mapfile -t programs < <(find "$work/unpacked-$p/usr/bin" -type f)
     found=$(cd "$work/shlibdeps-$p" && dpkg-shlibdeps -O "${programs[@]}" 2>"$work/shlibdeps-$p.log") || {
         show "$work/shlibdeps-$p.log"
         fail "$p: dpkg-shlibdeps failed on ${programs[*]}"
@@ -130,16 +129,6 @@ if ! DEBIAN_FRONTEND=noninteractive apt-get install -y "$(deb_of tellary-config)
     show "$work/install.log"
     fail "apt-get install failed"
 fi
-
-step "the HTTP module where the configurator looks for it (bin/../lib/tellary/)"
-module=/usr/lib/tellary/libtellary-http.so
-[ -f "$module" ] || fail "no $module"
-ldd "$module" >"$work/module-ldd.log" 2>&1 && ! grep -q 'not found' "$work/module-ldd.log" || {
-    show "$work/module-ldd.log"
-    fail "the libraries of $module do not all resolve"
-}
-nm -D --defined-only "$module" | grep -qw tellary_http_transfer ||
-    fail "$module does not offer tellary_http_transfer"
 
 step "the simulated core's configuration file and user"
 [ "$(stat -c '%a %U %G' "$conf")" = "600 root root" ] ||

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-#include "core/http_module.h"
 #include "core/json.h"
 #include "core/settings.h"
 #include "records/kkm_operator.h"
@@ -128,22 +127,6 @@ TEST_F(CommandCallTest, coreNotRunningShowsTheConnectionDialog) {
     EXPECT_EQ(shown.title, QStringLiteral("Ошибка соединения"));
     EXPECT_EQ(shown.text, QStringLiteral("Не удается установить соединение с сервером"));
     EXPECT_FALSE(succeeded);
-}
-
-TEST_F(CommandCallTest, missingHttpModuleSaysSoInsteadOfBlamingTheConnection) {
-    SetHttpModulePath("/nonexistent/lib/tellary/libtellary-http.so");
-    std::optional<TReplyKind> failed;
-    TCallOptions options;
-    options.onFailure = [&](TReplyKind kind) { failed = kind; };
-    const bool ran = Run(caller->Request("GetKKMList"), options);
-    SetHttpModulePath({});
-    ASSERT_TRUE(ran);
-    EXPECT_EQ(failed, TReplyKind::ComponentMissing);
-    const auto shown = DialogOf(window.get());
-    EXPECT_EQ(shown.title, QStringLiteral("Ошибка"));
-    EXPECT_EQ(shown.text, QStringLiteral("Компонент не установлен: модуль связи с сервером. "
-                                         "Переустановите программу."));
-    EXPECT_EQ(server.RequestCount(), 0u);
 }
 
 TEST_F(CommandCallTest, requestFollowsTheConventions) {

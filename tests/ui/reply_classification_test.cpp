@@ -60,15 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"anyStatusPolicyNoReply", 0, "{}", A, K::ConnectionError, 0}),
     [](const ::testing::TestParamInfo<ClassCase>& info) { return info.param.name; });
 
-TEST(ReplyClassification, missingModuleIsNoConnectionError) {
-    TCustomHTTPResponse reply;
-    reply.Response_Body = "{}";
-    reply.Module_Missing = true;
-    EXPECT_EQ(ClassifyReply(reply).kind, TReplyKind::ComponentMissing);
-    EXPECT_EQ(ClassifyReply(reply, TReplyPolicy::AnyStatusIsError).kind,
-              TReplyKind::ComponentMissing);
-}
-
 TEST(ReplyClassification, successCarriesResponseData) {
     TCustomHTTPResponse reply;
     reply.Status_Code = 200;
