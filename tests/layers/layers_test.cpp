@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Model folders from the bottom, then the window's layers, then the pages and the top.
-const std::set<std::string> kModel = {"core", "records", "fiscal", "store"};
+const std::set<std::string> kModel = {"core", "records", "fiscal", "store", "escpos"};
 
 std::set<std::string> Below(std::initializer_list<std::set<std::string>> parts) {
     std::set<std::string> all;
@@ -36,6 +36,7 @@ const std::map<std::string, std::set<std::string>> kMayUse = {
     {"records", {"core"}},
     {"fiscal", {"core", "records"}},
     {"store", {"core"}},
+    {"escpos", {"core"}},
     {"documents", {"core", "records", "fiscal"}},
     {"sim", {"core", "records", "fiscal"}},
     {"ui", kBelowUi},
