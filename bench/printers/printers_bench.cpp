@@ -20,6 +20,8 @@
 #include "bench/pair_ratio.h"
 #include "core/settings.h"
 #include "documents/document_render.h"
+#include "escpos/address.h"
+#include "escpos/raster.h"
 #include "support/escpos_printer.h"
 #include "tests/documents/document_sources.h"
 #include "viewer/document_image.h"
@@ -56,6 +58,30 @@ void BM_ReplyToLastByte(benchmark::State& state) {
                               static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 
+// The parts of the difference, each on the same receipt: its dots, their encoding, the
+// transfer with the printer's answers.
+void BM_Parts(benchmark::State& state) {
+    const QImage image =
+        documents::RenderDocument(test::LongReceipt(20), {false, documents::TPaper::Roll80});
+    const escpos::TBitmap dots = PrinterBitmap(image, escpos::kDots80);
+    const std::string job = escpos::EncodeJob(dots, {escpos::kDots80, true, false});
+    const escpos::TAddress address = *escpos::ParseAddress(gPrinter->Address());
+    for (auto _ : state) {
+        switch (state.range(0)) {
+            case 0:
+                benchmark::DoNotOptimize(PrinterBitmap(image, escpos::kDots80).Row(0));
+                break;
+            case 1:
+                benchmark::DoNotOptimize(
+                    escpos::EncodeJob(dots, {escpos::kDots80, true, false}).data());
+                break;
+            default:
+                if (!escpos::SendJob(address, job).Printed())
+                    state.SkipWithError("the printer did not print");
+        }
+    }
+}
+
 void BM_PressPrintInViewer(benchmark::State& state) {
     TSettings settings(gDir->filePath(QStringLiteral("settings.config")).toStdString());
     settings.ReceiptPrinters = {Printer()};
@@ -82,6 +108,11 @@ void BM_PressPrintInViewer(benchmark::State& state) {
 
 BENCHMARK(BM_DrawRollLayout)->Name("DrawRollLayout")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplyToLastByte)->Name("ReplyToLastByte")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parts)
+    ->Name("Parts")
+    ->ArgName("dots_encode_send")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PressPrintInViewer)
     ->Name("PressPrintInViewer")
     ->UseManualTime()
