@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -154,6 +156,11 @@ TOutcome Connect(const TAddress& address, const TTimeouts& timeouts, int& fd) {
             }
         }
         if (error == 0) {
+            // The question after the job is three bytes behind a large write: without this,
+            // the kernel holds them until the printer acknowledges the job, which a delayed
+            // acknowledgement makes tens of milliseconds.
+            const int on = 1;
+            ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             ::freeaddrinfo(found);
             fd = s;
             return {TPrinterState::Ready, false, {}};

@@ -50,11 +50,12 @@ void BM_DrawRollLayout(benchmark::State& state) {
 void BM_ReplyToLastByte(benchmark::State& state) {
     const documents::TDocumentSource receipt = test::LongReceipt(20);
     const TReceiptPrinter printer = Printer();
+    const std::size_t before = gPrinter->Received();
     for (auto _ : state) {
         const auto outcome = PrintOnReceiptPrinter(printer, receipt, {}, true);
         if (!outcome || !outcome->Printed()) state.SkipWithError("the printer did not print");
     }
-    state.counters["bytes"] = static_cast<double>(gPrinter->Received()) /
+    state.counters["bytes"] = static_cast<double>(gPrinter->Received() - before) /
                               static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 
