@@ -99,8 +99,8 @@ using TOtherDocumentsLookup = std::function<TOtherDocuments(const TCashBoxCounte
 // next start of the program: the cash box, the counters read before sending and the effect.
 struct TPendingCheck {
     std::uint32_t kkmOfdId = 0;
-    std::optional<TCashBoxCounters> before;
-    TExpectedEffect effect;
+    std::optional<TCashBoxCounters> before = std::nullopt;
+    TExpectedEffect effect = {};
 
     bool operator==(const TPendingCheck&) const = default;
 };

@@ -182,8 +182,9 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
             ? documents::TDocumentKind::Deposit
             : documents::TDocumentKind::Withdrawal;
     TLostReplyCheck check{
-        placement.kkm_ofd_id, TFiscalDocument::CashOperation,
-        CashOperationEffect(
+        .kkmOfdId = placement.kkm_ofd_id,
+        .document = TFiscalDocument::CashOperation,
+        .effect = CashOperationEffect(
             placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units)};
     // Written ahead into the journal; the worker keeps the reply there before the slip shows.
     check.journal = FWindow.localData()->recorder();

@@ -157,7 +157,8 @@ void TReportsPage::SendReport() {
                               request.body,
                               {},
                               {},
-                              FWindow.signedInOperator().name};
+                              FWindow.signedInOperator().name,
+                              0};
     TText caption;
     for (const auto& type : kReportTypes)
         if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);

@@ -111,7 +111,9 @@ void TTicketPage::btnBuildTicketClick() {
     // is told, and a ticket found registered is never left on the page to be sent again. The
     // ticket is written ahead into the journal, with the request as sent; the worker keeps the
     // reply there before the receipt shows.
-    TLostReplyCheck check{sent.kkmId, TFiscalDocument::Ticket, ExpectedEffect(draft)};
+    TLostReplyCheck check{.kkmOfdId = sent.kkmId,
+                          .document = TFiscalDocument::Ticket,
+                          .effect = ExpectedEffect(draft)};
     check.journal = FWindow.localData()->recorder();
     check.kept = TJournalDocument{store::DocumentKind::Receipt,
                                   FcbTicketCashBoxList->SelectedId(),

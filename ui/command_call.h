@@ -67,8 +67,8 @@ struct TLostReplyCheck {
     TExpectedEffect effect;
     // The journal the call is written ahead into, and what it keeps of the document. The
     // worker keeps the reply there (or what the check found) before the page hears of it.
-    std::shared_ptr<TJournalRecorder> journal;
-    TJournalDocument kept;
+    std::shared_ptr<TJournalRecorder> journal = nullptr;
+    TJournalDocument kept = {};
 };
 
 struct TCallOptions {

@@ -337,7 +337,8 @@ void TJournalRecorder::Flush() {
 bool TJournalRecorder::Record(const TJournalDocument& document, const std::string& reply) {
     Slot slot;
     slot.want = Want::Document;
-    slot.entry = EntryOf(document);
+    // What the request says stands until the reply says better.
+    slot.entry = PendingEntryOf(document);
     ListInto(slot.entry, reply);
     const Handle handle = Add(std::move(slot));
     const std::lock_guard lock(FMutex);

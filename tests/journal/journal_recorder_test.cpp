@@ -50,7 +50,8 @@ protected:
                              kRequest,
                              "850101300123",
                              "Жеңілдіктер апталығы!",
-                             "Әлия Қасымова"};
+                             "Әлия Қасымова",
+                             0};
 };
 
 TEST_F(JournalRecorderTest, keepsTheReplyAsReceivedTheRequestWithoutItsPin) {
@@ -90,8 +91,8 @@ TEST_F(JournalRecorderTest, eachKindListsItsOwnReply) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
-        ASSERT_TRUE(
-            recorder.Record({c.kind, 3, 48213, "Касса 1", "{}", {}, {}}, Fixture(c.fixture)));
+        ASSERT_TRUE(recorder.Record({c.kind, 3, 48213, "Касса 1", "{}", {}, {}, {}, 0},
+                                    Fixture(c.fixture)));
         const store::JournalEntry e = Newest();
         EXPECT_EQ(e.kind, c.kind);
         EXPECT_EQ(e.operation, store::TicketOperation::None);
@@ -134,7 +135,8 @@ TEST_F(JournalRecorderTest, writesTheJournalDidNotTakeAreKeptAndWrittenLater) {
     later.SetOnUnwrittenChanged([&told](int count) { told.push_back(count); });
     later.SetDatabase(nullptr);  // the file could not be opened (yet)
     EXPECT_FALSE(later.Record(receipt, Fixture("trade_operation_reply.json")));
-    const TJournalRecorder::Handle pending = later.BeginPending(receipt, TPendingCheck{48213});
+    const TJournalRecorder::Handle pending =
+        later.BeginPending(receipt, TPendingCheck{.kkmOfdId = 48213});
     later.CompleteWithoutReply(pending, 12, 9);
     EXPECT_EQ(later.Unwritten(), 2);
     EXPECT_EQ(told, (std::vector<int>{1, 2}));

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <memory>
 
@@ -64,8 +65,9 @@ int main(int argc, char* argv[]) {
     request.body = Sale(settings.PinCode).AsJSON();
     TCallOptions options;
     options.policy = TReplyPolicy::AnyStatusIsError;
-    TLostReplyCheck check{kDemoCashBox, TFiscalDocument::Ticket,
-                          TicketEffect(2, 300 * 10000, 300 * 10000, 0)};
+    TLostReplyCheck check{.kkmOfdId = kDemoCashBox,
+                          .document = TFiscalDocument::Ticket,
+                          .effect = TicketEffect(2, 300 * 10000, 300 * 10000, 0)};
     check.journal = recorder;
     check.kept = TJournalDocument{store::DocumentKind::Receipt,
                                   1,
@@ -74,7 +76,8 @@ int main(int argc, char* argv[]) {
                                   request.body,
                                   {},
                                   {},
-                                  "Дмитрий Ким"};
+                                  "Дмитрий Ким",
+                                  0};
     options.lostReplyCheck = std::move(check);
     caller.Start(&window, std::move(request), std::move(options));
 
