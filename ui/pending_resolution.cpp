@@ -5,7 +5,6 @@
 // (removed), or not decidable (kept in the journal as unchecked until an X report settles it).
 
 #include <QPointer>
-#include <QStringList>
 #include <algorithm>
 #include <exception>
 
@@ -90,7 +89,7 @@ std::vector<TResolved> Judge(const std::vector<TOrphan>& orphans, const TCommand
     return results;
 }
 
-QString Line(const TResolved& r) {
+TText Line(const TResolved& r) {
     const QString sum = QString::fromStdString(tickets::FormatTengeUnits(r.totalUnits));
     const QString when = QString::fromStdString(FormatPattern(r.sent, "dd.mm.yyyy hh:nn"));
     const bool deposit = r.kind == store::DocumentKind::Deposit;
@@ -107,11 +106,7 @@ QString Line(const TResolved& r) {
                              : TText::translate("TLocalData",
                                                 "Чек на %1 от %2 зарегистрирован: документ № %3 в "
                                                 "смене № %4. Не отправляйте его повторно.");
-            return text.arg(sum)
-                .arg(when)
-                .arg(r.verdict.documentNumber)
-                .arg(r.verdict.shiftNumber)
-                .toString();
+            return text.arg(sum).arg(when).arg(r.verdict.documentNumber).arg(r.verdict.shiftNumber);
         }
         case TLostReplyOutcome::NotRegistered: {
             const TText text =
@@ -120,7 +115,7 @@ QString Line(const TResolved& r) {
                 : withdrawal
                     ? TText::translate("TLocalData", "Изъятие на %1 от %2 не зарегистрировано.")
                     : TText::translate("TLocalData", "Чек на %1 от %2 не зарегистрирован.");
-            return text.arg(sum).arg(when).toString();
+            return text.arg(sum).arg(when);
         }
         case TLostReplyOutcome::Unknown:
             break;
@@ -138,7 +133,7 @@ QString Line(const TResolved& r) {
                                         "Не удалось проверить, зарегистрирован ли чек на %1 от %2. "
                                         "Снимите X-отчет и сверьте; в журнале документов он "
                                         "отмечен как непроверенный.");
-    return text.arg(sum).arg(when).toString();
+    return text.arg(sum).arg(when);
 }
 
 }  // namespace
@@ -163,12 +158,15 @@ void TLocalData::ResolvePending(const TKKMOperator& signedIn, TCommandCaller& ca
                         return Judge(orphans, reply, *recorder);
                     },
                     [this](std::vector<TResolved>& results) {
-                        QStringList lines;
-                        for (const TResolved& r : results) lines << Line(r);
+                        // Each line follows the interface language while the dialog is open.
+                        TText body;
+                        for (const TResolved& r : results)
+                            body = body.isEmpty() ? Line(r)
+                                                  : body + TText(QStringLiteral("\n\n")) + Line(r);
                         ShowMessageDialog(
                             FWindow,
                             TText::translate("TLocalData", "Документы, оставшиеся без ответа"),
-                            TText(lines.join(QStringLiteral("\n\n"))), nullptr, TDialogKind::dkOk);
+                            body, nullptr, TDialogKind::dkOk);
                         emit pendingResolved();
                     });
                 guard->Start(this, guard->Request("GetKKMList"), std::move(options));

@@ -489,6 +489,15 @@ TEST_F(LostReplyEndToEnd, receiptLeftByAKilledProgramIsResolvedAtTheNextSignIn) 
         {"not decidable", Then::Undecided,
          "Не удалось проверить, зарегистрирован ли чек на 300.00 ₸ от %1."},
     };
+    // A data folder of its own, which the program it starts inherits: entries a failed case
+    // left behind must not reach the other tests of the suite.
+    QTemporaryDir data;
+    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_DATA_HOME", value); }
+    } restore{previousData};
     const QString journalFile = QString::fromStdString(LocalDatabaseFile());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
