@@ -211,7 +211,7 @@ void TGoodsArea::lbxGoodsItemClick(const QModelIndex& index) {
 
 void TGoodsArea::openEditor(const store::Good* good) {
     if (!FDatabase) return;
-    auto* editor = new TfmGoodsEditor(FDatabase, &FWindow);
+    auto* editor = new TfmGoodsEditor(FDatabase, vat::DayOf(FClock()), &FWindow);
     if (good != nullptr) editor->LoadGood(*good);
     connect(editor, &QDialog::finished, this, [this, editor](int result) {
         editor->deleteLater();

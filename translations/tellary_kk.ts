@@ -798,6 +798,10 @@
         <source>Файл «%1» — не текстовая таблица CSV. Сохраните таблицу как «CSV UTF-8» и загрузите снова.</source>
         <translation>«%1» файлы — мәтіндік CSV кестесі емес. Кестені «CSV UTF-8» ретінде сақтап, қайта жүктеңіз.</translation>
     </message>
+    <message>
+        <source>Строк, где прежняя основная ставка НДС заменена на действующую, %1%: %2.</source>
+        <translation>Бұрынғы негізгі ҚҚС мөлшерлемесі қолданыстағы мөлшерлемемен (%1%) ауыстырылған жолдар: %2.</translation>
+    </message>
 </context>
 <context>
     <name>TJournalPage</name>
@@ -1364,14 +1368,6 @@
         <translation>Жеңілдік</translation>
     </message>
     <message>
-        <source>НДС 0%</source>
-        <translation>ҚҚС 0%</translation>
-    </message>
-    <message>
-        <source>НДС 12%</source>
-        <translation>ҚҚС 12%</translation>
-    </message>
-    <message>
         <source>НДС на чек</source>
         <translation>Чектегі ҚҚС</translation>
     </message>
@@ -1487,6 +1483,18 @@
         <source>Отправить повторно</source>
         <translation>Қайта жіберу</translation>
     </message>
+    <message>
+        <source>Неверный ИИН/БИН: контрольная цифра не совпадает. Проверьте номер.</source>
+        <translation>ЖСН/БСН қате: бақылау цифры сәйкес келмейді. Нөмірді тексеріңіз.</translation>
+    </message>
+    <message>
+        <source>ИИН/БИН состоит из 12 цифр.</source>
+        <translation>ЖСН/БСН 12 цифрдан тұрады.</translation>
+    </message>
+    <message>
+        <source>«%1»: ставка НДС в каталоге (%2%) на дату чека не действует, в чек поставлена ставка %3%.</source>
+        <translation>«%1»: каталогтағы ҚҚС мөлшерлемесі (%2%) чек күні қолданылмайды, чекке %3% мөлшерлемесі қойылды.</translation>
+    </message>
 </context>
 <context>
     <name>TTicketPositionEntry</name>
@@ -1517,6 +1525,17 @@
     <message>
         <source>Удалить позицию (Delete)</source>
         <translation>Позицияны жою (Delete)</translation>
+    </message>
+</context>
+<context>
+    <name>TVatChoice</name>
+    <message>
+        <source>Без НДС</source>
+        <translation>ҚҚС-сыз</translation>
+    </message>
+    <message>
+        <source>НДС %1%</source>
+        <translation>ҚҚС %1%</translation>
     </message>
 </context>
 <context>
@@ -1667,18 +1686,6 @@
     <message>
         <source>НДС на позицию</source>
         <translation>Позициядағы ҚҚС</translation>
-    </message>
-    <message>
-        <source>Без НДС</source>
-        <translation>ҚҚС-сыз</translation>
-    </message>
-    <message>
-        <source>НДС 0%</source>
-        <translation>ҚҚС 0%</translation>
-    </message>
-    <message>
-        <source>НДС 12%</source>
-        <translation>ҚҚС 12%</translation>
     </message>
     <message>
         <source>Итого</source>
@@ -1867,14 +1874,6 @@
     <message>
         <source>Единица измерения</source>
         <translation>Өлшем бірлігі</translation>
-    </message>
-    <message>
-        <source>Без НДС</source>
-        <translation>ҚҚС-сыз</translation>
-    </message>
-    <message>
-        <source>НДС 12%</source>
-        <translation>ҚҚС 12%</translation>
     </message>
     <message>
         <source>НДС</source>

@@ -215,26 +215,36 @@ TEST_F(WriteAheadTest, currentFileOpensWhileAnotherWriterHoldsTheLock) {
     EXPECT_EQ(Journal(r.database).Page({}, 0, 10).items.size(), 1u);
 }
 
-// A file of version 2 (before the write-ahead) keeps its documents, which are all documents.
-TEST_F(WriteAheadTest, aFileOfTheSecondSchemaIsMigrated) {
-    std::string older;
-    for (std::size_t v = 0; v < 2; ++v) older += std::string(schema::Migrations()[v]);
-    RawExec(dbPath(),
-            older +
-                "INSERT INTO journal(id, kind, kkm_ofd_id, kkm_name, shift_number, "
-                "document_number, fiscal_sign, date_time, date_time_ms, total, operator_name, "
-                "operation, without_reply, kkm_id) VALUES (3, 1, 42, 'Касса 1', 3, 11, 'FS-1', "
-                "'2026-12-01 10:00:00', 1796119200000, 150000, 'Айгүл', 1, 0, 9);"
-                "INSERT INTO journal_body(id, positions, request, reply) VALUES (3, 'Нан', "
-                "'{}', '{}');"
-                "INSERT INTO journal_search(id, search) VALUES (3, '11 15.00 нан');"
-                "PRAGMA user_version=2;");
-    const auto entry = journal().Get(3);
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->state, EntryState::Document);
-    EXPECT_EQ(entry->returned, ReturnState::None);
-    EXPECT_EQ(entry->returnOf, 0);
-    EXPECT_TRUE(journal().Unsettled(EntryState::Pending).empty());
+// Files of the versions before the write-ahead keep their documents, which are all documents.
+TEST_F(WriteAheadTest, filesOfEarlierSchemasAreMigrated) {
+    for (const int version : {2, 3}) {
+        SCOPED_TRACE(version);
+        close();
+        std::filesystem::remove(dbPath());
+        std::string older;
+        for (int v = 0; v < version; ++v)
+            older += std::string(schema::Migrations()[static_cast<std::size_t>(v)]);
+        RawExec(dbPath(),
+                older +
+                    "INSERT INTO journal(id, kind, kkm_ofd_id, kkm_name, shift_number, "
+                    "document_number, fiscal_sign, date_time, date_time_ms, total, operator_name, "
+                    "operation, without_reply, kkm_id) VALUES (3, 1, 42, 'Касса 1', 3, 11, "
+                    "'FS-1', '2026-12-01 10:00:00', 1796119200000, 150000, 'Айгүл', 1, 0, 9);"
+                    "INSERT INTO journal_body(id, positions, request, reply) VALUES (3, 'Нан', "
+                    "'{}', '{}');"
+                    "INSERT INTO journal_search(id, search) VALUES (3, '11 15.00 нан');"
+                    "PRAGMA user_version=" +
+                    std::to_string(version) + ";");
+        const auto entry = journal().Get(3);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->state, EntryState::Document);
+        EXPECT_EQ(entry->returned, ReturnState::None);
+        EXPECT_EQ(entry->returnOf, 0);
+        EXPECT_TRUE(journal().Unsettled(EntryState::Pending).empty());
+        EXPECT_EQ(journal().Page({.search = "нан"}, 0, 10).items.size(), 1u) << "found by its text";
+        const std::int64_t id = journal().StorePending(PendingReceipt(2), kCheck);
+        EXPECT_EQ(journal().Unsettled(EntryState::Pending).size(), 1u) << id;
+    }
 }
 
 TEST(ProcessOwner, tellsThisProcessFromOneThatIsGone) {
