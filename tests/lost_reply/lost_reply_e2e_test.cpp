@@ -79,8 +79,14 @@ int UnreadConnections(int port) {
 class LostReplyEndToEnd : public test::CoreSimTest {
 protected:
     // Each test starts the core itself, with the faults it needs.
+    // Each test has a journal of its own (inherited by a program it starts): the core starts
+    // empty every time, so documents kept by an earlier test or run would hold the very numbers
+    // this core gives and read as other documents.
     void SetUp() override {
         ASSERT_TRUE(documents.isValid());
+        ASSERT_TRUE(data.isValid());
+        previousData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
         SetDocumentFolder(documents.path().toStdString() + "/");
         previous = QDir::currentPath();
         QDir::setCurrent(documents.path());
@@ -88,6 +94,7 @@ protected:
     void TearDown() override {
         CoreSimTest::TearDown();
         QDir::setCurrent(previous);
+        qputenv("XDG_DATA_HOME", previousData);
     }
 
     template <typename T = QWidget>
@@ -164,6 +171,8 @@ protected:
     }
 
     QTemporaryDir documents;
+    QTemporaryDir data;
+    QByteArray previousData;
     QString previous;
 };
 
@@ -366,7 +375,11 @@ TEST_F(LostReplyEndToEnd, coreStoppedBeforeTheReplyRegistersNothingAndTheSecondC
     StartCore({QStringLiteral("--port"), QString::number(corePort)});
     ASSERT_EQ(port, corePort);
     EXPECT_EQ(TicketsInCore(), 0) << "nothing was committed";
-    Press("btnBuildTicket");
+    // Undecided, so the cashier confirms the resend (after an X report).
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Отправить чек повторно?"));
+    test::PressDialogButton(window.get(), 1);
+    ASSERT_TRUE(WaitCalls(1, 40000));
     EXPECT_NE(Viewer(), nullptr) << DialogOf(window.get()).text.toStdString();
     EXPECT_EQ(TicketsInCore(), 1);
 }
@@ -489,15 +502,6 @@ TEST_F(LostReplyEndToEnd, receiptLeftByAKilledProgramIsResolvedAtTheNextSignIn) 
         {"not decidable", Then::Undecided,
          "Не удалось проверить, зарегистрирован ли чек на 300.00 ₸ от %1."},
     };
-    // A data folder of its own, which the program it starts inherits: entries a failed case
-    // left behind must not reach the other tests of the suite.
-    QTemporaryDir data;
-    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    struct Restore {
-        QByteArray value;
-        ~Restore() { qputenv("XDG_DATA_HOME", value); }
-    } restore{previousData};
     const QString journalFile = QString::fromStdString(LocalDatabaseFile());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -534,9 +538,10 @@ TEST_F(LostReplyEndToEnd, receiptLeftByAKilledProgramIsResolvedAtTheNextSignIn) 
             },
             20000))
             << said.toStdString();
-        if (c.then == Then::Registered)
+        if (c.then == Then::Registered) {
             ASSERT_TRUE(test::WaitUntil(
                 [&] { return Counters()->documentNumber == before->documentNumber + 1; }, 20000));
+        }
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
         ASSERT_TRUE(program.waitForFinished(10000));
         if (c.then == Then::Undecided) {

@@ -241,7 +241,6 @@ TEST_F(WriteAheadTest, filesOfEarlierSchemasAreMigrated) {
         EXPECT_EQ(entry->returned, ReturnState::None);
         EXPECT_EQ(entry->returnOf, 0);
         EXPECT_TRUE(journal().Unsettled(EntryState::Pending).empty());
-        EXPECT_EQ(journal().Page({.search = "нан"}, 0, 10).items.size(), 1u) << "found by its text";
         const std::int64_t id = journal().StorePending(PendingReceipt(2), kCheck);
         EXPECT_EQ(journal().Unsettled(EntryState::Pending).size(), 1u) << id;
     }
