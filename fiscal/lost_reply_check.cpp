@@ -87,6 +87,9 @@ TLostReplyVerdict JudgeLostReply(const std::optional<TCashBoxCounters>& before,
                          static_cast<std::int64_t>(before->documentNumber) + 1;
     // With two or more new documents ours may be any of them, or none (another till).
     if (!oneMore) return Verdict(TLostReplyOutcome::Unknown);
+    // A number the journal held before ours went out is no proof: "not found" would invite a
+    // second document for one the core may well have registered.
+    if (others.numberStale) return Verdict(TLostReplyOutcome::Unknown);
     // The one new number is a document the journal knows to be another: ours took none.
     if (others.numberTaken) return Verdict(TLostReplyOutcome::NotRegistered);
     // Sums that do not move prove nothing: any document that moves none fits as well.

@@ -66,6 +66,10 @@ struct TOtherDocuments {
     // The journal keeps another document of this cash box and shift with the number ours would
     // have taken: the new number is that document's, not ours.
     bool numberTaken = false;
+    // The journal keeps a document with that number which it had before ours went out: a journal
+    // kept from an earlier core, or a core whose numbers began again. It contradicts the counters
+    // read before sending, so it proves nothing either way, and only a report can tell.
+    bool numberStale = false;
 
     bool operator==(const TOtherDocuments&) const = default;
 };

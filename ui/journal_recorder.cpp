@@ -440,7 +440,15 @@ TOtherDocuments TJournalRecorder::OthersOf(std::int64_t ownId, const TPendingChe
         // Ours would have taken the number read before, the one just below the new next one.
         const std::optional<std::int64_t> kept = journal.FindDocument(
             check.kkmOfdId, after.shiftNumber, std::int64_t{after.documentNumber} - 1);
-        others.numberTaken = kept && *kept != ownId;
+        // Entries are numbered in the order they are written and ours was written before it was
+        // sent, so only a later entry can be the other document that took the number. An
+        // earlier one (or any, when ours never reached the journal) cannot be placed in time.
+        if (kept && *kept != ownId) {
+            if (ownId > 0 && *kept > ownId)
+                others.numberTaken = true;
+            else
+                others.numberStale = true;
+        }
     } catch (const std::exception& error) {
         // Nothing known is nothing known: the counters alone decide.
         qCWarning(lcWindow) << "the journal could not be asked about other documents:"

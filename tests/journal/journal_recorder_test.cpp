@@ -203,5 +203,17 @@ TEST_F(JournalRecorderTest, othersAreFoundForTheCheck) {
     EXPECT_FALSE(recorder.OthersOf(handle, ours, TCashBoxCounters{12, 9, 0, {}}).numberTaken);
 }
 
+// A document with that number kept before ours was written ahead (a journal from an earlier core
+// whose numbers began again) must not read as "another took it": that verdict invites a resend.
+TEST_F(JournalRecorderTest, aNumberKeptBeforeOursIsNoProof) {
+    ASSERT_TRUE(recorder.Record(receipt, Fixture("trade_operation_reply.json")));
+    const TPendingCheck ours{48213, TCashBoxCounters{12, 7, 0, {}}, CashOperationEffect(5000)};
+    const auto handle = recorder.BeginPending(receipt, ours);
+    const TOtherDocuments others =
+        recorder.OthersOf(handle, ours, TCashBoxCounters{12, 8, 5000, {}});
+    EXPECT_FALSE(others.numberTaken);
+    EXPECT_TRUE(others.numberStale);
+}
+
 }  // namespace
 }  // namespace tellary

@@ -35,6 +35,7 @@ const TExpectedEffect kOurWithdrawal = CashOperationEffect(-1501 * kTenge);
 const TOtherDocuments kNothingKnown{};
 const TOtherDocuments kEqualInFlight{.equalInFlight = true};
 const TOtherDocuments kNumberTaken{.numberTaken = true};
+const TOtherDocuments kNumberStale{.numberStale = true};
 
 struct JudgeCase {
     const char* name;
@@ -155,6 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                   kOurSale,
                   {Outcome::NotRegistered, 0, 0},
                   kNumberTaken},
+        // A journal that held that number before ours went out (kept from an earlier core)
+        // cannot say whose the new document is.
+        JudgeCase{"theNewNumberWasKeptBeforeOursWentOut",
+                  Box(12, 8, 100, kSales),
+                  Box(12, 9, 1600, {0, 0, 11500, 0}),
+                  kOurSale,
+                  {Outcome::Unknown, 0, 0},
+                  kNumberStale},
         // Documents that move no sum prove nothing: any other that moves none fits as well.
         JudgeCase{"saleOfNothing",
                   Box(12, 8, 100, kSales),
