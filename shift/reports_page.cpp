@@ -45,7 +45,6 @@ const struct {
 
 // What the worker makes of a report's reply.
 struct TDrawnReport {
-    bool kept = true;  // stored in the journal, or nothing to store
     std::optional<documents::TRenderedDocument> rendered;
 };
 
@@ -157,7 +156,9 @@ void TReportsPage::SendReport() {
                               FcbReportCashBoxList->currentText().toStdString(),
                               request.body,
                               {},
-                              {}};
+                              {},
+                              FWindow.signedInOperator().name,
+                              0};
     TText caption;
     for (const auto& type : kReportTypes)
         if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);
@@ -170,14 +171,14 @@ void TReportsPage::SendReport() {
             // A report this program cannot lay out: nothing to show, nothing to keep.
             if (const auto kind = documents::ReportKind(response.report_type)) {
                 document.kind = JournalKindOf(*kind);
-                drawn.kept = recorder->Record(document, reply.http.Response_Body);
+                // Kept in memory until the journal takes it, if it does not now.
+                recorder->Record(document, reply.http.Response_Body);
                 drawn.rendered = documents::RenderDocumentFile(
                     {*kind, reply.http.Response_Body, {}, {}}, folder);
             }
             return drawn;
         },
         [this, caption](TDrawnReport& drawn) {
-            if (!drawn.kept) FWindow.localData()->TellNotKept();
             if (drawn.rendered)
                 ShowDocument(&FWindow, FWindow.settings(), caption, *drawn.rendered);
         });

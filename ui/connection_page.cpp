@@ -15,6 +15,7 @@
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
+#include "ui/local_data.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -198,6 +199,8 @@ void TfmMain::btnCheckConnectionToTellaryClick() {
                 this, TText::translate("TfmMain", "Соединение установлено"),
                 TText::translate("TfmMain", "Соединение с сервером успешно установлено"), nullptr,
                 TDialogKind::dkOk);
+            // Receipts and cash operations an earlier run left without an answer.
+            FLocalData->ResolvePending(FSignedInOperator, *FCaller);
         });
     FCaller->Start(this, std::move(request), std::move(options));
 }

@@ -22,6 +22,7 @@
 #include "ui/sub_page_shell.h"
 
 class QComboBox;
+class QCloseEvent;
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -122,10 +123,14 @@ protected:
     // The window's own texts that a kept text cannot redo: shell titles, the language page.
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    // A receipt, deposit or withdrawal on its way holds the first close until its reply is in;
+    // a second close exits at once (the journal's pending entry then covers the call).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // main_window.cpp
     void updateBackButton();
+    void closeWhenFiscalCallsEnd();
     void btnNavBarBackClick();
 
     // sub_page_shells.cpp
@@ -158,6 +163,7 @@ private:
     TCommandCaller* FCaller = nullptr;
     TLocalData* FLocalData = nullptr;
     bool FFirstFramePainted = false;
+    bool FCloseWhenDone = false;  // a close waits for the fiscal calls on their way
     TNavBar* FNavBar = nullptr;
     QStackedWidget* FtcMain = nullptr;
     TSubPageShell FCashBoxShell;
