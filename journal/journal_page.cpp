@@ -17,7 +17,6 @@
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
 #include "ui/log.h"
-#include "ui/main_window.h"
 #include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -63,12 +62,9 @@ struct TDrawnCopy {
 
 }  // namespace
 
-TJournalPage::TJournalPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiJournal) build(FWindow.page(TfmMain::tiJournal));
-    });
-    if (window.IsPageBuilt(TfmMain::tiJournal)) build(window.page(TfmMain::tiJournal));
-    connect(&window, &TfmMain::journalOpening, this, &TJournalPage::opening);
+TJournalPage::TJournalPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
 }
 
 void TJournalPage::build(QWidget* page) {
@@ -148,11 +144,9 @@ void TJournalPage::build(QWidget* page) {
     connect(FbtnJournalReturn, &QPushButton::clicked, this, &TJournalPage::btnJournalReturnClick);
 }
 
-// The list is read again whenever a document was stored since it was last read, so a receipt
-// just sent is there on the next visit; otherwise the list and its place stay as they were.
-void TJournalPage::opening() {
-    FWindow.localData()->WhenOpen(this, [this](const TLocalData::Database& database) {
-        const std::int64_t last = FWindow.localData()->recorder()->LastStoredId();
+void TJournalPage::Opening() {
+    FServices.localData.WhenOpen(this, [this](const TLocalData::Database& database) {
+        const std::int64_t last = FServices.localData.recorder()->LastStoredId();
         if (FOpened && database == FDatabase && last == FShownLastId) return;
         FShownLastId = last;
         show(database);
@@ -169,7 +163,7 @@ void TJournalPage::show(std::shared_ptr<store::LocalDatabase> database) {
 store::JournalFilter TJournalPage::Filter() const {
     store::JournalFilter filter;
     filter.search = FsbJournal->text().toStdString();
-    const TKKMOperator& signedIn = FWindow.signedInOperator();
+    const TKKMOperator& signedIn = FServices.host.SignedInOperator();
     if (signedIn.role != TKKMOperatorRole::lrAdministrator) filter.cashBoxes = signedIn.bindings;
     return filter;
 }
@@ -191,7 +185,7 @@ void TJournalPage::Fetch(Read read, Use use) {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr || FBusy || !FDatabase) return;
     FBusy = true;
-    FWindow.waitLayout()->Show();
+    FServices.overlay.Show();
     RunOffThread(
         this,
         [database = FDatabase, id = entry->id, read = std::move(read)]() mutable {
@@ -207,7 +201,7 @@ void TJournalPage::Fetch(Read read, Use use) {
         },
         [this, use = std::move(use)](std::optional<Result>& result) mutable {
             FBusy = false;
-            FWindow.waitLayout()->Hide();
+            FServices.overlay.Hide();
             use(result);
         });
 }
@@ -216,7 +210,7 @@ void TJournalPage::btnJournalReprintClick() {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr) return;
     if (entry->withoutReply) {
-        ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Копия"),
+        ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Копия"),
                           TText::translate("TJournalPage",
                                            "Ответ сервера на этот чек был потерян, поэтому его "
                                            "изображения нет и копию построить нельзя. Чек "
@@ -244,7 +238,7 @@ void TJournalPage::btnJournalReprintClick() {
                 TText::translate("TJournalPage", "Копия: %1 № %2")
                     .arg(copy ? JournalKindText(copy->summary) : QString())
                     .arg(static_cast<qlonglong>(copy ? copy->summary.documentNumber : 0));
-            ShowDocument(&FWindow, FWindow.settings(), caption,
+            ShowDocument(&FServices.window, FServices.settings, caption,
                          copy && copy->rendered ? *copy->rendered : none);
         });
 }
@@ -256,10 +250,10 @@ void TJournalPage::btnJournalReturnClick() {
         [](const store::JournalEntry& e) { return tickets::ReturnOf(e.request); },
         [this](std::optional<std::optional<tickets::TTicketPrefill>>& ticket) {
             if (ticket && *ticket) {
-                emit returnRequested(**ticket);
+                FServices.host.Open(TNavEntryId::Ticket, **ticket);
                 return;
             }
-            ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Возврат"),
+            ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Возврат"),
                               TText::translate("TJournalPage",
                                                "Чек для возврата не удалось прочитать из журнала."),
                               nullptr, TDialogKind::dkOk);

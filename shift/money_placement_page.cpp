@@ -21,7 +21,6 @@
 #include "ui/field_helpers.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "viewer/document_folder.h"
@@ -33,14 +32,13 @@ double MoneyPlacementSum(std::string_view text) {
     return money::TengeFromUnits(money::ParseUnits(text).value_or(0));
 }
 
-TMoneyPlacementPage::TMoneyPlacementPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiMoneyPlacement) build(FWindow.tcMain()->widget(index));
-    });
-    if (window.IsPageBuilt(TfmMain::tiMoneyPlacement))
-        build(window.tcMain()->widget(TfmMain::tiMoneyPlacement));
-    connect(&window, &TfmMain::moneyPlacementOpening, this,
-            [this] { RefreshKKMList(*FWindow.caller(), FcbMoneyPlacementCashBoxList, 0); });
+TMoneyPlacementPage::TMoneyPlacementPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
+}
+
+void TMoneyPlacementPage::Opening() {
+    RefreshKKMList(FServices.caller, FcbMoneyPlacementCashBoxList, 0);
 }
 
 void TMoneyPlacementPage::build(QWidget* page) {
@@ -81,7 +79,7 @@ void TMoneyPlacementPage::build(QWidget* page) {
     fields->addSpacing(14);
 
     QWidget* help = MakeHelpButton(
-        card, &FWindow, QStringLiteral("btnHelpMoneyPlacementSum"),
+        card, &FServices.window, QStringLiteral("btnHelpMoneyPlacementSum"),
         TText::translate("TMoneyPlacementPage", "Сумма"),
         TText::translate("TMoneyPlacementPage",
                          "Укажите сумму операции или позиции. Введите точное значение"));
@@ -145,11 +143,11 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
     if (!FbtnMoneyPlacement->isEnabled() || FOperations->checkedButton() == nullptr) return;
     TSimpleMoneyPlacementRequest placement;
     placement.kkm_ofd_id = FcbMoneyPlacementCashBoxList->SelectedTag();
-    placement.pin = FWindow.settings().PinCode;
+    placement.pin = FServices.settings.PinCode;
     placement.operation = static_cast<TMoneyPlacementEnum>(FOperations->checkedId());
     placement.sum = MoneyPlacementSum(FedMoneyPlacementSum->text().toStdString());
 
-    TCommandCaller& caller = *FWindow.caller();
+    TCommandCaller& caller = FServices.caller;
     TCommandRequest request = caller.Request("MoneyPlacement");
     request.body = placement.AsJSON();
     TCallOptions options;
@@ -175,15 +173,15 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
                                     {},
                                     {}};
     options.Read(
-        [slip, folder = DocumentFolder(), recorder = FWindow.localData()->recorder(),
+        [slip, folder = DocumentFolder(), recorder = FServices.localData.recorder(),
          document](const TCommandReply& reply) {
             const bool kept = recorder->Record(document, reply.http.Response_Body);
             return std::make_pair(kept, documents::RenderDocumentFile(
                                             {slip, reply.http.Response_Body, {}, {}}, folder));
         },
         [this](std::pair<bool, documents::TRenderedDocument>& drawn) {
-            if (!drawn.first) FWindow.localData()->TellNotKept();
-            ShowDocument(&FWindow, FWindow.settings(), QString(), drawn.second);
+            if (!drawn.first) FServices.localData.TellNotKept();
+            ShowDocument(&FServices.window, FServices.settings, QString(), drawn.second);
         });
     // After a registered (or undecidable) operation whose reply was lost the entries stay, but
     // confirming takes a fresh click once the message has been read: clicks that piled up while

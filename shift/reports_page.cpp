@@ -18,7 +18,6 @@
 #include "ui/field_helpers.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "viewer/document_folder.h"
@@ -51,14 +50,12 @@ struct TDrawnReport {
 
 }  // namespace
 
-TReportsPage::TReportsPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiReports) build(FWindow.tcMain()->widget(index));
-    });
-    if (window.IsPageBuilt(TfmMain::tiReports)) build(window.tcMain()->widget(TfmMain::tiReports));
-    connect(&window, &TfmMain::reportsOpening, this,
-            [this] { RefreshKKMList(*FWindow.caller(), FcbReportCashBoxList, 0); });
+TReportsPage::TReportsPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
 }
+
+void TReportsPage::Opening() { RefreshKKMList(FServices.caller, FcbReportCashBoxList, 0); }
 
 void TReportsPage::build(QWidget* page) {
     QVBoxLayout* layout = MakePageFrame(page, TText::translate("TReportsPage", "Отчеты по кассе"),
@@ -120,14 +117,14 @@ void TReportsPage::UpdateBuildButton() {
 void TReportsPage::btnBuildReportClick() {
     // The overlay of a report still on its way may have been dismissed: a second click must not
     // ask again, let alone close a shift twice.
-    if (FWindow.caller()->IsRunning(kCallKey) || CheckedButton() == nullptr) return;
+    if (FServices.caller.IsRunning(kCallKey) || CheckedButton() == nullptr) return;
     if (CheckedButton() != FrbReportTypeZ) {
         SendReport();
         return;
     }
     // "Отмена" and a click beside the question send nothing and leave nothing covering the page.
     ShowMessageDialog(
-        &FWindow, TText::translate("TReportsPage", "Закрыть смену"),
+        &FServices.window, TText::translate("TReportsPage", "Закрыть смену"),
         TText::translate("TReportsPage", "Вы действительно хотите закрыть смену?"),
         [this](int button) {
             if (button == 1) SendReport();
@@ -140,12 +137,12 @@ void TReportsPage::SendReport() {
     if (checked == nullptr || !FcbReportCashBoxList->HasSelection()) return;
     TSimpleReportRequest report;
     report.kkm_ofd_id = FcbReportCashBoxList->SelectedTag();
-    report.pin = FWindow.settings().PinCode;
+    report.pin = FServices.settings.PinCode;
     report.is_printable = true;
     report.image_width = 0;
     report.report_type = static_cast<TReportTypeEnum>(FReportTypes->id(checked));
 
-    TCommandCaller& caller = *FWindow.caller();
+    TCommandCaller& caller = FServices.caller;
     TCommandRequest request = caller.Request("ZXReport");
     request.body = report.AsJSON();
     TCallOptions options;
@@ -163,7 +160,7 @@ void TReportsPage::SendReport() {
         if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);
     // Read and drawn on the worker: a report of many sections would hold the window up.
     options.Read(
-        [folder = DocumentFolder(), recorder = FWindow.localData()->recorder(),
+        [folder = DocumentFolder(), recorder = FServices.localData.recorder(),
          document](const TCommandReply& reply) mutable {
             const auto response = TExtendedReportResponse::FromJSON(reply.data, "response_data");
             TDrawnReport drawn;
@@ -177,9 +174,9 @@ void TReportsPage::SendReport() {
             return drawn;
         },
         [this, caption](TDrawnReport& drawn) {
-            if (!drawn.kept) FWindow.localData()->TellNotKept();
+            if (!drawn.kept) FServices.localData.TellNotKept();
             if (drawn.rendered)
-                ShowDocument(&FWindow, FWindow.settings(), caption, *drawn.rendered);
+                ShowDocument(&FServices.window, FServices.settings, caption, *drawn.rendered);
         });
     caller.Start(this, std::move(request), std::move(options));
 }

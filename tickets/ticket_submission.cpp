@@ -24,7 +24,6 @@
 #include "ui/dialog_layout.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/tr_text.h"
 #include "viewer/document_folder.h"
 #include "viewer/document_image.h"
@@ -53,7 +52,7 @@ struct TRegisteredTicket {
 TTicketDraft TTicketPage::Draft() const {
     TTicketDraft d;
     d.kkmOfdId = FcbTicketCashBoxList->SelectedTag();
-    d.pin = FWindow.settings().PinCode;
+    d.pin = FServices.settings.PinCode;
     d.operation = FcbOperationType->currentIndex();
     d.taxation = FcbTaxationType->currentIndex();
     for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
@@ -71,7 +70,7 @@ TTicketDraft TTicketPage::Draft() const {
 void TTicketPage::btnBuildTicketClick() {
     Recalculate();
     if (!FbtnBuildTicket->isEnabled()) return;
-    TCommandCaller& caller = *FWindow.caller();
+    TCommandCaller& caller = FServices.caller;
     if (caller.IsRunning(kTradeOperationKey)) return;
 
     TSentTicket sent;
@@ -94,7 +93,7 @@ void TTicketPage::btnBuildTicketClick() {
                                     request.body,
                                     sent.buyer.trimmed().toStdString(),
                                     sent.advertisingText.toStdString()};
-    const std::shared_ptr<TJournalRecorder> recorder = FWindow.localData()->recorder();
+    const std::shared_ptr<TJournalRecorder> recorder = FServices.localData.recorder();
     for (std::string_view member : TSimpleTicketRequest::DateTimeMembers())
         request.dateTimeMembers.emplace_back(member);
 
@@ -139,7 +138,7 @@ void TTicketPage::btnBuildTicketClick() {
     };
     options.onFailure = [this, sent, keptWithoutReply](TReplyKind kind) {
         if (kind == TReplyKind::RegisteredWithoutReply && !keptWithoutReply->load())
-            FWindow.localData()->TellNotKept();
+            FServices.localData.TellNotKept();
         if (kind == TReplyKind::RegisteredWithoutReply ||
             kind == TReplyKind::RegisteredUnreadable) {
             StoreDefaults(sent);
@@ -150,7 +149,7 @@ void TTicketPage::btnBuildTicketClick() {
 }
 
 void TTicketPage::StoreDefaults(const TSentTicket& sent) {
-    TSettings& settings = FWindow.settings();
+    TSettings& settings = FServices.settings;
     TTicketFields& defaults = settings.DefaultTicketFieldsValue;
     defaults.KKMId = sent.kkmId;
     if (sent.operationIsDefault) defaults.OperationType = sent.operation;
@@ -161,16 +160,16 @@ void TTicketPage::StoreDefaults(const TSentTicket& sent) {
 void TTicketPage::ticketRegistered(const TRegisteredTicket& ticket, const TSentTicket& sent) {
     StoreDefaults(sent);
     WriteReplyCopy(ticket.envelopeText);
-    if (!ticket.kept) FWindow.localData()->TellNotKept();
+    if (!ticket.kept) FServices.localData.TellNotKept();
     FlbTicketChange->setText(QString::fromStdString(FormatUnits2(ticket.change)));
 
     const bool drawn = !ticket.receipt.image.isNull() && !ticket.receipt.path.empty();
     if (drawn)
-        ShowDocument(&FWindow, FWindow.settings(), TText::translate("TTicketPage", "Чек"),
+        ShowDocument(&FServices.window, FServices.settings, TText::translate("TTicketPage", "Чек"),
                      ticket.receipt, [this] { Reset(); });
     else
         ShowMessageDialog(
-            &FWindow, TText::translate("TTicketPage", "Ошибка"),
+            &FServices.window, TText::translate("TTicketPage", "Ошибка"),
             TText::translate("TTicketPage",
                              "Чек зарегистрирован, но его изображение не удалось построить. "
                              "Не отправляйте этот чек повторно."),
@@ -184,7 +183,7 @@ bool TTicketPage::WriteReplyCopy(const std::string& text) const {
         QDir::current().filePath(QString::fromLatin1(kReplyCopyName)).toStdString();
     if (WriteFileAtomically(here, text)) return true;
     const std::filesystem::path settingsFolder =
-        std::filesystem::path(FWindow.settings().FileName()).parent_path();
+        std::filesystem::path(FServices.settings.FileName()).parent_path();
     return WriteFileAtomically((settingsFolder / kReplyCopyName).string(), text);
 }
 
