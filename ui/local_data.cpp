@@ -1,14 +1,13 @@
 #include "ui/local_data.h"
 
-#include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 #include <QWidget>
 
 #include "store/local_database.h"
 #include "ui/dialog_layout.h"
 #include "ui/journal_recorder.h"
 #include "ui/log.h"
+#include "ui/off_thread.h"
 #include "ui/tr_text.h"
 
 namespace tellary {
@@ -29,26 +28,29 @@ TLocalData::~TLocalData() = default;
 void TLocalData::Open() {
     if (FStarted) return;
     FStarted = true;
-    QPointer<TLocalData> self(this);
-    QThreadPool::globalInstance()->start([self, file = FFile] {
-        store::OpenResult result = store::LocalDatabase::Open(file);
+    struct TOpened {
+        Database database;
         QString setAside;
         QString problem;
-        if (result.status == store::OpenStatus::Recovered)
-            setAside = QString::fromStdString(result.setAsidePath.string());
-        if (!result.database)
-            problem = QString::fromStdString(result.error.empty()
-                                                 ? "written by a newer program (schema " +
-                                                       std::to_string(result.fileVersion) + ")"
-                                                 : result.error);
-        Database database = std::move(result.database);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, database = std::move(database), setAside, problem]() mutable {
-                if (self) self->finished(std::move(database), setAside, problem);
-            },
-            Qt::QueuedConnection);
-    });
+    };
+    RunOffThread(
+        this,
+        [file = FFile] {
+            store::OpenResult result = store::LocalDatabase::Open(file);
+            TOpened opened;
+            if (result.status == store::OpenStatus::Recovered)
+                opened.setAside = QString::fromStdString(result.setAsidePath.string());
+            if (!result.database)
+                opened.problem = QString::fromStdString(
+                    result.error.empty() ? "written by a newer program (schema " +
+                                               std::to_string(result.fileVersion) + ")"
+                                         : result.error);
+            opened.database = std::move(result.database);
+            return opened;
+        },
+        [this](TOpened& opened) {
+            finished(std::move(opened.database), opened.setAside, opened.problem);
+        });
 }
 
 void TLocalData::WhenOpen(const QObject* context, std::function<void(const Database&)> use) {
