@@ -106,22 +106,25 @@ struct TPageOpening {
 // Makes a page's object in its (empty) page widget; the object is owned by the widget.
 using TPageBuilder = std::function<QObject*(QWidget* page, const TPageServices& services)>;
 using TPageOpener = std::function<void(QObject* page, const TPageOpening& opening)>;
+// Adds a section to a page's object (built just before) in its page widget.
+using TSectionBuilder =
+    std::function<void(QObject* page, QWidget* pageWidget, const TPageServices& services)>;
 
 struct TPageEntry {
     TNavEntryId id = TNavEntryId::None;
     const char* title = nullptr;  // the bar's caption, QT_TRANSLATE_NOOP("TNavBar", ...)
     const char* icon = nullptr;   // resource name; the filled variant ends in "-fill"
     TNavPlace place = TNavPlace::Upper;
-    TRoles shownTo;
+    TRoles shownTo = {};
     // The objectName of the entry's page in tcMain; nullptr: the entry opens nothing.
     const char* page = nullptr;
-    TPageBuilder build;  // nullptr: the page stays as the window made it
-    TPageOpener open;    // nullptr: opening only shows the page
+    TPageBuilder build = {};  // empty: the page stays as the window made it
+    TPageOpener open = {};    // empty: opening only shows the page
     // The frame of sub-pages the window builds around the page before the builder runs.
     const TSubPageShellNames* shell = nullptr;
     // The roles that land on this page after signing in; without one the bar's first entry
     // stays selected and the connection page stays shown.
-    TRoles openedAfterSignIn;
+    TRoles openedAfterSignIn = {};
     bool selectable = true;
 };
 
@@ -129,14 +132,14 @@ struct TPageEntry {
 // say): built into the page right after the page itself.
 struct TPageSection {
     TNavEntryId page = TNavEntryId::None;
-    std::function<void(QObject* page, QWidget* pageWidget, const TPageServices& services)> build;
+    TSectionBuilder build = {};
 };
 
 struct TPageRegistry {
     // In the bar's order. The first upper entry that nobody signed in sees is the page the
     // window starts on.
-    std::vector<TPageEntry> entries;
-    std::vector<TPageSection> sections;
+    std::vector<TPageEntry> entries = {};
+    std::vector<TPageSection> sections = {};
 };
 
 // The builder of a page class made as Page(QWidget* page, const TPageServices& services).
