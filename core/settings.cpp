@@ -70,6 +70,15 @@ void TSettings::LoadSettings() {
             f.OperationType = ReadOrZero<std::int32_t>(*fields, "OperationType");
             f.TaxationType = ReadOrZero<std::int32_t>(*fields, "TaxationType");
             f.SectionCode = ReadOrZero<std::string>(*fields, "SectionCode");
+            // Absent in older files: the choice then follows TaxationType. Read leniently, as
+            // the newest member: a damaged value must not cost the members read after it.
+            f.TaxationRate.reset();
+            const Json* rate = json::Find(*fields, "TaxationRate");
+            if (rate != nullptr && rate->is_number_integer()) {
+                const auto value = rate->get<std::int64_t>();
+                if (value == vat::kNone || vat::IsKnownRate(static_cast<int>(value)))
+                    f.TaxationRate = static_cast<std::int32_t>(value);
+            }
         }
         PrinterName = ReadOrZero<std::string>(root, "PrinterName");
         // Files written before these members existed must keep working: an empty token would
@@ -92,6 +101,8 @@ void TSettings::SaveSettings() const {
     fields["OperationType"] = DefaultTicketFieldsValue.OperationType;
     fields["TaxationType"] = DefaultTicketFieldsValue.TaxationType;
     fields["SectionCode"] = DefaultTicketFieldsValue.SectionCode;
+    if (DefaultTicketFieldsValue.TaxationRate)
+        fields["TaxationRate"] = *DefaultTicketFieldsValue.TaxationRate;
 
     Json root = Json::object();
     root["host"] = Host;
@@ -109,6 +120,23 @@ void TSettings::SaveSettings() const {
     }
     // The PIN stays in memory only. A failed write leaves the previous file in place.
     WriteFileAtomically(FFileName, json::Write(root, true), 0600);
+}
+
+int TaxationRateOn(const TTicketFields& fields, vat::Day day) {
+    int rate = vat::kNone;
+    if (fields.TaxationRate) {
+        rate = *fields.TaxationRate;
+    } else if (fields.TaxationType == 1) {
+        rate = 0;
+    } else if (fields.TaxationType == 2) {
+        rate = vat::StandardRate(day);
+    }
+    return vat::RateOnDay(rate, day);
+}
+
+void SetTaxationRate(TTicketFields& fields, int rate) {
+    fields.TaxationRate = rate;
+    fields.TaxationType = rate == vat::kNone ? 0 : rate == 0 ? 1 : 2;
 }
 
 std::string TSettings::URL() const { return HTTPScheme + Host + ":" + std::to_string(Port) + "/"; }

@@ -4,18 +4,33 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/command.h"
+#include "core/vat_rates.h"
 
 namespace tellary {
 
 struct TTicketFields {
     std::uint32_t KKMId = 0;          // cash box of the last ticket; 0 = none
     std::int32_t OperationType = -1;  // 0..3 or -1
-    std::int32_t TaxationType = -1;   // 0..2 or -1
+    // The ticket-wide VAT choice as versions before the dated rates wrote it: 0 "Без НДС",
+    // 1 "НДС 0%", 2 "НДС 12%", or -1. Still written, so that an older version reads the file.
+    std::int32_t TaxationType = -1;
     std::string SectionCode;
+    // The same choice by rate (a percent, or vat::kNone), written after the members above.
+    // Files of older versions have only TaxationType; a value that is no rate of the table is
+    // read as absent.
+    std::optional<std::int32_t> TaxationRate;
 };
+
+// The ticket-wide VAT choice of `fields` for a document of `day`: the stored rate, or what an
+// older file's TaxationType means (its 2 is the standard rate, 16 % from 2026); a rate no longer
+// in force reads as the standard rate of `day` (vat::RateOnDay).
+int TaxationRateOn(const TTicketFields& fields, vat::Day day);
+// Stores `rate` as the choice, by rate and in the older versions' form.
+void SetTaxationRate(TTicketFields& fields, int rate);
 
 class TSettings {
 public:

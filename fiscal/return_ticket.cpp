@@ -20,8 +20,7 @@ std::optional<TTicketPrefill> ReturnOf(const TSimpleTicketRequest& sent) {
             return std::nullopt;
     }
     out.kkmOfdId = sent.kkm_ofd_id;
-    if (!sent.taxes.empty())
-        out.taxation = sent.taxes.front().percent > 0 ? TTaxChoice::Vat12 : TTaxChoice::Vat0;
+    out.taxationRate = RateOf(sent.taxes);
     out.positions = sent.items;
     if (sent.amounts.discount.sum > 0) {
         out.modifier = TModifierChoice::Discount;

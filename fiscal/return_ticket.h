@@ -14,11 +14,12 @@
 
 namespace tellary::tickets {
 
-// The ticket page's fields, in the page's own terms (choice indexes, amount texts).
+// The ticket page's fields, in the page's own terms (choices, amount texts). A return keeps the
+// VAT rates its sale was registered with, also one no longer in force (12 % of a 2025 sale).
 struct TTicketPrefill {
     std::uint32_t kkmOfdId = 0;
     TOperationTypeEnum operation = TOperationTypeEnum::OPERATION_SELL_RETURN;
-    TTaxChoice taxation = TTaxChoice::NoVat;
+    int taxationRate = vat::kNone;
     std::vector<TSimpleItem> positions;
     TModifierChoice modifier = TModifierChoice::Discount;
     std::string modifierText;  // empty: no ticket discount or markup

@@ -1,6 +1,7 @@
 #include "fiscal/ticket_amounts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/json.h"
 #include "core/money.h"
@@ -62,7 +63,23 @@ std::optional<Units> PositionAmount(std::int64_t quantityTenths, Units price) {
     return Units(static_cast<std::int64_t>(amount));
 }
 
-Units IncludedVat12(Units amount) { return money::MulDiv(amount.value(), 12, 112); }
+Units IncludedVat(Units amount, int rate) {
+    if (rate <= 0) return 0;
+    return money::MulDiv(amount.value(), rate, 100 + rate);
+}
+
+std::vector<TSimpleTax> VatTaxes(int rate, double amount) {
+    if (rate == vat::kNone) return {};
+    const double sum = rate > 0 ? amount * rate / (rate + 100) : 0;
+    return {TSimpleTax{kVatTaxationType, static_cast<double>(rate), sum, true}};
+}
+
+int RateOf(const std::vector<TSimpleTax>& taxes) {
+    if (taxes.empty()) return vat::kNone;
+    const int rate = vat::WholePercent(taxes.front().percent);
+    // A percent no table has (a fraction) still is VAT: shown and kept as the nearest whole.
+    return rate != vat::kNone ? rate : static_cast<int>(std::lround(taxes.front().percent));
+}
 
 Units UnitsOf(double tenge) { return money::UnitsFromTenge(tenge); }
 
@@ -99,13 +116,7 @@ TSimpleItem BuildPosition(const TPositionInput& input) {
     c.product_id = input.productId;
     c.barcode = input.barcode;
     c.measure_unit_code = input.measureCode;
-    if (input.tax == TTaxChoice::Vat0) {
-        c.taxes.push_back(TSimpleTax{kVatTaxationType, 0, 0, true});
-    } else if (input.tax == TTaxChoice::Vat12) {
-        c.taxes.push_back(TSimpleTax{kVatTaxationType, 12,
-                                     money::TengeFromUnits(input.amount.value()) * 12 / (12 + 100),
-                                     true});
-    }
+    c.taxes = VatTaxes(input.vatRate, money::TengeFromUnits(input.amount.value()));
     if (!input.modifierText.empty()) {
         const bool discount = input.modifier == TModifierChoice::Discount;
         TSimpleModifier& m = discount ? item.discount : item.markup;
@@ -134,7 +145,7 @@ TPositionTexts PositionTexts(const TSimpleItem& item) {
 }
 
 TTotals Recalculate(std::span<const TPositionAmounts> positions, TModifierChoice modifier,
-                    std::string_view modifierText, int taxation) {
+                    std::string_view modifierText, int taxationRate) {
     TTotals t;
     const Units m = ReadAmountText(modifierText).units;
     try {
@@ -162,7 +173,7 @@ TTotals Recalculate(std::span<const TPositionAmounts> positions, TModifierChoice
     t.ticketModifier = m;
     t.shownDiscount = modifier == TModifierChoice::Discount ? m : 0;
     t.shownMarkup = modifier == TModifierChoice::Markup ? m : 0;
-    t.vat = taxation == static_cast<int>(TTaxChoice::Vat12) ? IncludedVat12(t.total) : 0;
+    t.vat = IncludedVat(t.total, taxationRate);
     return t;
 }
 
@@ -173,10 +184,7 @@ TSimpleTicketRequest BuildTicketRequest(const TTicketDraft& draft) {
     r.kkm_ofd_id = draft.kkmOfdId;
     r.customer_iin_or_bin = draft.buyer;
     const double total = money::TengeFromUnits(draft.total.value());
-    if (draft.taxation == static_cast<int>(TTaxChoice::Vat0))
-        r.taxes.push_back(TSimpleTax{kVatTaxationType, 0, 0, true});
-    else if (draft.taxation == static_cast<int>(TTaxChoice::Vat12))
-        r.taxes.push_back(TSimpleTax{kVatTaxationType, 12, total * 12 / (12 + 100), true});
+    r.taxes = VatTaxes(draft.taxationRate, total);
     r.items.reserve(draft.positions.size());
     for (const std::string& text : draft.positions) {
         TSimpleItem item;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/money.h"
+#include "core/vat_rates.h"
 #include "fiscal/lost_reply_check.h"
 #include "fiscal/simple_ticket.h"
 
@@ -33,8 +34,9 @@ TAmountText ReadAmountText(std::string_view text);
 
 // Quantity (tenths of a unit) × price, half to even; nullopt beyond kMaxUnits.
 std::optional<Units> PositionAmount(std::int64_t quantityTenths, Units price);
-// The VAT included in an amount at 12 %: amount × 12 / 112, half to even.
-Units IncludedVat12(Units amount);
+// The VAT included in an amount at `rate` percent: amount × r / (100 + r), half to even; 0 for
+// 0 % and for vat::kNone.
+Units IncludedVat(Units amount, int rate);
 // A record's double amount in units (the wire writes 15 significant digits).
 Units UnitsOf(double tenge);
 
@@ -45,9 +47,14 @@ std::string FormatTengeUnits(Units units);
 // "1500", "12.5": at most four decimals and no trailing zeros (the editor's prefill form).
 std::string PlainDecimal(double tenge);
 
-// Choice indexes shared by the page and the editor.
-enum class TTaxChoice { NoVat = 0, Vat0 = 1, Vat12 = 2 };
+// Choice indexes shared by the page and the editor (VAT is chosen by rate, never by index).
 enum class TModifierChoice { Discount = 0, Markup = 1 };
+
+// The VAT taxes of a position or a ticket at `rate` (vat::kNone: none) on `amount` tenge; the
+// VAT sum is sent unrounded.
+std::vector<TSimpleTax> VatTaxes(int rate, double amount);
+// The rate of a record's taxes: the first tax's percent, vat::kNone without one.
+int RateOf(const std::vector<TSimpleTax>& taxes);
 
 // What the editor hands to the page after OK.
 struct TPositionInput {
@@ -61,7 +68,7 @@ struct TPositionInput {
     std::int64_t quantityTenths = 0;
     Units amount = 0;  // the editor's position amount, not recomputed here
     std::string measureCode;
-    TTaxChoice tax = TTaxChoice::NoVat;
+    int vatRate = vat::kNone;
     TModifierChoice modifier = TModifierChoice::Discount;
     std::string modifierText;
 };
@@ -99,16 +106,16 @@ struct TTotals {
     Units vat = 0;
     bool overflow = false;  // some sum went beyond kMaxUnits; the ticket cannot be sent
 };
-// `taxation` is the taxation choice index (-1 for none).
+// `taxationRate` is the ticket-wide VAT rate (vat::kNone for none).
 TTotals Recalculate(std::span<const TPositionAmounts> positions, TModifierChoice modifier,
-                    std::string_view modifierText, int taxation);
+                    std::string_view modifierText, int taxationRate);
 
 // Everything the ticket record is filled from, read from the page when the user sends it.
 struct TTicketDraft {
     std::uint32_t kkmOfdId = 0;
     std::string pin;
     int operation = -1;
-    int taxation = -1;
+    int taxationRate = vat::kNone;
     std::vector<std::string> positions;  // each position's JSON text, in list order
     Units total = 0;
     TModifierChoice modifier = TModifierChoice::Discount;

@@ -130,6 +130,7 @@ void TGoodsArea::build(QWidget* page) {
     updateState();
 }
 
+// The catalog is read again on every visit: the ticket page saves goods too.
 void TGoodsArea::Opening() {
     if (FDatabaseKnown) {
         FModel->Reload();
@@ -203,7 +204,7 @@ void TGoodsArea::lbxGoodsItemClick(const QModelIndex& index) {
 
 void TGoodsArea::openEditor(const store::Good* good) {
     if (!FDatabase) return;
-    auto* editor = new TfmGoodsEditor(FDatabase, &FServices.window);
+    auto* editor = new TfmGoodsEditor(FDatabase, vat::DayOf(FClock()), &FServices.window);
     if (good != nullptr) editor->LoadGood(*good);
     connect(editor, &QDialog::finished, this, [this, editor](int result) {
         editor->deleteLater();

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "core/datetime.h"
 #include "ui/page_registry.h"
 
 class QLabel;
@@ -47,6 +49,10 @@ public:
     // Starts writing the whole catalog to `file`; false while another import or export runs.
     bool ExportFile(const QString& file);
 
+    // The clock whose day decides the VAT rates the editor offers and an import's rates mean
+    // (the machine's clock unless a test sets another).
+    void SetClock(std::function<DateTime()> clock) { FClock = std::move(clock); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -77,6 +83,7 @@ private:
     std::shared_ptr<store::LocalDatabase> FDatabase;
     bool FTransferRunning = false;
     qint64 FCount = -1;  // goods in the catalog; -1 when unknown
+    std::function<DateTime()> FClock = Now;
 
     TGoodsListModel* FModel = nullptr;
     QLineEdit* FsbGoods = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
+#include "ui/vat_choice.h"
 
 namespace tellary {
 
@@ -54,8 +55,9 @@ struct TWriteResult {
 
 }  // namespace
 
-TfmGoodsEditor::TfmGoodsEditor(std::shared_ptr<store::LocalDatabase> database, QWidget* parent)
-    : QDialog(parent), FDatabase(std::move(database)) {
+TfmGoodsEditor::TfmGoodsEditor(std::shared_ptr<store::LocalDatabase> database, vat::Day day,
+                               QWidget* parent)
+    : QDialog(parent), FDatabase(std::move(database)), FDay(day) {
     setObjectName(QStringLiteral("fmGoodsEditor"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     SetWindowTitle(this, TText::translate("TfmGoodsEditor", "Новый товар"));
@@ -129,10 +131,7 @@ void TfmGoodsEditor::buildFields(QWidget* content) {
     field(TText::translate("TfmGoodsEditor", "Единица измерения"), FcbUnit, false);
 
     FcbTax = Choice(content, "cbGoodsTax");
-    FcbTax->addItem(QString(), static_cast<int>(store::Vat::None));
-    FcbTax->addItem(QString(), static_cast<int>(store::Vat::Rate12));
-    SetItemTexts(FcbTax, {TText::translate("TfmGoodsEditor", "Без НДС"),
-                          TText::translate("TfmGoodsEditor", "НДС 12%")});
+    SetVatChoices(FcbTax, vat::Choices(FDay, false), vat::kNone);
     field(TText::translate("TfmGoodsEditor", "НДС"), FcbTax, false);
 
     FedProductId = TextField(content, "edGoodsProductId", QStringLiteral("0"));
@@ -174,7 +173,6 @@ void TfmGoodsEditor::buildFields(QWidget* content) {
         FcbUnit->findData(QString::fromLatin1(store::kDefaultUnitCode.data(),
                                               static_cast<int>(store::kDefaultUnitCode.size())),
                           kCodeRole));
-    FcbTax->setCurrentIndex(0);
 }
 
 bool TfmGoodsEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -201,7 +199,7 @@ void TfmGoodsEditor::LoadGood(const Good& good) {
     FedPrice->setText(QString::fromStdString(store::AmountText(good.priceUnits)));
     FcbSection->setCurrentIndex(FcbSection->findData(good.section));
     FcbUnit->setCurrentIndex(FcbUnit->findData(QString::fromStdString(good.unitCode), kCodeRole));
-    FcbTax->setCurrentIndex(FcbTax->findData(static_cast<int>(good.vat)));
+    ChooseVatRate(FcbTax, good.vat);
     FedProductId->setText(QString::fromStdString(good.productId));
     FchkMarking->setChecked(good.markingRequired);
     FbtnDelete->show();
@@ -216,7 +214,7 @@ Good TfmGoodsEditor::Entered() const {
     g.priceUnits = store::ParseTypedAmount(FedPrice->text().toStdString()).value_or(-1);
     g.section = FcbSection->currentData().toInt();
     g.unitCode = FcbUnit->currentData(kCodeRole).toString().toStdString();
-    g.vat = static_cast<store::Vat>(FcbTax->currentData().toInt());
+    g.vat = ChosenVatRate(FcbTax);
     g.productId = FedProductId->text().trimmed().toStdString();
     g.markingRequired = FchkMarking->isChecked();
     return g;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "core/vat_rates.h"
 #include "store/goods.h"
 
 class QCheckBox;
@@ -27,10 +28,12 @@ public:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 568;
 
-    // Opens for a new good: section 1, "Штука", "Без НДС".
-    TfmGoodsEditor(std::shared_ptr<store::LocalDatabase> database, QWidget* parent);
+    // Opens for a new good: section 1, "Штука", "Без НДС". The VAT choice offers the rates in
+    // force on `day`.
+    TfmGoodsEditor(std::shared_ptr<store::LocalDatabase> database, vat::Day day, QWidget* parent);
 
-    // Turns the window into the one that changes (or deletes) `good` and fills the fields.
+    // Turns the window into the one that changes (or deletes) `good` and fills the fields. A
+    // rate no longer in force (12 % of a good kept from before) is shown as the good's rate.
     void LoadGood(const store::Good& good);
 
     // The good as the fields stand (with the id of the good changed, 0 for a new one); the
@@ -54,6 +57,7 @@ private:
     void showProblem(store::GoodProblem problem, const QString& error);
 
     std::shared_ptr<store::LocalDatabase> FDatabase;
+    vat::Day FDay;
     std::int64_t FId = 0;
     store::Good FSaved;
     bool FWriting = false;

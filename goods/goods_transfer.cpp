@@ -70,19 +70,30 @@ QFileDialog* FileDialog(QWidget* window, const char* name, QFileDialog::AcceptMo
     return dialog;
 }
 
-TText ImportSummary(const store::GoodsImport& r) {
+TText ImportSummary(const store::GoodsImport& r, int standardRate) {
     const int loaded = r.added + r.updated;
     const int skipped = static_cast<int>(r.skipped.size());
-    if (skipped == 0)
-        return TText::translate("TGoodsArea", "Загружено %1, пропущено 0.").arg(loaded);
-    QStringList lines;
-    for (int i = 0; i < skipped && i < kListedLines; ++i)
-        lines << QString::number(r.skipped[static_cast<std::size_t>(i)].line);
-    if (skipped > kListedLines) lines << QStringLiteral("…");
-    return TText::translate("TGoodsArea", "Загружено %1, пропущено %2: строки %3.")
-        .arg(loaded)
-        .arg(skipped)
-        .arg(lines.join(QStringLiteral(", ")));
+    TText text;
+    if (skipped == 0) {
+        text = TText::translate("TGoodsArea", "Загружено %1, пропущено 0.").arg(loaded);
+    } else {
+        QStringList lines;
+        for (int i = 0; i < skipped && i < kListedLines; ++i)
+            lines << QString::number(r.skipped[static_cast<std::size_t>(i)].line);
+        if (skipped > kListedLines) lines << QStringLiteral("…");
+        text = TText::translate("TGoodsArea", "Загружено %1, пропущено %2: строки %3.")
+                   .arg(loaded)
+                   .arg(skipped)
+                   .arg(lines.join(QStringLiteral(", ")));
+    }
+    if (r.vatToStandard > 0)
+        text = text + TText(QStringLiteral(" ")) +
+               TText::translate("TGoodsArea",
+                                "Строк, где прежняя основная ставка НДС заменена на "
+                                "действующую, %1%: %2.")
+                   .arg(standardRate)
+                   .arg(r.vatToStandard);
+    return text;
 }
 
 TText FileProblemText(const TImportOutcome& o, const QString& name) {
@@ -166,14 +177,17 @@ bool TGoodsArea::transfer(Work work, Tell tell) {
 }
 
 bool TGoodsArea::ImportFile(const QString& file) {
+    // The file's rates mean what they mean on the day of the import.
+    const vat::Day day = vat::DayOf(FClock());
     return transfer(
-        [database = FDatabase, path = PathOf(file)]() {
+        [database = FDatabase, path = PathOf(file), day]() {
             TImportOutcome o;
             try {
-                const store::GoodsCsv csv = store::ReadGoodsCsvFile(path);
+                store::GoodsCsv csv = store::ReadGoodsCsvFile(path);
                 o.problem = csv.problem;
                 o.problemDetail = csv.problemDetail;
                 if (csv.problem == store::CsvFileProblem::None) {
+                    store::TakeRatesOfDay(csv, day);
                     store::GoodsCatalog catalog(database);
                     o.imported = store::ImportGoods(catalog, csv);
                 }
@@ -182,11 +196,11 @@ bool TGoodsArea::ImportFile(const QString& file) {
             }
             return o;
         },
-        [this, name = QFileInfo(file).fileName()](const TImportOutcome& o) {
+        [this, name = QFileInfo(file).fileName(), day](const TImportOutcome& o) {
             if (o.imported)
-                ShowMessageDialog(&FServices.window,
-                                  TText::translate("TGoodsArea", "Импорт товаров"),
-                                  ImportSummary(*o.imported), nullptr, TDialogKind::dkOk);
+                ShowMessageDialog(
+                    &FServices.window, TText::translate("TGoodsArea", "Импорт товаров"),
+                    ImportSummary(*o.imported, vat::StandardRate(day)), nullptr, TDialogKind::dkOk);
             else
                 ShowMessageDialog(&FServices.window,
                                   TText::translate("TGoodsArea", "Файл не загружен"),

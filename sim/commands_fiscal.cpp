@@ -119,7 +119,8 @@ json::Json TradeOperation(CommandContext& ctx) {
     CashBox box = LoadForFiscal(ctx, request.kkm_ofd_id, Permission::Fiscal);
     CheckShiftAge(IsOpen(box), box.shiftOpenedMs, ctx.nowMs);
     const TicketInput input = ToTicketInput(request);
-    const Settlement settlement = SettleTicket(input, box.cash);
+    // The rates are those of the day the core registers the ticket on, by its own clock.
+    const Settlement settlement = SettleTicket(input, box.cash, vat::DayOf(Local(ctx.nowMs)));
 
     EnsureShiftOpen(ctx, box);
     Registration reg;

@@ -16,11 +16,9 @@ bool IsBlank(const std::string& text) {
     });
 }
 
-void CheckTaxes(const std::vector<TaxLine>& taxes) {
-    for (const TaxLine& tax : taxes) {
-        if (tax.taxationType != kVatTaxationType || (tax.percent != 0 && tax.percent != 12))
-            throw SimError(code::kTaxationIncorrect);
-    }
+void CheckTaxes(const std::vector<TaxLine>& taxes, int operation, vat::Day day) {
+    for (const TaxLine& tax : taxes)
+        if (!TaxAccepted(tax, operation, day)) throw SimError(code::kTaxationIncorrect);
 }
 
 void CheckModifiers(Units discount, Units markup) {
@@ -40,7 +38,7 @@ void CheckPositionSum(const Position& p) {
         throw SimError(code::kInvalidFields);
 }
 
-void CheckPosition(const Position& p) {
+void CheckPosition(const Position& p, int operation, vat::Day day) {
     if (p.itemType != kItemCommodity) throw SimError(code::kUnknownItemType);
     if (IsBlank(p.name)) throw SimError(code::kItemNameEmpty);
     if (IsBlank(p.unit)) throw SimError(code::kUnitEmpty);
@@ -50,7 +48,7 @@ void CheckPosition(const Position& p) {
     CheckPositionSum(p);
     CheckModifiers(p.discount, p.markup);
     if (p.discount > p.sum) throw SimError(code::kDiscountAboveTotal);
-    CheckTaxes(p.taxes);
+    CheckTaxes(p.taxes, operation, day);
 }
 
 }  // namespace
@@ -72,18 +70,25 @@ Units IncludedVat(Units amount, double percent) {
     return money::MulDiv(amount.value(), p, 100 + p);
 }
 
-Settlement SettleTicket(const TicketInput& ticket, Units cashInDrawer) {
+bool TaxAccepted(const TaxLine& tax, int operation, vat::Day day) {
+    if (tax.taxationType != kVatTaxationType) return false;
+    const int rate = vat::WholePercent(tax.percent);
+    const bool isReturn = operation == kSellReturn || operation == kBuyReturn;
+    return rate != vat::kNone && vat::Accepted(rate, day, isReturn);
+}
+
+Settlement SettleTicket(const TicketInput& ticket, Units cashInDrawer, vat::Day day) {
     if (!IsValidOperation(ticket.operation)) throw SimError(code::kInvalidFields);
     if (ticket.positions.empty()) throw SimError(code::kItemsEmpty);
     Settlement s;
     for (const Position& p : ticket.positions) {
-        CheckPosition(p);
+        CheckPosition(p, ticket.operation, day);
         s.positions += p.sum;
         s.positionDiscounts += p.discount;
         s.positionMarkups += p.markup;
     }
     CheckModifiers(ticket.discount, ticket.markup);
-    CheckTaxes(ticket.taxes);
+    CheckTaxes(ticket.taxes, ticket.operation, day);
 
     s.total = ComputeTotal(ticket);
     if (s.total != ticket.clientTotal) throw SimError(code::kInvalidFields);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/vat_rates.h"
 #include "sim/units.h"
 
 namespace tellary::sim {
@@ -76,11 +77,17 @@ bool IsValidOperation(int operation);
 // The amount due recomputed from the positions, clamped at 0.
 Units ComputeTotal(const TicketInput& ticket);
 
-// VAT included in `amount` at `percent` (0 or 12), half to even.
+// VAT included in `amount` at `percent` (a whole rate of the table), half to even.
 Units IncludedVat(Units amount, double percent);
 
-// Checks a ticket against the drawer and settles it; throws SimError with the refusal code.
-Settlement SettleTicket(const TicketInput& ticket, Units cashInDrawer);
+// Whether a ticket of `operation` registered on `day` may carry this tax: VAT (taxation type
+// 101) at a rate in force on that day; a return also at a rate of an earlier day, the rate of
+// the sale it returns (12 % of a sale made before 2026).
+bool TaxAccepted(const TaxLine& tax, int operation, vat::Day day);
+
+// Checks a ticket registered on `day` (the core's own clock) against the drawer and settles it;
+// throws SimError with the refusal code.
+Settlement SettleTicket(const TicketInput& ticket, Units cashInDrawer, vat::Day day);
 
 // A deposit or withdrawal against the drawer: the signed drawer effect, or SimError.
 Units SettlePlacement(int operation, Units sum, Units cashInDrawer);

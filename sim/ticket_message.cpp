@@ -200,21 +200,31 @@ TicketFacts FactsFromTicket(const TTicketRequest& ticket) {
     f.operatorName = ticket.operator_.name;
     f.offline = ticket.offline_ticket_number > 0;
     std::vector<TaxFact> positionTaxes;
+    // A position's tax is on its amount after its own discount or markup (the lines that follow
+    // it), so its turnover is that amount too.
+    std::size_t positionFirstTax = 0;
+    const auto adjustTurnover = [&](Units delta) {
+        for (std::size_t i = positionFirstTax; i < positionTaxes.size(); ++i)
+            positionTaxes[i].turnover += delta;
+    };
     for (const TItem& item : ticket.itemsList) {
         switch (item.type) {
             case TItemTypeEnum::ITEM_TYPE_COMMODITY: {
                 const Units sum = FromMoney(item.commodity.sum);
                 f.positions += sum;
                 f.sections.emplace_back(item.commodity.section_code, sum);
+                positionFirstTax = positionTaxes.size();
                 for (const TTax& tax : item.commodity.taxesList)
                     positionTaxes.push_back({tax.percent, sum, FromMoney(tax.sum)});
                 break;
             }
             case TItemTypeEnum::ITEM_TYPE_DISCOUNT:
                 f.discounts += FromMoney(item.discount.sum);
+                adjustTurnover(-FromMoney(item.discount.sum));
                 break;
             case TItemTypeEnum::ITEM_TYPE_MARKUP:
                 f.markups += FromMoney(item.markup.sum);
+                adjustTurnover(FromMoney(item.markup.sum));
                 break;
             default:
                 break;

@@ -64,7 +64,7 @@ Good ReadGood(const Statement& s) {
     g.priceUnits = s.int64(3);
     g.section = static_cast<int>(s.int64(4));
     g.unitCode = s.text(5);
-    g.vat = static_cast<Vat>(s.int64(6));
+    g.vat = s.isNull(6) ? vat::kNone : static_cast<int>(s.int64(6));
     g.productId = s.text(7);
     g.markingRequired = s.int64(8) != 0;
     return g;
@@ -76,11 +76,14 @@ void BindGood(Statement& s, const Good& g) {
         s.bindNull(1);  // NULLs are not equal to each other, so UNIQUE allows many
     else
         s.bind(1, g.barcode);
+    if (g.vat == vat::kNone)
+        s.bindNull(6);
+    else
+        s.bind(6, g.vat);
     s.bind(2, g.name)
         .bind(3, g.priceUnits)
         .bind(4, g.section)
         .bind(5, g.unitCode)
-        .bind(6, static_cast<std::int64_t>(g.vat))
         .bind(7, g.productId)
         .bind(8, g.markingRequired)
         .bind(9, NameOrderKey(g.name))
@@ -125,7 +128,7 @@ GoodProblem CheckGood(const Good& good) {
     if (good.priceUnits < 0) return GoodProblem::NegativePrice;
     if (good.section < 1 || good.section > 32) return GoodProblem::SectionOutOfRange;
     if (GetMeasureNameByCode(good.unitCode).empty()) return GoodProblem::UnknownUnit;
-    if (good.vat != Vat::None && good.vat != Vat::Rate12) return GoodProblem::UnknownVat;
+    if (good.vat != vat::kNone && !vat::IsKnownRate(good.vat)) return GoodProblem::UnknownVat;
     return GoodProblem::None;
 }
 

@@ -19,12 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/vat_rates.h"
 #include "store/local_database.h"
 
 namespace tellary::store {
-
-// Stored as the rate in percent: never renumber.
-enum class Vat : std::int32_t { None = 0, Rate12 = 12 };
 
 inline constexpr std::string_view kDefaultUnitCode = "796";  // штука
 
@@ -38,7 +36,9 @@ struct Good {
     int section = 1;              // 1..32
     // A code of MeasureUnits() (core/reference_tables.h): text of digits, leading zeros count.
     std::string unitCode = std::string(kDefaultUnitCode);
-    Vat vat = Vat::None;
+    // The VAT rate in percent (0 for 0 %, 12 for goods kept from before 2026), or vat::kNone.
+    // What a sale carries is the rate in force on its day (vat::RateOnDay).
+    int vat = vat::kNone;
     std::string productId = {};  // the national catalog's id of the product; may be empty
     bool markingRequired = false;
 

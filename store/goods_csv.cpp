@@ -211,13 +211,20 @@ std::optional<std::string> ParseUnit(std::string_view s) {
     return std::nullopt;
 }
 
-std::optional<Vat> ParseVat(std::string_view s) {
+// "16", "16%", "16 %": a rate of the table, whatever its days (TakeRatesOfDay decides what it
+// means on the import's day); empty: no VAT.
+std::optional<int> ParseVat(std::string_view s) {
     std::string compact;
     for (const char c : s)
         if (!IsBlank(c)) compact += c;
-    if (compact.empty() || compact == "0" || compact == "0%") return Vat::None;
-    if (compact == "12" || compact == "12%") return Vat::Rate12;
-    return std::nullopt;
+    if (compact.empty()) return vat::kNone;
+    if (compact.back() == '%') compact.pop_back();
+    if (compact.empty() || compact.size() > 2 ||
+        compact.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int rate = std::stoi(compact);
+    if (!vat::IsKnownRate(rate)) return std::nullopt;
+    return rate;
 }
 
 std::optional<bool> ParseMarking(std::string_view s) {
@@ -417,7 +424,7 @@ GoodsImport ImportGoods(GoodsCatalog& catalog, const GoodsCsv& csv) {
     goods.reserve(csv.rows.size());
     for (const CsvRow& row : csv.rows) goods.push_back(row.good);
     const ImportCounts counts = catalog.ImportByBarcode(goods, csv.columns);
-    return {counts.added, counts.updated, csv.skipped};
+    return {counts.added, counts.updated, csv.skipped, csv.vatToStandard};
 }
 
 std::string WriteGoodsCsv(const std::vector<Good>& goods) {
@@ -438,7 +445,7 @@ std::string WriteGoodsCsv(const std::vector<Good>& goods) {
         out += ';';
         AppendField(out, g.unitCode);
         out += ';';
-        out += g.vat == Vat::Rate12 ? "12" : "";
+        if (g.vat != vat::kNone) out += std::to_string(g.vat);
         out += ';';
         AppendField(out, g.productId);
         out += ';';

@@ -21,7 +21,10 @@
 //   section     1..32, empty = 1
 //   unit        a code of MeasureUnits(), empty = "796" (штука); a code whose leading zeros a
 //               spreadsheet dropped ("6" for "006") is read as that code
-//   vat         "12", "12%" or "12 %" for 12 %; empty or "0" for none
+//   vat         a rate: "16", "16%" or "16 %"; "0" for 0 %; empty for no VAT. What a rate means is
+//               decided for the import's day (TakeRatesOfDay): a rate no longer in force is
+//               refused, but for the standard rate of earlier days ("12"), which is read as the
+//               standard rate of the day (16 % from 2026) and counted
 //   product_id  any text
 //   marking     1/0, yes/no, да/нет (case ignored), empty = no
 // Blanks around every cell are ignored; rows that are empty (or hold only separators) too.
@@ -80,15 +83,21 @@ struct GoodsCsv {
     GoodFields columns = {};  // optional columns the header has
     std::vector<CsvRow> rows = {};
     std::vector<SkippedRow> skipped = {};  // in line order
+    int vatToStandard = 0;                 // rows whose "12" TakeRatesOfDay read as 16 %
 };
 
 GoodsCsv ReadGoodsCsv(std::string_view bytes);
+// Gives the rows' VAT rates the meaning they have on `day` (see the vat column above): rows of a
+// former standard rate get the standard rate of `day` and are counted in vatToStandard; rows of
+// another rate not in force on `day` move to the skipped ones (BadVat).
+void TakeRatesOfDay(GoodsCsv& csv, vat::Day day);
 GoodsCsv ReadGoodsCsvFile(const std::filesystem::path& file);
 
 struct GoodsImport {
     int added = 0;
     int updated = 0;
     std::vector<SkippedRow> skipped = {};
+    int vatToStandard = 0;  // of the rows imported, those whose former standard rate became 16 %
 };
 
 // Adds and updates the catalog by barcode with the rows of a file read without a problem, in

@@ -62,7 +62,7 @@ struct OpenResult {
 class LocalDatabase {
 public:
     // Schema version this program writes; kept in PRAGMA user_version.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Opens or creates the database file, creating a missing folder. Creation and migration
     // from an older version happen in one transaction. A file that is not a database, fails

@@ -67,10 +67,40 @@ ALTER TABLE journal_body ADD COLUMN client_id TEXT NOT NULL DEFAULT '';
 ALTER TABLE journal_body ADD COLUMN advertising TEXT NOT NULL DEFAULT '';
 )sql";
 
+// Goods keep their VAT as the rate in percent: 0 is now 0 % and "no VAT" is NULL (it was 0, when
+// 12 % was the only rate). The set of rates is the rate table's (core/vat_rates.h), checked
+// when a good is written, so that the next rate needs no new constraint. SQLite changes a CHECK
+// only by building the table again; nothing refers to goods, and its one index is made anew.
+constexpr std::string_view kGoodsVatByRate = R"sql(
+CREATE TABLE goods_by_rate(
+    id INTEGER PRIMARY KEY,
+    barcode TEXT UNIQUE CHECK (barcode <> ''),
+    name TEXT NOT NULL CHECK (name <> ''),
+    price INTEGER NOT NULL CHECK (price >= 0),
+    section INTEGER NOT NULL CHECK (section BETWEEN 1 AND 32),
+    unit_code TEXT NOT NULL,
+    vat INTEGER CHECK (vat IS NULL OR vat BETWEEN 0 AND 99),
+    product_id TEXT NOT NULL,
+    marking INTEGER NOT NULL CHECK (marking IN (0, 1)),
+    name_key TEXT NOT NULL,
+    search TEXT NOT NULL
+);
+INSERT INTO goods_by_rate(id, barcode, name, price, section, unit_code, vat, product_id, marking,
+                          name_key, search)
+    SELECT id, barcode, name, price, section, unit_code, NULLIF(vat, 0), product_id, marking,
+           name_key, search
+    FROM goods;
+DROP TABLE goods;
+ALTER TABLE goods_by_rate RENAME TO goods;
+CREATE INDEX goods_by_name ON goods(name_key, id);
+)sql";
+
 }  // namespace
 
+std::string_view GoodsVatByRate() { return kGoodsVatByRate; }
+
 const std::vector<std::string_view>& Migrations() {
-    static const std::vector<std::string_view> steps = {kVersion1, kVersion2};
+    static const std::vector<std::string_view> steps = {kVersion1, kVersion2, GoodsVatByRate()};
     return steps;
 }
 

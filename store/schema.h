@@ -9,6 +9,8 @@ namespace tellary::store::schema {
 
 // Migrations()[v] takes a database from version v to v + 1 (index 0 creates it).
 const std::vector<std::string_view>& Migrations();
+// The step that keeps goods' VAT by rate (version 3): NULL for "no VAT", 0 for 0 %.
+std::string_view GoodsVatByRate();
 // One SELECT per table naming every column the program reads at `version` (1 up to the current
 // one); a schema that fails to prepare one of them is not ours to write into or migrate.
 const std::vector<std::string_view>& Probes(int version);

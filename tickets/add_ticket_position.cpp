@@ -21,6 +21,7 @@
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
+#include "ui/vat_choice.h"
 
 namespace tellary {
 
@@ -37,7 +38,8 @@ std::int64_t Tenths(double quantity) { return std::llround(quantity * 10); }
 
 }  // namespace
 
-TfmAddTicketPosition::TfmAddTicketPosition(const TSettings& settings, QWidget* parent)
+TfmAddTicketPosition::TfmAddTicketPosition(const TSettings& settings,
+                                           const std::vector<int>& vatRates, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("fmAddTicketPosition"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
@@ -51,7 +53,7 @@ TfmAddTicketPosition::TfmAddTicketPosition(const TSettings& settings, QWidget* p
 
     // Opening: units listed and none chosen, "Без НДС", "Скидка в тенге", the default section.
     FcbUnit->setCurrentIndex(-1);
-    FcbTax->setCurrentIndex(static_cast<int>(TTaxChoice::NoVat));
+    SetVatChoices(FcbTax, vatRates, vat::kNone);
     FcbModifier->setCurrentIndex(static_cast<int>(TModifierChoice::Discount));
     FcbSection->setCurrentIndex(FcbSection->findData(
         QString::fromStdString(settings.DefaultTicketFieldsValue.SectionCode), kCodeRole));
@@ -212,10 +214,8 @@ void TfmAddTicketPosition::buildFields(QWidget* content) {
     layout->addSpacing(12);
 
     layout->addWidget(Heading(TText::translate("TfmAddTicketPosition", "НДС на позицию"), content));
-    FcbTax = Choice(content, QStringLiteral("cbPositionTax"),
-                    {TText::translate("TfmAddTicketPosition", "Без НДС"),
-                     TText::translate("TfmAddTicketPosition", "НДС 0%"),
-                     TText::translate("TfmAddTicketPosition", "НДС 12%")});
+    // Filled by rate with the document's choices once the window is built.
+    FcbTax = Choice(content, QStringLiteral("cbPositionTax"), {});
     SetAccessibleName(FcbTax, TText::translate("TfmAddTicketPosition", "НДС на позицию"));
     layout->addWidget(FcbTax);
     layout->addSpacing(12);
@@ -337,11 +337,8 @@ void TfmAddTicketPosition::fillFrom(const TSimpleItem& item) {
     // By the code: the entries' names change with the interface language.
     FcbUnit->setCurrentIndex(
         FcbUnit->findData(QString::fromStdString(c.measure_unit_code), kCodeRole));
-    if (c.taxes.empty())
-        FcbTax->setCurrentIndex(static_cast<int>(TTaxChoice::NoVat));
-    else
-        FcbTax->setCurrentIndex(
-            static_cast<int>(c.taxes.front().percent == 12 ? TTaxChoice::Vat12 : TTaxChoice::Vat0));
+    // By the rate, as the position was registered or composed.
+    ChooseVatRate(FcbTax, RateOf(c.taxes));
     if (item.discount.sum > 0) {
         FcbModifier->setCurrentIndex(static_cast<int>(TModifierChoice::Discount));
         FedModifier->setText(QString::fromStdString(PlainDecimal(item.discount.sum)));
@@ -367,7 +364,7 @@ TPositionInput TfmAddTicketPosition::Result() const {
     in.quantityTenths = Tenths(FsbQuantity->value());
     in.amount = FAmount;
     in.measureCode = FcbUnit->currentData(kCodeRole).toString().toStdString();
-    in.tax = static_cast<TTaxChoice>(std::max(0, FcbTax->currentIndex()));
+    in.vatRate = ChosenVatRate(FcbTax);
     in.modifier = static_cast<TModifierChoice>(std::max(0, FcbModifier->currentIndex()));
     in.modifierText = Text(FedModifier);
     return in;
@@ -406,17 +403,10 @@ void TfmAddTicketPosition::modifierRule() {
 }
 
 void TfmAddTicketPosition::taxRule() {
-    const auto choice = static_cast<TTaxChoice>(FcbTax->currentIndex());
-    Units vat = 0;
-    if (choice == TTaxChoice::NoVat) {
-        SetText(FlbVATTitle, VatTitle(false, 0));  // reads as the "Без НДС" choice does
-    } else if (choice == TTaxChoice::Vat0) {
-        SetText(FlbVATTitle, VatTitle(true, 0));
-    } else if (choice == TTaxChoice::Vat12) {
-        SetText(FlbVATTitle, VatTitle(true, 12));
-        vat = IncludedVat12(FAmount);
-    }
-    FlbVAT->setText(TengeText(vat));
+    const int rate = ChosenVatRate(FcbTax);
+    // Without VAT the title reads as the "Без НДС" choice does.
+    SetText(FlbVATTitle, VatTitle(rate != vat::kNone, rate));
+    FlbVAT->setText(TengeText(IncludedVat(FAmount, rate)));
 }
 
 // A text the filter admitted but that is no number keeps the button disabled: a half-made

@@ -24,10 +24,13 @@ class TfmAddTicketPosition : public QDialog {
 
 public:
     // Opens for a new position: no unit chosen, quantity 0, "Без НДС", "Скидка в тенге", the
-    // settings' default section chosen when it is one of the 32.
-    TfmAddTicketPosition(const TSettings& settings, QWidget* parent = nullptr);
+    // settings' default section chosen when it is one of the 32. `vatRates` are the VAT choices
+    // of the document (vat::Choices for its day and operation).
+    TfmAddTicketPosition(const TSettings& settings, const std::vector<int>& vatRates,
+                         QWidget* parent = nullptr);
 
-    // Turns the window into the one that changes `item` and fills its fields from it.
+    // Turns the window into the one that changes `item` and fills its fields from it. A rate the
+    // document no longer offers (12 % of a returned sale) is shown as the position's rate.
     void LoadPosition(const TSimpleItem& item);
     // Fills the fields of a new position from `item` (a good of the catalog), as LoadPosition
     // does, and leaves the window one that adds.

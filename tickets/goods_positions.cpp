@@ -8,7 +8,7 @@
 
 namespace tellary::tickets {
 
-TPositionInput PositionInputOf(const store::Good& good) {
+TPositionInput PositionInputOf(const store::Good& good, vat::Day day) {
     TPositionInput in;
     in.name = good.name;
     in.sectionCode = SectionCode(good.section);
@@ -18,8 +18,12 @@ TPositionInput PositionInputOf(const store::Good& good) {
     in.quantityTenths = 10;
     in.amount = PositionAmount(in.quantityTenths, good.priceUnits).value_or(0);
     in.measureCode = good.unitCode;
-    in.tax = good.vat == store::Vat::Rate12 ? TTaxChoice::Vat12 : TTaxChoice::NoVat;
+    in.vatRate = vat::RateOnDay(good.vat, day);
     return in;
+}
+
+bool VatRateChanged(const store::Good& good, vat::Day day) {
+    return vat::RateOnDay(good.vat, day) != good.vat;
 }
 
 TPositionInput PositionInputOf(const TSimpleItem& item) {
@@ -35,8 +39,7 @@ TPositionInput PositionInputOf(const TSimpleItem& item) {
     in.quantityTenths = std::llround(c.quantity * 10);
     in.amount = UnitsOf(c.sum);
     in.measureCode = c.measure_unit_code;
-    if (!c.taxes.empty())
-        in.tax = c.taxes.front().percent == 12 ? TTaxChoice::Vat12 : TTaxChoice::Vat0;
+    in.vatRate = RateOf(c.taxes);
     // A position with both keeps the markup, as the editor's prefill does.
     if (item.markup.sum > 0) {
         in.modifier = TModifierChoice::Markup;
@@ -60,14 +63,14 @@ std::optional<TSimpleItem> WithQuantityStep(const TSimpleItem& item, std::int64_
     return BuildPosition(in);
 }
 
-bool IsPositionOf(const TSimpleItem& item, const store::Good& good) {
+bool IsPositionOf(const TSimpleItem& item, const store::Good& good, vat::Day day) {
     const TSimpleCommodity& c = item.commodity;
     if (!good.barcode.empty()) return c.barcode == good.barcode;
     const TPositionInput mine = PositionInputOf(item);
-    const TPositionInput theirs = PositionInputOf(good);
+    const TPositionInput theirs = PositionInputOf(good, day);
     return mine.barcode.empty() && mine.name == theirs.name &&
            UnitsOf(c.price) == good.priceUnits && mine.measureCode == theirs.measureCode &&
-           mine.sectionCode == theirs.sectionCode && mine.tax == theirs.tax &&
+           mine.sectionCode == theirs.sectionCode && mine.vatRate == theirs.vatRate &&
            mine.productId == theirs.productId && mine.modifierText.empty() &&
            mine.marking.empty() && mine.exciseStamp.empty();
 }
@@ -86,7 +89,7 @@ store::Good GoodOf(const TPositionInput& input) {
         if (error == std::errc() && end == number.data() + number.size()) g.section = section;
     }
     g.unitCode = input.measureCode;
-    g.vat = input.tax == TTaxChoice::Vat12 ? store::Vat::Rate12 : store::Vat::None;
+    g.vat = input.vatRate;
     g.productId = input.productId;
     g.markingRequired = !input.marking.empty();
     return g;

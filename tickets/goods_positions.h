@@ -15,8 +15,12 @@ namespace tellary::tickets {
 // The editor's quantity field goes up to 999999999 with one decimal.
 inline constexpr std::int64_t kMaxQuantityTenths = 9'999'999'990;
 
-// One unit of `good`: its name, barcode, price, section, unit, VAT and product id.
-TPositionInput PositionInputOf(const store::Good& good);
+// One unit of `good` on a document of `day`: its name, barcode, price, section, unit, VAT and
+// product id. The good's VAT rate when it is in force on `day`, else the standard rate of `day`
+// (a good kept at 12 % is sold at 16 % from 2026); VatRateChanged tells the cashier.
+TPositionInput PositionInputOf(const store::Good& good, vat::Day day);
+// Whether a position of `good` on a document of `day` carries another rate than the catalog's.
+bool VatRateChanged(const store::Good& good, vat::Day day);
 
 // What the position editor hands back when it is opened on `item` and confirmed unchanged. A
 // section the editor does not list is kept as it is.
@@ -28,14 +32,14 @@ TPositionInput PositionInputOf(const TSimpleItem& item);
 // or the amount would go beyond what the page computes.
 std::optional<TSimpleItem> WithQuantityStep(const TSimpleItem& item, std::int64_t deltaTenths);
 
-// Whether `item` is a position of `good`, which a second scan of the good raises: one with the
-// good's barcode; for a good without one, a position without barcode, discount, markup or codes
-// whose name, price, unit, section, VAT and product id are the good's.
-bool IsPositionOf(const TSimpleItem& item, const store::Good& good);
+// Whether `item` is a position of `good` on a document of `day`, which a second scan of the
+// good raises: one with the good's barcode; for a good without one, a position without barcode,
+// discount, markup or codes whose name, price, unit, section, VAT and product id are the good's.
+bool IsPositionOf(const TSimpleItem& item, const store::Good& good, vat::Day day);
 
-// The good that "Сохранить в товары" stores for a position entered in the editor. The catalog
-// knows no "НДС 0%": such a good is stored without VAT. A marking code typed for the position
-// marks the good as one that needs a code.
+// The good that "Сохранить в товары" stores for a position entered in the editor, with the
+// position's VAT rate ("Без НДС", 0 % or a rate). A marking code typed for the position marks
+// the good as one that needs a code.
 store::Good GoodOf(const TPositionInput& input);
 
 }  // namespace tellary::tickets

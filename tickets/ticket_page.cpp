@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "cashboxes/cash_box_picker.h"
+#include "core/iin_bin.h"
 #include "core/money.h"
 #include "core/settings.h"
 #include "tickets/add_ticket_position.h"
@@ -23,6 +24,7 @@
 #include "ui/field_helpers.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
+#include "ui/vat_choice.h"
 
 namespace tellary {
 
@@ -79,6 +81,13 @@ void TTicketPage::build(QWidget* page) {
     form->addWidget(CaptionRow(TText::translate("TTicketPage", "ИИН/БИН покупателя"),
                                FedTicketBuyerIIN, false, card));
     form->addWidget(FedTicketBuyerIIN);
+    FlbTicketBuyerIINError = new QLabel(card);
+    FlbTicketBuyerIINError->setObjectName(QStringLiteral("lbTicketBuyerIINError"));
+    FlbTicketBuyerIINError->setTextFormat(Qt::PlainText);
+    FlbTicketBuyerIINError->setWordWrap(true);
+    SetStyleName(FlbTicketBuyerIINError, QStringLiteral("FieldErrorTextStyle"));
+    FlbTicketBuyerIINError->hide();
+    form->addWidget(FlbTicketBuyerIINError);
     form->addSpacing(16);
 
     FbtnBuildTicket = new QPushButton(card);
@@ -94,16 +103,22 @@ void TTicketPage::build(QWidget* page) {
     buildScan(page);
 
     // The starting state of the window: no positions, no operation, the first modifier and
-    // taxation.
+    // "Без НДС".
     FcbOperationType->setCurrentIndex(-1);
     FcbModifier->setCurrentIndex(0);
-    FcbTaxationType->setCurrentIndex(0);
+    SetVatChoices(FcbTaxationType, vatChoices(), vat::kNone);
 
     connect(FcbTicketCashBoxList, &QComboBox::currentIndexChanged, this, &TTicketPage::Check);
     connect(FcbOperationType, &QComboBox::currentIndexChanged, this, &TTicketPage::Check);
+    // A return offers also the rates of earlier days (the rate of the sale it returns).
+    connect(FcbOperationType, &QComboBox::currentIndexChanged, this,
+            &TTicketPage::refreshVatChoices);
     for (QLineEdit* payment : {FedTicketCash, FedTicketCard, FedTicketMobile})
         connect(payment, &QLineEdit::textChanged, this, &TTicketPage::Check);
     connect(FedTicketModifier, &QLineEdit::textChanged, this, &TTicketPage::Recalculate);
+    connect(FedTicketBuyerIIN, &QLineEdit::textChanged, this, [this] { buyerRule(false); });
+    // A number left half-typed is marked once the cashier moves on.
+    connect(FedTicketBuyerIIN, &QLineEdit::editingFinished, this, [this] { buyerRule(true); });
     connect(FcbModifier, &QComboBox::currentIndexChanged, this, &TTicketPage::Recalculate);
     connect(FcbTaxationType, &QComboBox::currentIndexChanged, this, &TTicketPage::Recalculate);
     connect(FbtnClearTicket, &QPushButton::clicked, this, &TTicketPage::btnClearTicketClick);
@@ -154,10 +169,8 @@ QWidget* TTicketPage::buildChoices(QWidget* card) {
     grid->addWidget(FcbModifier, 5, 0);
     grid->addWidget(FedTicketModifier, 5, 1);
 
-    FcbTaxationType = Choice(
-        box, QStringLiteral("cbTaxationType"),
-        {TText::translate("TTicketPage", "Без НДС"), TText::translate("TTicketPage", "НДС 0%"),
-         TText::translate("TTicketPage", "НДС 12%")});
+    // Filled by rate with the document's choices (refreshVatChoices).
+    FcbTaxationType = Choice(box, QStringLiteral("cbTaxationType"), {});
     grid->addWidget(
         CaptionRow(TText::translate("TTicketPage", "НДС на чек"), FcbTaxationType, false, box), 6,
         0, 1, 2);
@@ -260,6 +273,8 @@ void TTicketPage::Opening(const TPageOpening& opening) {
 // The cash boxes load whenever the picker is still empty (a first load may have failed); the
 // ticket is reset only on the first visit, so a composed ticket survives a failed load.
 void TTicketPage::loadCashBoxes() {
+    // A page left open overnight offers the rates of the day it is used on.
+    if (FStarted) refreshVatChoices();
     if (FcbTicketCashBoxList->count() > 0) return;
     RefreshKKMList(FServices.caller, FcbTicketCashBoxList,
                    FWantedKkm != 0 ? FWantedKkm : FServices.settings.DefaultTicketFieldsValue.KKMId,
@@ -271,8 +286,53 @@ void TTicketPage::loadCashBoxes() {
 
 void TTicketPage::btnAddTicketPositionClick() { openAddEditor({}); }
 
+bool TTicketPage::buyerRule(bool sending) {
+    const std::string number = FedTicketBuyerIIN->text().toStdString();
+    const IinBinProblem problem = number.empty() ? IinBinProblem::None : CheckIinBin(number);
+    // While the number is typed, only a complete one is judged.
+    const bool shown =
+        problem != IinBinProblem::None && (sending || problem != IinBinProblem::Length);
+    MarkInvalid(FedTicketBuyerIIN, shown);
+    if (shown)
+        SetText(FlbTicketBuyerIINError,
+                problem == IinBinProblem::CheckDigit
+                    ? TText::translate("TTicketPage",
+                                       "Неверный ИИН/БИН: контрольная цифра не совпадает. "
+                                       "Проверьте номер.")
+                    : TText::translate("TTicketPage", "ИИН/БИН состоит из 12 цифр."));
+    FlbTicketBuyerIINError->setVisible(shown);
+    return problem == IinBinProblem::None;
+}
+
+void TTicketPage::SetClock(std::function<DateTime()> clock) {
+    FClock = std::move(clock);
+    if (FcbTaxationType != nullptr) refreshVatChoices();
+}
+
+vat::Day TTicketPage::documentDay() const { return vat::DayOf(FClock()); }
+
+bool TTicketPage::isReturn() const {
+    const int operation = FcbOperationType->currentIndex();
+    return operation == static_cast<int>(TOperationTypeEnum::OPERATION_SELL_RETURN) ||
+           operation == static_cast<int>(TOperationTypeEnum::OPERATION_BUY_RETURN);
+}
+
+std::vector<int> TTicketPage::vatChoices() const { return vat::Choices(documentDay(), isReturn()); }
+
+void TTicketPage::refreshVatChoices() {
+    const vat::Day day = documentDay();
+    const bool forReturn = isReturn();
+    int rate = ChosenVatRate(FcbTaxationType);
+    if (!vat::Accepted(rate, day, forReturn)) rate = vat::RateOnDay(rate, day);
+    const std::vector<int> choices = vat::Choices(day, forReturn);
+    if (OfferedVatRates(FcbTaxationType) == choices && ChosenVatRate(FcbTaxationType) == rate)
+        return;
+    SetVatChoices(FcbTaxationType, choices, rate);
+    Recalculate();
+}
+
 void TTicketPage::editPosition(TTicketPositionEntry* entry) {
-    auto* editor = new TfmAddTicketPosition(FServices.settings, &FServices.window);
+    auto* editor = new TfmAddTicketPosition(FServices.settings, vatChoices(), &FServices.window);
     editor->LoadPosition(entry->Position());
     const QPointer<TTicketPage> self(this);
     const QPointer<TTicketPositionEntry> target(entry);
@@ -326,7 +386,8 @@ void TTicketPage::LoadTicket(const TTicketPrefill& ticket) {
     else
         FWantedKkm = ticket.kkmOfdId;
     FcbOperationType->setCurrentIndex(static_cast<int>(ticket.operation));
-    FcbTaxationType->setCurrentIndex(static_cast<int>(ticket.taxation));
+    // The return keeps its sale's rate, also one no longer in force.
+    SetVatChoices(FcbTaxationType, vatChoices(), ticket.taxationRate);
     FcbModifier->setCurrentIndex(static_cast<int>(ticket.modifier));
     FedTicketModifier->setText(QString::fromStdString(ticket.modifierText));
     FlbxTicketsList->Clear();
@@ -354,9 +415,10 @@ void TTicketPage::Reset() {
         return wanted >= 0 && wanted < box->count() ? wanted : -1;
     };
     FcbOperationType->setCurrentIndex(index(FcbOperationType, defaults.OperationType));
-    // The taxation choice has no prompt, and a ticket without one is computed and sent as "Без
-    // НДС": a fresh settings file (-1) shows that rather than an empty box.
-    FcbTaxationType->setCurrentIndex(std::max(0, index(FcbTaxationType, defaults.TaxationType)));
+    // A new document: the rates of today. The taxation choice has no prompt; a fresh settings
+    // file shows "Без НДС", an older file's "НДС 12%" the standard rate of the day.
+    const vat::Day day = documentDay();
+    SetVatChoices(FcbTaxationType, vat::Choices(day, isReturn()), TaxationRateOn(defaults, day));
     Check();
     FcbModifier->setCurrentIndex(static_cast<int>(TModifierChoice::Discount));
     FedTicketModifier->clear();
@@ -364,6 +426,8 @@ void TTicketPage::Reset() {
     positionsResized();
     for (QLineEdit* field : {FedTicketCash, FedTicketCard, FedTicketMobile, FedTicketBuyerIIN})
         field->clear();
+    FlbTicketScanNote->hide();
+    buyerRule(false);
     Check();
     Recalculate();
     // The next customer's goods go to the scan field.
@@ -375,17 +439,16 @@ void TTicketPage::Recalculate() {
     amounts.reserve(FlbxTicketsList->Entries().size());
     for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
         amounts.push_back(entry->Amounts());
-    const int taxation = FcbTaxationType->currentIndex();
+    const int rate = ChosenVatRate(FcbTaxationType);
     FTotals =
         tickets::Recalculate(amounts, static_cast<TModifierChoice>(FcbModifier->currentIndex()),
-                             FedTicketModifier->text().toStdString(), taxation);
+                             FedTicketModifier->text().toStdString(), rate);
     FlbTicketDiscount->setText(TengeText(FTotals.shownDiscount));
     FlbTicketMarkup->setText(TengeText(FTotals.shownMarkup));
     FlbTicketTotal->setText(TengeText(FTotals.total));
     FlbTicketChange->setText(TengeText(0));
     // Without VAT the line reads as the "Без НДС" choice does.
-    SetText(FlbTicketVATTitle,
-            taxation <= 0 ? VatTitle(false, 0) : VatTitle(true, taxation == 2 ? 12 : 0));
+    SetText(FlbTicketVATTitle, VatTitle(rate != vat::kNone, rate));
     FlbTicketVAT->setText(TengeText(FTotals.vat));
     // A total beyond what the page can compute cannot be sent either.
     Check();

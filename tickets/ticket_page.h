@@ -8,8 +8,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/datetime.h"
+#include "core/vat_rates.h"
 #include "fiscal/return_ticket.h"
 #include "fiscal/ticket_amounts.h"
 #include "ui/page_registry.h"
@@ -60,6 +64,10 @@ public:
 
     const tickets::TTotals& Totals() const { return FTotals; }
 
+    // The clock that dates the document being composed (the machine's clock unless a test sets
+    // another): its day decides which VAT rates the page and the position editor offer.
+    void SetClock(std::function<DateTime()> clock);
+
     // Rendered receipts go to the program's temporary folder; tests move them elsewhere.
 
     // The copy of the last registered ticket's reply, in the current folder (or beside the
@@ -72,7 +80,7 @@ private:
     struct TSentTicket {
         std::uint32_t kkmId = 0;
         int operation = -1;
-        int taxation = -1;
+        int taxationRate = vat::kNone;
         QString buyer;
         QString advertisingText;
         bool operationIsDefault = true;
@@ -90,6 +98,17 @@ private:
     void deletePosition(TTicketPositionEntry* entry);
     void btnClearTicketClick();
     void positionsResized();
+    // The day of the document on the page and the VAT rates it offers (a return also those of
+    // earlier days).
+    // Marks the buyer's IIN/BIN with the reason it cannot be sent; `sending` also marks a
+    // number still being typed. True when the number may be sent: empty, or a valid number.
+    bool buyerRule(bool sending);
+    vat::Day documentDay() const;
+    bool isReturn() const;
+    std::vector<int> vatChoices() const;
+    // Lists the rates the document offers on the taxation choice, keeping the chosen rate where
+    // it is still offered (otherwise the standard rate of the day takes its place).
+    void refreshVatChoices();
 
     // ticket_scan.cpp
     // How a new position's editor starts: empty (F2), or from a scan.
@@ -105,6 +124,8 @@ private:
     void positionKey(int key);
     void stepSelectedQuantity(std::int64_t tenths);
     void saveToGoods(const store::Good& good);
+    // Says under the scan field that a scanned good is sold at another rate than its catalog's.
+    void noteVatRate(const store::Good& good, int rate);
     // Puts the cursor into the scan field with it and the selected position in view.
     void focusScan();
 
@@ -121,6 +142,7 @@ private:
     bool FLoadedReturn = false;    // the ticket on the page came from LoadTicket
     std::uint32_t FWantedKkm = 0;  // the cash box LoadTicket asked for, until the list holds it
     tickets::TTotals FTotals;
+    std::function<DateTime()> FClock = Now;
 
     TCashBoxPicker* FcbTicketCashBoxList = nullptr;
     QComboBox* FcbOperationType = nullptr;
@@ -141,9 +163,11 @@ private:
     QLabel* FlbTicketVAT = nullptr;
     QLabel* FlbTicketChange = nullptr;
     QLineEdit* FedTicketBuyerIIN = nullptr;
+    QLabel* FlbTicketBuyerIINError = nullptr;
     QPushButton* FbtnBuildTicket = nullptr;
     QScrollArea* FScroll = nullptr;
     TScanField* FedTicketScan = nullptr;
+    QLabel* FlbTicketScanNote = nullptr;
 };
 
 }  // namespace tellary

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/local_data.h"
 #include "ui/off_thread.h"
+#include "ui/style_book.h"
 #include "ui/tr_text.h"
 
 namespace tellary {
@@ -47,6 +49,16 @@ void TTicketPage::buildScan(QWidget* page) {
     auto* form = qobject_cast<QVBoxLayout*>(card->layout());
     FedTicketScan = new TScanField(card, page);
     form->insertWidget(form->indexOf(FlayAddTicketPosition), FedTicketScan);
+    // Says when a scanned good is sold at another VAT rate than its catalog's (a rate no longer
+    // in force); the position itself shows the rate it carries.
+    FlbTicketScanNote = new QLabel(card);
+    FlbTicketScanNote->setObjectName(QStringLiteral("lbTicketScanNote"));
+    FlbTicketScanNote->setTextFormat(Qt::PlainText);
+    FlbTicketScanNote->setWordWrap(true);
+    SetStyleName(FlbTicketScanNote, QStringLiteral("InfoBoxStyle"));
+    FlbTicketScanNote->setMargin(10);
+    FlbTicketScanNote->hide();
+    form->insertWidget(form->indexOf(FlayAddTicketPosition), FlbTicketScanNote);
     // Tab goes on from the field as it stands on the page: to "Добавить позицию", then the cash.
     QWidget::setTabOrder(FbtnClearTicket, FedTicketScan);
 
@@ -76,8 +88,11 @@ void TTicketPage::buildScan(QWidget* page) {
 }
 
 void TTicketPage::openAddEditor(const TNewPosition& start) {
-    auto* editor = new TfmAddTicketPosition(FServices.settings, &FServices.window);
-    if (start.good != nullptr) editor->Prefill(BuildPosition(PositionInputOf(*start.good)));
+    auto* editor = new TfmAddTicketPosition(FServices.settings, vatChoices(), &FServices.window);
+    if (start.good != nullptr) {
+        editor->Prefill(BuildPosition(PositionInputOf(*start.good, documentDay())));
+        noteVatRate(*start.good, vat::RateOnDay(start.good->vat, documentDay()));
+    }
     const bool unknown = !start.barcode.isEmpty() || !start.name.isEmpty();
     if (unknown) editor->StartScanned(start.barcode, start.name);
     if (unknown && FedTicketScan->Database()) editor->OfferSaveToGoods();
@@ -112,14 +127,16 @@ void TTicketPage::scanGood(const store::Good& good) {
         openAddEditor({.good = &good});
         return;
     }
+    const vat::Day day = documentDay();
+    noteVatRate(good, vat::RateOnDay(good.vat, day));
     const std::vector<TTicketPositionEntry*>& entries = FlbxTicketsList->Entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (!IsPositionOf((*it)->Position(), good)) continue;
+        if (!IsPositionOf((*it)->Position(), good, day)) continue;
         FlbxTicketsList->Select(*it);
         stepSelectedQuantity(10);
         return;
     }
-    FlbxTicketsList->Select(FlbxTicketsList->Append(BuildPosition(PositionInputOf(good))));
+    FlbxTicketsList->Select(FlbxTicketsList->Append(BuildPosition(PositionInputOf(good, day))));
     positionsResized();
     Recalculate();
     Check();
@@ -170,6 +187,21 @@ void TTicketPage::focusScan() {
     if (TTicketPositionEntry* entry = FlbxTicketsList->Selected())
         FScroll->ensureWidgetVisible(entry, 0, 0);
     FScroll->ensureWidgetVisible(FedTicketScan, 0, 16);
+}
+
+void TTicketPage::noteVatRate(const store::Good& good, int rate) {
+    if (rate == good.vat) {
+        FlbTicketScanNote->hide();
+        return;
+    }
+    SetText(FlbTicketScanNote,
+            TText::translate("TTicketPage",
+                             "«%1»: ставка НДС в каталоге (%2%) на дату чека не действует, "
+                             "в чек поставлена ставка %3%.")
+                .arg(QString::fromStdString(good.name))
+                .arg(good.vat)
+                .arg(rate));
+    FlbTicketScanNote->show();
 }
 
 void TTicketPage::saveToGoods(const store::Good& good) {

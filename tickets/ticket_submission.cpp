@@ -25,6 +25,7 @@
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
 #include "ui/tr_text.h"
+#include "ui/vat_choice.h"
 #include "viewer/document_folder.h"
 #include "viewer/document_image.h"
 
@@ -54,7 +55,7 @@ TTicketDraft TTicketPage::Draft() const {
     d.kkmOfdId = FcbTicketCashBoxList->SelectedTag();
     d.pin = FServices.settings.PinCode;
     d.operation = FcbOperationType->currentIndex();
-    d.taxation = FcbTaxationType->currentIndex();
+    d.taxationRate = ChosenVatRate(FcbTaxationType);
     for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
         d.positions.push_back(entry->PositionText());
     d.total = FTotals.total;
@@ -70,13 +71,18 @@ TTicketDraft TTicketPage::Draft() const {
 void TTicketPage::btnBuildTicketClick() {
     Recalculate();
     if (!FbtnBuildTicket->isEnabled()) return;
+    // A wrong buyer's number would be printed on a fiscal receipt: it is mended first.
+    if (!buyerRule(true)) {
+        FedTicketBuyerIIN->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     TCommandCaller& caller = FServices.caller;
     if (caller.IsRunning(kTradeOperationKey)) return;
 
     TSentTicket sent;
     sent.kkmId = FcbTicketCashBoxList->SelectedTag();
     sent.operation = FcbOperationType->currentIndex();
-    sent.taxation = FcbTaxationType->currentIndex();
+    sent.taxationRate = ChosenVatRate(FcbTaxationType);
     sent.buyer = FedTicketBuyerIIN->text();
     sent.advertisingText = FcbTicketCashBoxList->SelectedTagString();
     // A return loaded from the journal is a one-off: the next ticket keeps the usual operation.
@@ -153,7 +159,7 @@ void TTicketPage::StoreDefaults(const TSentTicket& sent) {
     TTicketFields& defaults = settings.DefaultTicketFieldsValue;
     defaults.KKMId = sent.kkmId;
     if (sent.operationIsDefault) defaults.OperationType = sent.operation;
-    defaults.TaxationType = sent.taxation;
+    SetTaxationRate(defaults, sent.taxationRate);
     settings.SaveSettings();
 }
 

@@ -770,6 +770,10 @@
         <source>Не удалось записать файл «%1»: %2</source>
         <translation>«%1» файлын жазу мүмкін болмады: %2</translation>
     </message>
+    <message>
+        <source>Строк, где прежняя основная ставка НДС заменена на действующую, %1%: %2.</source>
+        <translation>Бұрынғы негізгі ҚҚС мөлшерлемесі қолданыстағы мөлшерлемемен (%1%) ауыстырылған жолдар: %2.</translation>
+    </message>
 </context>
 <context>
     <name>TJournalPage</name>
@@ -1228,14 +1232,6 @@
         <translation>Жеңілдік</translation>
     </message>
     <message>
-        <source>НДС 0%</source>
-        <translation>ҚҚС 0%</translation>
-    </message>
-    <message>
-        <source>НДС 12%</source>
-        <translation>ҚҚС 12%</translation>
-    </message>
-    <message>
         <source>НДС на чек</source>
         <translation>Чектегі ҚҚС</translation>
     </message>
@@ -1335,6 +1331,18 @@
         <source>Товар не сохранен в каталоге</source>
         <translation>Тауар каталогта сақталмады</translation>
     </message>
+    <message>
+        <source>Неверный ИИН/БИН: контрольная цифра не совпадает. Проверьте номер.</source>
+        <translation>ЖСН/БСН қате: бақылау цифры сәйкес келмейді. Нөмірді тексеріңіз.</translation>
+    </message>
+    <message>
+        <source>ИИН/БИН состоит из 12 цифр.</source>
+        <translation>ЖСН/БСН 12 цифрдан тұрады.</translation>
+    </message>
+    <message>
+        <source>«%1»: ставка НДС в каталоге (%2%) на дату чека не действует, в чек поставлена ставка %3%.</source>
+        <translation>«%1»: каталогтағы ҚҚС мөлшерлемесі (%2%) чек күні қолданылмайды, чекке %3% мөлшерлемесі қойылды.</translation>
+    </message>
 </context>
 <context>
     <name>TTicketPositionEntry</name>
@@ -1365,6 +1373,17 @@
     <message>
         <source>Удалить позицию (Delete)</source>
         <translation>Позицияны жою (Delete)</translation>
+    </message>
+</context>
+<context>
+    <name>TVatChoice</name>
+    <message>
+        <source>Без НДС</source>
+        <translation>ҚҚС-сыз</translation>
+    </message>
+    <message>
+        <source>НДС %1%</source>
+        <translation>ҚҚС %1%</translation>
     </message>
 </context>
 <context>
@@ -1515,18 +1534,6 @@
     <message>
         <source>НДС на позицию</source>
         <translation>Позициядағы ҚҚС</translation>
-    </message>
-    <message>
-        <source>Без НДС</source>
-        <translation>ҚҚС-сыз</translation>
-    </message>
-    <message>
-        <source>НДС 0%</source>
-        <translation>ҚҚС 0%</translation>
-    </message>
-    <message>
-        <source>НДС 12%</source>
-        <translation>ҚҚС 12%</translation>
     </message>
     <message>
         <source>Итого</source>
@@ -1715,14 +1722,6 @@
     <message>
         <source>Единица измерения</source>
         <translation>Өлшем бірлігі</translation>
-    </message>
-    <message>
-        <source>Без НДС</source>
-        <translation>ҚҚС-сыз</translation>
-    </message>
-    <message>
-        <source>НДС 12%</source>
-        <translation>ҚҚС 12%</translation>
     </message>
     <message>
         <source>НДС</source>

@@ -169,6 +169,7 @@ std::optional<TTextStyle> LabelStyleOf(const QWidget* label) {
         if (name == u"CaptionStyle") return TTextStyle{0, 0, kMuted};
         if (name == u"ValueStyle") return TTextStyle{};
         if (name == u"RequiredMarkStyle") return TTextStyle{0, QFont::DemiBold, kDanger};
+        if (name == u"FieldErrorTextStyle") return TTextStyle{0, 0, kDanger};
         if (name == u"ChevronStyle") return TTextStyle{0, 0, kFaint};
         if (name == u"DialogTitleStyle") return TTextStyle{28, QFont::DemiBold};
         if (name == u"SectionTitleStyle") return TTextStyle{18, QFont::DemiBold};

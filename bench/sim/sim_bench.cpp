@@ -56,7 +56,7 @@ TSimpleTicketRequest FiveLineRequest() {
          {"Алма", "3", 1.2, 890, 0, 15},
          {"Шай", "3", 1, 1250}},
         {{TPaymentTypeEnum::PAYMENT_CASH, 5000}, {TPaymentTypeEnum::PAYMENT_CARD, 1000}}, 0, 0,
-        true);
+        test::TodaysStandardRate());
 }
 
 std::string FiveLineTicket() { return json::Write(ToJson(FiveLineRequest())); }
@@ -65,9 +65,9 @@ std::string FiveLineTicket() { return json::Write(ToJson(FiveLineRequest())); }
 std::string RegisteredFiveLineTicket() {
     const TSimpleTicketRequest request = FiveLineRequest();
     const TicketInput input = ToTicketInput(request);
-    const Settlement settlement = SettleTicket(input, 0);
     Registration reg;
     reg.momentLocal = Now();
+    const Settlement settlement = SettleTicket(input, 0, vat::DayOf(reg.momentLocal));
     reg.operatorCode = 3;
     reg.operatorName = "Дмитрий Ким";
     reg.shiftNumber = 1;

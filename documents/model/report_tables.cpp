@@ -36,11 +36,11 @@ std::string OperationTitle(TOperationTypeEnum operation) {
         case TOperationTypeEnum::OPERATION_BUY:
             return "Сатып алу/Покупка";
         case TOperationTypeEnum::OPERATION_BUY_RETURN:
-            return "Сатып алу бойынша қайтарым/Возврат покупки";
+            return "Сатып алуды қайтару/Возврат покупки";
         case TOperationTypeEnum::OPERATION_SELL:
             return "Сатылым/Продажа";
         case TOperationTypeEnum::OPERATION_SELL_RETURN:
-            return "Сату бойынша қайтарым/Возврат продажи";
+            return "Сатуды қайтару/Возврат продажи";
     }
     return {};
 }
@@ -48,9 +48,9 @@ std::string OperationTitle(TOperationTypeEnum operation) {
 std::string ShiftLabel(TOperationTypeEnum operation, bool start) {
     switch (operation) {
         case TOperationTypeEnum::OPERATION_BUY:
-            return start ? "Ауысым басындағы қалпына келтірмейтін сатып алу сомасы/Необнуляемая "
+            return start ? "Ауысым басындағы қалпына келтірілмейтін сатып алу сомасы/Необнуляемая "
                            "сумма покупок на начало смены"
-                         : "Ауысым соңындағы қалпына келтірмейтін сатып алу сомасы/Необнуляемая "
+                         : "Ауысым соңындағы қалпына келтірілмейтін сатып алу сомасы/Необнуляемая "
                            "сумма покупок на конец смены";
         case TOperationTypeEnum::OPERATION_BUY_RETURN:
             return start ? "Ауысым басындағы қалпына келтірілмейтін сатып алуды қайтару "
@@ -58,9 +58,9 @@ std::string ShiftLabel(TOperationTypeEnum operation, bool start) {
                          : "Ауысым соңындағы қалпына келтірілмейтін сатып алуды қайтару "
                            "сомасы/Необнуляемая сумма возврат(а) покупок на конец смены";
         case TOperationTypeEnum::OPERATION_SELL:
-            return start ? "Ауысым басындағы қалпына келтірмейтін сатылым сомасы/Необнуляемая "
+            return start ? "Ауысым басындағы қалпына келтірілмейтін сатылым сомасы/Необнуляемая "
                            "сумма продаж(а) на начало смены"
-                         : "Ауысым соңындагы қалпына келтірілмейтін сатылым сомасы/Необнуляемая "
+                         : "Ауысым соңындағы қалпына келтірілмейтін сатылым сомасы/Необнуляемая "
                            "сумма продаж(а) на конец смены";
         case TOperationTypeEnum::OPERATION_SELL_RETURN:
             return start ? "Ауысым басындағы қалпына келтірілмейтін сатуды қайтару "
@@ -182,7 +182,7 @@ std::string TdmReportData::FillTicket(const TExtendedTicketResponse& Response,
                 mtTicket.Set("measure", GetMeasureKazNameByCode(c.measure_unit_code) + "/" +
                                             GetMeasureShortNameByCode(c.measure_unit_code));
                 if (c.taxesList.empty()) {
-                    mtTicket.Set("taxation_type", std::string("Без НДС"));
+                    mtTicket.Set("taxation_type", std::string("ҚҚС-сыз/Без НДС"));
                     mtTicket.Set("taxation_sum", 0.0);
                 } else {
                     const auto& tax = c.taxesList.front();
@@ -212,9 +212,13 @@ std::string TdmReportData::FillTicket(const TExtendedTicketResponse& Response,
     AddTicketAmount("Жеңілдік/Скидка", MoneyToAmount(amounts.discount.sum));
     AddTicketAmount("Үстеме/Наценка", MoneyToAmount(amounts.markup.sum));
     AddTicketAmount("Барлығы/Итого", MoneyToAmount(amounts.total), true);
-    // A ticket without taxes gets no VAT line at all.
-    for (const auto& tax : ticket.taxesList)
-        AddTicketAmount("В том числе НДС " + FormatTaxPercent(tax.percent), MoneyToAmount(tax.sum));
+    // A ticket without taxes gets no VAT line at all. The line is too long for one line of the
+    // label column: it breaks where the Russian half begins, not within it.
+    for (const auto& tax : ticket.taxesList) {
+        const std::string percent = FormatTaxPercent(tax.percent);
+        AddTicketAmount("Оның ішінде ҚҚС " + percent + "/\nВ том числе НДС " + percent,
+                        MoneyToAmount(tax.sum));
+    }
     const std::string cashLabel = "Қолма-қол ақшамен/Наличными";
     if (ticket.paymentsList.empty()) {
         AddTicketAmount(cashLabel, MoneyToAmount(amounts.taken));
@@ -249,7 +253,8 @@ std::string TdmReportData::FillTicket(const TExtendedTicketResponse& Response,
     SetVariable("ticket_date_time",
                 FormatPattern(moment, "dd.mm.yyyy") + ", " + FormatPattern(moment, "hh:nn"));
     if (ticket.offline_ticket_number != 0)
-        SetVariable("s_fiscal", std::to_string(ticket.offline_ticket_number) + " (автономный)");
+        SetVariable("s_fiscal",
+                    std::to_string(ticket.offline_ticket_number) + " (автономды/автономный)");
     else
         SetVariable("s_fiscal", ticket.printed_document_number_old);
     SetVariable("vat_certificate_series", Vat_Certificate.series);

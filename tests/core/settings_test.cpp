@@ -148,7 +148,7 @@ TEST(Settings, savedFieldsReadBackAndThePinStaysInMemory) {
     s.Port = 8443;
     s.HTTPScheme = "https://";
     s.PinCode = "73914";
-    s.DefaultTicketFieldsValue = {4294967295u, 3, 2, "Отдел \"1\""};
+    s.DefaultTicketFieldsValue = {4294967295u, 3, 2, "Отдел \"1\"", std::nullopt};
     s.PrinterName = "Печать\\1";
     s.AuthorizationToken = "secret";
     s.TrustedCertificate = "/home/u/core.pem";
@@ -172,6 +172,66 @@ TEST(Settings, savedFieldsReadBackAndThePinStaysInMemory) {
     EXPECT_EQ(r.AuthorizationToken, "secret");
     EXPECT_EQ(r.TrustedCertificate, "/home/u/core.pem");
     EXPECT_EQ(r.URL(), "https://касса.local:8443/");
+}
+
+// The ticket-wide VAT choice is kept by rate since the rates changed with the date. A file of an
+// older version knows only the choice's index; its "НДС 12%" (2) is the standard rate of the
+// document's day. A rate no longer in force reads as the standard rate of the day.
+TEST(Settings, ticketVatChoiceByRateAndFromOlderFiles) {
+    constexpr vat::Day k2025{2025, 6, 2}, k2026{2026, 1, 1}, k2027{2027, 3, 1};
+    struct Case {
+        const char* what;
+        const char* fields;  // the members of DefaultTicketFieldsValue
+        int in2025, in2026, in2027;
+    } const cases[] = {
+        {"older file, no choice", R"("TaxationType":-1)", vat::kNone, vat::kNone, vat::kNone},
+        {"older file, Без НДС", R"("TaxationType":0)", vat::kNone, vat::kNone, vat::kNone},
+        {"older file, НДС 0%", R"("TaxationType":1)", 0, 0, 0},
+        {"older file, НДС 12%", R"("TaxationType":2)", 12, 16, 16},
+        {"no member at all", R"("KKMId":3)", vat::kNone, vat::kNone, vat::kNone},
+        {"by rate, 16 %", R"("TaxationType":2,"TaxationRate":16)", 12, 16, 16},
+        {"by rate, 5 %", R"("TaxationType":2,"TaxationRate":5)", 12, 5, 16},
+        {"by rate, 12 %", R"("TaxationType":2,"TaxationRate":12)", 12, 16, 16},
+        {"by rate, no VAT", R"("TaxationType":0,"TaxationRate":-1)", vat::kNone, vat::kNone,
+         vat::kNone},
+        {"by rate, 0 %", R"("TaxationType":1,"TaxationRate":0)", 0, 0, 0},
+        {"a rate nobody has reads as absent", R"("TaxationType":2,"TaxationRate":14)", 12, 16, 16},
+        {"a rate that is text reads as absent", R"("TaxationType":1,"TaxationRate":"16")", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        WriteFile(folder / "settings.config",
+                  std::string(R"({"host":"h","DefaultTicketFieldsValue":{)") + c.fields +
+                      R"(},"PrinterName":"P"})");
+        TSettings s(folder / "settings.config");
+        s.LoadSettings();
+        EXPECT_EQ(s.PrinterName, "P") << "the members after it are read";
+        EXPECT_EQ(TaxationRateOn(s.DefaultTicketFieldsValue, k2025), c.in2025);
+        EXPECT_EQ(TaxationRateOn(s.DefaultTicketFieldsValue, k2026), c.in2026);
+        EXPECT_EQ(TaxationRateOn(s.DefaultTicketFieldsValue, k2027), c.in2027);
+    }
+
+    // Written by rate after the older members, and in the older form too, so that an older
+    // version that reads the file still finds a choice it has.
+    const struct {
+        int rate;
+        int taxationType;
+    } written[] = {{vat::kNone, 0}, {0, 1}, {5, 2}, {10, 2}, {16, 2}};
+    for (const auto& w : written) {
+        SCOPED_TRACE(w.rate);
+        TempFolder folder;
+        TSettings s(folder / "settings.config");
+        SetTaxationRate(s.DefaultTicketFieldsValue, w.rate);
+        s.SaveSettings();
+        const std::string text = ReadFile(folder / "settings.config");
+        EXPECT_LT(text.find("\"SectionCode\""), text.find("\"TaxationRate\""));
+        TSettings r(folder / "settings.config");
+        r.LoadSettings();
+        EXPECT_EQ(r.DefaultTicketFieldsValue.TaxationType, w.taxationType);
+        EXPECT_EQ(r.DefaultTicketFieldsValue.TaxationRate, w.rate);
+        EXPECT_EQ(TaxationRateOn(r.DefaultTicketFieldsValue, k2026), w.rate);
+    }
 }
 
 // The paper of each printer came after the language: a file from before it reads and writes as

@@ -67,7 +67,7 @@ TEST(TicketTables, CommodityRowsCarryTheirOwnModifiersAndVat) {
         double taxSum, discount, markup;
     } const expected[] = {
         {1, "Нан", 2, 250, 500, "Дана/шт", "ҚҚС/НДС 12%", 48.21, 50, 0},
-        {2, "Сүт", 1.5, 480.5, 720.75, "/", "Без НДС", 0, 0, 30.05},
+        {2, "Сүт", 1.5, 480.5, 720.75, "/", "ҚҚС-сыз/Без НДС", 0, 0, 30.05},
         {3, "Қант", 1, 100, 100, "Дана/шт", "ҚҚС/НДС 12.5%", 11.11, 0, 0},
     };
     for (std::size_t r = 0; r < 3; ++r) {
@@ -126,7 +126,7 @@ TEST(TicketTables, AmountLines) {
          {{"Жеңілдік/Скидка", "10.00 ₸", false},
           {"Үстеме/Наценка", "5.50 ₸", false},
           {total, "1500.00 ₸", true},
-          {"В том числе НДС 12%", "160.71 ₸", false},
+          {"Оның ішінде ҚҚС 12%/\nВ том числе НДС 12%", "160.71 ₸", false},
           {"Мобильді (QR)/Мобильный (QR)", "300.00 ₸", false},
           {cash, "1000.00 ₸", false},
           {"Картамен/Картой", "500.00 ₸", false}}},
@@ -154,17 +154,17 @@ TEST(TicketTables, Variables) {
         {"long number kept", [](auto& t) { t.shift_document_number = 123456; },
          "shift_document_number", "123456"},
         {"offline ticket", [](auto& t) { t.offline_ticket_number = 3; }, "s_fiscal",
-         "3 (автономный)"},
+         "3 (автономды/автономный)"},
         {"online ticket", [](auto& t) { t.printed_document_number_old = "923456781234"; },
          "s_fiscal", "923456781234"},
         {"buy", [](auto& t) { t.operation = TOperationTypeEnum::OPERATION_BUY; }, "operation",
          "Сатып алу/Покупка"},
         {"buy return", [](auto& t) { t.operation = TOperationTypeEnum::OPERATION_BUY_RETURN; },
-         "operation", "Сатып алу бойынша қайтарым/Возврат покупки"},
+         "operation", "Сатып алуды қайтару/Возврат покупки"},
         {"sell", [](auto& t) { t.operation = TOperationTypeEnum::OPERATION_SELL; }, "operation",
          "Сатылым/Продажа"},
         {"sell return", [](auto& t) { t.operation = TOperationTypeEnum::OPERATION_SELL_RETURN; },
-         "operation", "Сату бойынша қайтарым/Возврат продажи"},
+         "operation", "Сатуды қайтару/Возврат продажи"},
         {"date", [](auto&) {}, "ticket_date_time", "05.09.2024, 14:30"},
         {"zero date", [](auto& t) { t.date_time.date.year = 0; }, "ticket_date_time",
          "30.12.1899, 00:00"},
@@ -304,14 +304,14 @@ TEST(ShiftTables, RunningTotals) {
     dm.FillZXReport(r, TReportTypeEnum::REPORT_X, {});
     ASSERT_EQ(dm.mtStartShift.RecordCount(), 2u);
     EXPECT_EQ(dm.mtStartShift.AsString(0, "Name"),
-              "Ауысым басындағы қалпына келтірмейтін сатып алу сомасы/Необнуляемая сумма "
+              "Ауысым басындағы қалпына келтірілмейтін сатып алу сомасы/Необнуляемая сумма "
               "покупок на начало смены");
     EXPECT_EQ(dm.mtStartShift.AsString(0, "Value"), "125000.00 ₸");
     EXPECT_EQ(dm.mtStartShift.AsString(1, "Value"), "2431630.50 ₸");
     EXPECT_FALSE(dm.mtStartShift.AsBoolean(1, "isSemiBoldText"));
     ASSERT_EQ(dm.mtEndShift.RecordCount(), 1u);
     EXPECT_EQ(dm.mtEndShift.AsString(0, "Name"),
-              "Ауысым соңындагы қалпына келтірілмейтін сатылым сомасы/Необнуляемая сумма "
+              "Ауысым соңындағы қалпына келтірілмейтін сатылым сомасы/Необнуляемая сумма "
               "продаж(а) на конец смены");
 }
 

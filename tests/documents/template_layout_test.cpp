@@ -133,7 +133,7 @@ TEST(ReceiptLayout, FooterCarriesTheTicketsNumbers) {
     std::vector<std::string> texts;
     for (const auto& o : Band(layout, "PageFooter").objects) texts.push_back(o.text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "ФЧ №00007"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "ФБ/ФП 3 (автономный)"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "ФБ/ФП 3 (автономды/автономный)"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "https://check.example.kz/t?i=1"),
               texts.end());  // the QR code's text
 }
@@ -216,6 +216,89 @@ TEST(ReportLayout, SectionBlocksAndRunningTotals) {
     for (const auto& o : Band(layout, "Section").objects)
         if (o.object->hAlign == documents::THAlign::Right) values.push_back(o.text);
     EXPECT_EQ(values, (std::vector<std::string>{"3", "300₸", "0", "0₸", "0", "0₸", "0", "0₸"}));
+}
+
+std::vector<std::string> Texts(const documents::TLayout& layout) {
+    std::vector<std::string> texts;
+    for (const auto& band : layout.bands)
+        for (const auto& o : band.objects) texts.push_back(o.text);
+    return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Every line of the documents prints in Kazakh and Russian, as laid out to be painted: the VAT
+// lines of the new rates, an item without VAT, an offline receipt, the titles of returns, the
+// shift headings and the running totals of the X/Z reports, the return sums of the sections.
+TEST(BilingualLines, ReadBackFromTheLaidOutDocuments) {
+    TicketFixture tk;
+    proto::ticket::TTax sixteen;
+    sixteen.percent = 16000;
+    sixteen.sum = Money(41, 38);
+    tk.t.itemsList = {Commodity("Шырын", 1000, Money(300), Money(300), "796", 16000, Money(41, 38)),
+                      Commodity("Дәрі", 1000, Money(105), Money(105), "796", 5000, Money(5)),
+                      Commodity("Пакет", 1000, Money(10), Money(10), "796")};
+    tk.t.taxesList = {sixteen};
+    tk.t.amounts.total = Money(415);
+    tk.t.offline_ticket_number = 17;
+    for (const auto& [operation, title] :
+         {std::pair{TOperationTypeEnum::OPERATION_SELL_RETURN, "Сатуды қайтару/Возврат продажи"},
+          std::pair{TOperationTypeEnum::OPERATION_BUY_RETURN,
+                    "Сатып алуды қайтару/Возврат покупки"}}) {
+        SCOPED_TRACE(title);
+        tk.t.operation = operation;
+        TdmReportData dm;
+        tk.Fill(dm);
+        const std::vector<std::string> texts =
+            Texts(documents::LayOut(Template_rptTicket(), dm.Data()));
+        EXPECT_TRUE(Has(texts, title));
+        EXPECT_TRUE(Has(texts, "ҚҚС/НДС 16%"));
+        EXPECT_TRUE(Has(texts, "ҚҚС/НДС 5%"));
+        EXPECT_TRUE(Has(texts, "Оның ішінде ҚҚС 16%/\nВ том числе НДС 16%"));
+        EXPECT_TRUE(Has(texts, "ФБ/ФП 17 (автономды/автономный)"));
+        // The item without VAT keeps its bilingual label in the table; its line prints only
+        // with an amount.
+        EXPECT_EQ(dm.mtTicket.AsString(2, "taxation_type"), "ҚҚС-сыз/Без НДС");
+    }
+
+    proto::report::TZXReport r;
+    r.sectionsList = {Section("1", {{TOperationTypeEnum::OPERATION_SELL_RETURN, 1, Money(50)}})};
+    for (const auto operation :
+         {TOperationTypeEnum::OPERATION_BUY, TOperationTypeEnum::OPERATION_BUY_RETURN,
+          TOperationTypeEnum::OPERATION_SELL, TOperationTypeEnum::OPERATION_SELL_RETURN}) {
+        proto::report::TNonNullableSum sum;
+        sum.operation = operation;
+        r.start_shift_non_nullable_sumsList.push_back(sum);
+        r.non_nullable_sumsList.push_back(sum);
+    }
+    TdmReportData z;
+    z.FillZXReport(r, TReportTypeEnum::REPORT_Z, {});
+    const std::vector<std::string> zTexts = Texts(documents::LayOut(Template_rptZX(), z.Data()));
+    for (const char* line : {
+             "Ауысым басы/Начало смены",
+             "Ауысым соңы/Конец смены",
+             "Сатуды қайтару чектерінің сомасы/Сумма чеков возврат(а) продажи",
+             "Ауысым басындағы қалпына келтірілмейтін сатып алу сомасы/Необнуляемая сумма "
+             "покупок на начало смены",
+             "Ауысым соңындағы қалпына келтірілмейтін сатып алу сомасы/Необнуляемая сумма покупок "
+             "на конец смены",
+             "Ауысым басындағы қалпына келтірілмейтін сатылым сомасы/Необнуляемая сумма продаж(а) "
+             "на начало смены",
+             "Ауысым соңындағы қалпына келтірілмейтін сатылым сомасы/Необнуляемая сумма продаж(а) "
+             "на конец смены",
+         })
+        EXPECT_TRUE(Has(zTexts, line)) << line;
+    for (const std::string& text : zTexts) {
+        EXPECT_EQ(text.find("келтірмейтін"), std::string::npos) << text;
+        EXPECT_EQ(text.find("соңындагы"), std::string::npos) << text;
+    }
+
+    TdmReportData sections;
+    sections.FillCustomReport(r, {}, TReportTypeEnum::REPORT_SECTIONS);
+    EXPECT_TRUE(Has(Texts(documents::LayOut(Template_rptSection(), sections.Data())),
+                    "Сатуды қайтару чектерінің сомасы/Сумма чеков возврат(а) продажи"));
 }
 
 TEST(MoneyPlacementLayout, NumberLineNamesTheOperationMade) {

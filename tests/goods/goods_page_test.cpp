@@ -61,6 +61,8 @@ protected:
         settings = std::make_unique<TSettings>(files.path());
         window = std::make_unique<TfmMain>(*settings, WindowPages());
         area = window->PageObject<TGoodsArea>(TNavEntryId::Goods);
+        // The rates of 2026 whatever the machine's date.
+        area->SetClock([] { return MakeDateTime(2026, 3, 2, 10, 0); });
         window->resize(1000, 760);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -180,7 +182,13 @@ TEST_F(GoodsPage, aGoodIsAddedChangedAndDeletedThroughItsEditor) {
     In<QComboBox>(editor, "cbGoodsSection")->setCurrentIndex(2);
     auto* unit = In<QComboBox>(editor, "cbGoodsUnit");
     unit->setCurrentIndex(unit->findData(QStringLiteral("112")));
-    In<QComboBox>(editor, "cbGoodsTax")->setCurrentIndex(1);
+    auto* tax = In<QComboBox>(editor, "cbGoodsTax");
+    QStringList offered;
+    for (int i = 0; i < tax->count(); ++i) offered << tax->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Без НДС"), QStringLiteral("НДС 0%"),
+                                    QStringLiteral("НДС 16%"), QStringLiteral("НДС 10%"),
+                                    QStringLiteral("НДС 5%")}));
+    tax->setCurrentIndex(tax->findData(5));
     In<QLineEdit>(editor, "edGoodsProductId")->setText(QStringLiteral("NKT-0001"));
     In<QCheckBox>(editor, "chkGoodsMarking")->setChecked(true);
     ASSERT_TRUE(save->isEnabled());
@@ -197,7 +205,7 @@ TEST_F(GoodsPage, aGoodIsAddedChangedAndDeletedThroughItsEditor) {
     expected.id = stored->id;
     expected.section = 3;
     expected.unitCode = "112";
-    expected.vat = store::Vat::Rate12;
+    expected.vat = 5;
     expected.productId = "NKT-0001";
     expected.markingRequired = true;
     EXPECT_EQ(*stored, expected);
@@ -209,6 +217,7 @@ TEST_F(GoodsPage, aGoodIsAddedChangedAndDeletedThroughItsEditor) {
     EXPECT_EQ(In<QLineEdit>(editor, "edGoodsPrice")->text(), QStringLiteral("480.50"));
     EXPECT_EQ(In<QComboBox>(editor, "cbGoodsUnit")->currentData().toString(),
               QStringLiteral("112"));
+    EXPECT_EQ(In<QComboBox>(editor, "cbGoodsTax")->currentText(), QStringLiteral("НДС 5%"));
     In<QLineEdit>(editor, "edGoodsPrice")->setText(QStringLiteral("500"));
     ASSERT_TRUE(Save(editor));
     EXPECT_EQ(Row(0, TGoodsListModel::DetailRole), QStringLiteral("4870000000028 · 500.00 ₸"));
@@ -338,7 +347,9 @@ TEST_F(GoodsPageWithGoods, importThroughTheFileDialogAddsUpdatesAndReportsSkippe
     const test::ShownDialog message = Transfer("btnGoodsImport", "dlgGoodsImport", file);
     ASSERT_TRUE(message.visible);
     EXPECT_EQ(message.title, QStringLiteral("Импорт товаров"));
-    EXPECT_EQ(message.text, QStringLiteral("Загружено 3, пропущено 2: строки 4, 6."));
+    EXPECT_EQ(message.text, QStringLiteral("Загружено 3, пропущено 2: строки 4, 6. Строк, где "
+                                           "прежняя основная ставка НДС заменена на "
+                                           "действующую, 16%: 2."));
     EXPECT_TRUE(W<QPushButton>("btnGoodsImport")->isEnabled());
 
     EXPECT_EQ(Catalog().Count(), 255);
@@ -348,7 +359,7 @@ TEST_F(GoodsPageWithGoods, importThroughTheFileDialogAddsUpdatesAndReportsSkippe
     EXPECT_EQ(bread.section, 2);
     const Good ayran = *Catalog().FindByBarcode("4870000000066");
     EXPECT_EQ(ayran.unitCode, "112");
-    EXPECT_EQ(ayran.vat, store::Vat::Rate12);
+    EXPECT_EQ(ayran.vat, 16) << "the 12 % of an older file is the standard rate of 2026";
     EXPECT_EQ(ayran.productId, "NKT-7");
     EXPECT_EQ(W<QLabel>("lbGoodsCount")->text(), QStringLiteral("Товаров в каталоге: 255"));
     EXPECT_EQ(Row(0), QStringLiteral("Айран 0,5 л")) << "the list shows what was imported";

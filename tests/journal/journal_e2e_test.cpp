@@ -9,14 +9,20 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 
 #include "cashboxes/cash_box_picker.h"
+#include "core/command.h"
+#include "fiscal/simple_requests.h"
 #include "journal/journal_list_model.h"
 #include "store/journal.h"
+#include "support/required_fonts.h"
 #include "tickets/add_ticket_position.h"
+#include "tickets/position_list.h"
+#include "tickets/ticket_page.h"
 #include "tickets/ticket_test_support.h"
 #include "ui/core_sim_fixture.h"
 #include "ui/local_data.h"
@@ -158,6 +164,94 @@ TEST_F(JournalEndToEnd, saleItsCopyAndItsReturnFromTheJournal) {
 
     // The next ordinary ticket starts from the usual operation again, not from the return.
     EXPECT_EQ(settings->DefaultTicketFieldsValue.OperationType, 2);
+}
+
+// A sale registered in 2025 at 12 % and returned from the journal in 2026: the return keeps
+// the rate of its sale, which the core (its clock in 2026) accepts on a return only. Turned into
+// a sale it is refused in the core's words and stays on the page.
+TEST_F(JournalEndToEnd, aReturnInTwentySixOfASaleOfTwentyFiveKeepsTwelvePercent) {
+    if (test::FakeTimeLibrary().isEmpty()) {
+        if (test::RunningInCi()) FAIL() << "libfaketime (faketime) is missing";
+        GTEST_SKIP() << "libfaketime (faketime) is not installed";
+    }
+    QTemporaryDir data;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previous); });
+    RestartCore(QStringLiteral("2025-12-30 12:00:00"));
+    OpenWindow();
+    TTicketPage* page = window->findChild<TTicketPage*>();
+    ASSERT_NE(page, nullptr);
+    DateTime today = MakeDateTime(2025, 12, 30, 12, 0);
+    page->SetClock([&today] { return today; });
+    ASSERT_TRUE(SignIn(QStringLiteral("1234")));
+    test::Click(W<QPushButton>("lbiNavBar6"));
+    ASSERT_TRUE(WaitCalls(1));
+    auto* boxes = W<QComboBox>("cbTicketCashBoxList");
+    boxes->setCurrentIndex(boxes->findData(kDemoCashBox, TCashBoxPicker::TagRole));
+    W<QComboBox>("cbOperationType")->setCurrentIndex(2);  // "Продажа"
+    test::ChooseRate(W<QComboBox>("cbTaxationType"), 12);
+    ASSERT_TRUE(AddPosition({.name = QStringLiteral("Сүт / Молоко"),
+                             .price = QStringLiteral("448"),
+                             .quantity = 1,
+                             .vat = 12}));
+    test::TypeText(W<QLineEdit>("edTicketCard"), QStringLiteral("448"));
+    ASSERT_FALSE(SendTicket().isNull());
+
+    // The shift of 2025 is closed; the core starts again in 2026.
+    {
+        TSimpleReportRequest z;
+        z.kkm_ofd_id = kDemoCashBox;
+        z.pin = "1234";
+        z.report_type = proto::report::TReportTypeEnum::REPORT_Z;
+        TCommandRequest request;
+        request.command = "ZXReport";
+        request.body = z.AsJSON();
+        const TCustomHTTPResponse reply = SendCommand(request, settings->Access());
+        ASSERT_EQ(reply.Status_Code, 200) << reply.Response_Body;
+    }
+    RestartCore(QStringLiteral("2026-01-10 12:00:00"));
+    today = MakeDateTime(2026, 1, 10, 12, 0);
+
+    OpenJournal();
+    auto* list = W<QListView>("lbxJournal");
+    list->setCurrentIndex(list->model()->index(0, 0));
+    test::Click(W<QPushButton>("btnJournalReturn"));
+    ASSERT_TRUE(test::WaitUntil([&] { return W<QComboBox>("cbOperationType")->isVisible(); }));
+    EXPECT_EQ(W<QComboBox>("cbOperationType")->currentText(), QStringLiteral("Возврат продажи"));
+    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentText(), QStringLiteral("НДС 12%"));
+    EXPECT_EQ(W<QLabel>("lbTicketVAT")->text(), QStringLiteral("48.00 ₸"));
+    auto* positions = W<TTicketPositionList>("lbxTicketsList");
+    ASSERT_EQ(positions->Count(), 1);
+    EXPECT_EQ(positions->Entries().at(0)->Shown().vatTitle, QStringLiteral("НДС на позицию 12%"));
+
+    // As a sale of 2026 it cannot carry 12 %: the ticket-wide choice moves to 16 %, the
+    // position keeps its 12 %, and the core refuses it.
+    W<QComboBox>("cbOperationType")->setCurrentIndex(2);
+    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentText(), QStringLiteral("НДС 16%"));
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    ASSERT_TRUE(WaitCalls(1));
+    EXPECT_EQ(test::DialogOf(window.get()).text,
+              QStringLiteral("Выбран неверный вид налогообложения. Проверьте настройки и "
+                             "выберите корректный вариант"));
+    test::PressDialogButton(window.get(), 0);
+    ASSERT_EQ(positions->Count(), 1) << "the ticket stays";
+
+    // As the return it is, with the rate of its sale, it is registered and printed.
+    W<QComboBox>("cbOperationType")->setCurrentIndex(3);
+    test::ChooseRate(W<QComboBox>("cbTaxationType"), 12);
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    ASSERT_TRUE(WaitCalls(1));
+    TfmDocumentImage* viewer = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return (viewer = window->findChild<TfmDocumentImage*>()) != nullptr;
+    })) << test::DialogOf(window.get()).text.toStdString();
+    ASSERT_TRUE(viewer->source().has_value());
+    const std::vector<std::string> printed = test::DocumentTexts(*viewer->source());
+    for (const char* line : {"Сатуды қайтару/Возврат продажи", "ҚҚС/НДС 12%", "48.00 ₸",
+                             "Оның ішінде ҚҚС 12%/\nВ том числе НДС 12%", "10.01.2026, 12:00"})
+        EXPECT_TRUE(test::HasText(printed, line)) << line;
+    viewer->close();
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace tellary::sim {
 namespace {
 
 constexpr Units T = 10000;  // one tenge
+// The day of the tables that do not depend on it: the last year of 12 %.
+constexpr vat::Day k2025{2025, 6, 2};
 
 Position Goods(Units sum, Units discount = 0, Units markup = 0) {
     Position p;
@@ -34,9 +36,9 @@ TicketInput Sale(std::vector<Position> positions, std::vector<PaymentLine> payme
     return t;
 }
 
-int RefusalCode(const TicketInput& t, Units cash = 0) {
+int RefusalCode(const TicketInput& t, Units cash = 0, vat::Day day = k2025) {
     try {
-        SettleTicket(t, cash);
+        SettleTicket(t, cash, day);
     } catch (const SimError& e) {
         return e.code();
     } catch (const money::Overflow&) {
@@ -81,10 +83,60 @@ TEST(FiscalTotals, RecomputesFromPositionsAndModifiers) {
     EXPECT_EQ(ComputeTotal(over), 0);
 }
 
-TEST(FiscalTotals, IncludedVatIsTwelveHundredTwelfthsHalfEven) {
+TEST(FiscalTotals, IncludedVatIsRateOverHundredPlusRateHalfEven) {
     EXPECT_EQ(IncludedVat(300 * T, 12), 321429);  // 32.1428571... -> 32.1429
     EXPECT_EQ(IncludedVat(112 * T, 12), 12 * T);
+    EXPECT_EQ(IncludedVat(116 * T, 16), 16 * T);
+    EXPECT_EQ(IncludedVat(300 * T, 16), 413793);  // 41.3793103...
+    EXPECT_EQ(IncludedVat(300 * T, 10), 272727);
+    EXPECT_EQ(IncludedVat(300 * T, 5), 142857);
     EXPECT_EQ(IncludedVat(300 * T, 0), 0);
+}
+
+// The rates a ticket may carry by the core's day and the operation: those in force on the day,
+// and on a return also those of earlier days (the rate of the sale it returns). Anything else
+// is refused with the error table's "taxation_type_is_incorrect".
+TEST(FiscalVatRates, AcceptedByTheDayAndTheOperation) {
+    constexpr vat::Day kLastOf2025{2025, 12, 31}, kFirstOf2026{2026, 1, 1},
+        kLastOf2026{2026, 12, 31}, kFirstOf2027{2027, 1, 1};
+    struct Case {
+        vat::Day day;
+        double percent;
+        bool accepted[4];  // buy, buy return, sell, sell return
+    } const cases[] = {
+        {kLastOf2025, 12, {true, true, true, true}},
+        {kLastOf2025, 16, {false, false, false, false}},
+        {kLastOf2025, 10, {false, false, false, false}},
+        {kLastOf2025, 5, {false, false, false, false}},
+        {kLastOf2025, 0, {true, true, true, true}},
+        {kFirstOf2026, 16, {true, true, true, true}},
+        {kFirstOf2026, 10, {true, true, true, true}},
+        {kFirstOf2026, 5, {true, true, true, true}},
+        {kFirstOf2026, 12, {false, true, false, true}},
+        {kLastOf2026, 5, {true, true, true, true}},
+        {kLastOf2026, 12, {false, true, false, true}},
+        {kFirstOf2027, 5, {false, true, false, true}},
+        {kFirstOf2027, 12, {false, true, false, true}},
+        {kFirstOf2027, 16, {true, true, true, true}},
+        {kFirstOf2027, 10, {true, true, true, true}},
+        {kFirstOf2027, 0, {true, true, true, true}},
+        {kFirstOf2027, 14, {false, false, false, false}},
+        {kFirstOf2027, 16.5, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        for (int operation = kBuy; operation <= kSellReturn; ++operation) {
+            SCOPED_TRACE(testing::Message() << c.day.year << "-" << c.day.month << "-" << c.day.day
+                                            << " " << c.percent << "% operation " << operation);
+            TicketInput t = Sale({Goods(116 * T)}, {{kCard, 116 * T}});
+            t.operation = operation;
+            const int expected = c.accepted[operation] ? 0 : code::kTaxationIncorrect;
+            t.positions[0].taxes = {{kVatTaxationType, c.percent}};
+            EXPECT_EQ(RefusalCode(t, 200 * T, c.day), expected) << "on a position";
+            t.positions[0].taxes.clear();
+            t.taxes = {{kVatTaxationType, c.percent}};
+            EXPECT_EQ(RefusalCode(t, 200 * T, c.day), expected) << "on the ticket";
+        }
+    }
 }
 
 TEST(FiscalRefusals, EachFaultHasItsCode) {
@@ -246,7 +298,7 @@ TEST(FiscalSettlement, ChangeComesFromCashAndDrawerFollowsTheOperation) {
             EXPECT_EQ(RefusalCode(t, c.cashInDrawer), c.code) << c.what;
             continue;
         }
-        const Settlement s = SettleTicket(t, c.cashInDrawer);
+        const Settlement s = SettleTicket(t, c.cashInDrawer, k2025);
         EXPECT_EQ(s.total, 300 * T) << c.what;
         EXPECT_EQ(s.change, c.change) << c.what;
         EXPECT_EQ(s.drawerDelta, c.drawerDelta) << c.what;

@@ -164,7 +164,7 @@ TEST(SimHttp, ScriptedDayAcrossARestartAddsUp) {
     e.deposits += Tiyn(5000);
     send(MakeTicket(kCashier, kKkm, Op::OPERATION_SELL,
                     {{"Нан", "1", 2, 150, 50}, {"Сүт", "2", 1.5, 400}}, {{Pay::PAYMENT_CASH, 1000}},
-                    0, 10, true));
+                    0, 10, TodaysStandardRate()));
     send(MakeTicket(kCashier, kKkm, Op::OPERATION_SELL, {{"Ет", "3", 0.75, 3200, 0, 40}},
                     {{Pay::PAYMENT_CARD, 1000}, {Pay::PAYMENT_MOBILE, 1430}}, 10));
     send(MakeTicket(kCashier, kKkm, Op::OPERATION_SELL, {{"Тара", "1", 3, 100}},
@@ -178,7 +178,7 @@ TEST(SimHttp, ScriptedDayAcrossARestartAddsUp) {
     EXPECT_EQ(DemoCashBox(*client).shift_state, TShiftState::ssOpened);
 
     send(MakeTicket(kCashier, kKkm, Op::OPERATION_SELL_RETURN, {{"Нан", "1", 1, 150, 0, 5}},
-                    {{Pay::PAYMENT_CASH, 155}}, 0, 0, true));
+                    {{Pay::PAYMENT_CASH, 155}}, 0, 0, TodaysStandardRate()));
     send(MakeTicket(kCashier, kKkm, Op::OPERATION_BUY, {{"Қант", "2", 10, 45.5}},
                     {{Pay::PAYMENT_CASH, 455}}));
     send(MakeTicket(kCashier, kKkm, Op::OPERATION_BUY_RETURN, {{"Қант", "2", 2, 45.5, 1}},
@@ -338,8 +338,9 @@ TEST(SimHttp, ServesTheConfiguratorsClientOverHttps) {
     EXPECT_EQ(ManufactureDateFromVendorId(vendorData.at("vendor_id").get<std::string>()),
               ParseDateTime(vendorData.at("manufacture_date").get<std::string>())->value);
 
-    TSimpleTicketRequest ticket = MakeTicket("", kKkm, Op::OPERATION_SELL, {{"Нан", "1", 2, 150}},
-                                             {{Pay::PAYMENT_CASH, 500}}, 0, 0, true);
+    TSimpleTicketRequest ticket =
+        MakeTicket("", kKkm, Op::OPERATION_SELL, {{"Нан", "1", 2, 150}}, {{Pay::PAYMENT_CASH, 500}},
+                   0, 0, TodaysStandardRate());
     ticket.date_time = MakeDateTime(2024, 3, 1, 15, 4, 5, 250);
     const TCustomHTTPResponse sale =
         send("TradeOperation", ticket.AsJSON(), {{"pin", kCashier}}, {"date_time"});

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/datetime.h"
+#include "core/vat_rates.h"
 #include "fiscal/simple_ticket.h"
 
 namespace tellary::sim::test {
@@ -18,13 +20,22 @@ struct Line {
     double markup = 0;
 };
 
+// The standard VAT rate of the day the core's clock shows (the machine's, for a core started
+// without a fake clock), which it accepts on every ticket.
+inline int TodaysStandardRate() { return vat::StandardRate(vat::DayOf(Now())); }
+
 // Totals as the configurator computes them: positions - their discounts + their markups -
-// ticket discount + ticket markup; VAT 12 % on the ticket as total * 12 / 112.
+// ticket discount + ticket markup; VAT at `vatRate` (vat::kNone: none) on every position and on
+// the ticket, as amount * r / (100 + r).
 inline TSimpleTicketRequest MakeTicket(const std::string& pin, std::uint32_t kkmOfdId,
                                        TOperationTypeEnum operation, const std::vector<Line>& lines,
                                        const std::vector<TSimplePayment>& payments,
                                        double ticketDiscount = 0, double ticketMarkup = 0,
-                                       bool vat12 = false) {
+                                       int vatRate = vat::kNone) {
+    const auto vat = [vatRate](double amount) -> std::vector<TSimpleTax> {
+        if (vatRate == vat::kNone) return {};
+        return {{101, static_cast<double>(vatRate), amount * vatRate / (100 + vatRate), true}};
+    };
     TSimpleTicketRequest t;
     t.kkm_ofd_id = kkmOfdId;
     t.pin = pin;
@@ -39,7 +50,7 @@ inline TSimpleTicketRequest MakeTicket(const std::string& pin, std::uint32_t kkm
         item.commodity.price = l.price;
         item.commodity.sum = l.quantity * l.price;
         item.commodity.measure_unit_code = "796";
-        if (vat12) item.commodity.taxes = {{101, 12, item.commodity.sum * 12 / 112, true}};
+        item.commodity.taxes = vat(item.commodity.sum);
         if (l.discount > 0)
             item.discount = {std::string("Скидка на позицию ") + l.name, l.discount, {}, {}};
         if (l.markup > 0)
@@ -52,7 +63,7 @@ inline TSimpleTicketRequest MakeTicket(const std::string& pin, std::uint32_t kkm
     total += ticketMarkup - ticketDiscount;
     if (total < 0) total = 0;
     t.amounts.total = total;
-    if (vat12) t.taxes = {{101, 12, total * 12 / 112, true}};
+    t.taxes = vat(total);
     t.payments = payments;
     return t;
 }

@@ -47,7 +47,7 @@ TSimpleTicketRequest MixedSale() {
 
 proto::ticket::TTicketRequest Register(const TSimpleTicketRequest& r, bool offline = false) {
     const TicketInput in = ToTicketInput(r);
-    const Settlement s = SettleTicket(in, 0);
+    const Settlement s = SettleTicket(in, 0, vat::Day{2024, 5, 17});
     Registration reg;
     reg.momentLocal = MakeDateTime(2024, 5, 17, 9, 30, 15);
     reg.operatorCode = 3;
@@ -111,6 +111,48 @@ TEST(RegisteredTicket, FactsGiveBackWhatWasSent) {
     EXPECT_EQ(f.sections[1], (std::pair<std::string, Units>{"2", 600 * T}));
     ASSERT_EQ(f.taxes.size(), 1u);
     EXPECT_EQ(f.taxes[0].turnover, 860 * T);
+}
+
+// A sale of 2026 with positions at 16 %, 5 % and 16 % again, one with a discount and one with a
+// markup, and no tax on the ticket: each position's tax is on its amount after its own
+// modifier, and the reports (X/Z and the sections report alike) list the taxes per rate.
+TEST(RegisteredTicket, PositionTaxesOfSeveralRatesAddUpPerRate) {
+    const Units T = 10000;
+    TSimpleTicketRequest r;
+    r.kkm_ofd_id = 11545;
+    r.operation = TOperationTypeEnum::OPERATION_SELL;
+    r.items = {Item("Шырын", "1", 1, 300, 10, 0, false), Item("Дәрі", "2", 2, 105, 0, 0, false),
+               Item("Су", "1", 1, 100, 0, 16, false)};
+    r.items[0].commodity.taxes = {{101, 16, 40, true}};
+    r.items[1].commodity.taxes = {{101, 5, 10, true}};
+    r.items[2].commodity.taxes = {{101, 16, 16, true}};
+    r.amounts.total = 290 + 210 + 116;
+    r.payments = {{TPaymentTypeEnum::PAYMENT_CARD, 616}};
+    const TicketInput in = ToTicketInput(r);
+    const Settlement s = SettleTicket(in, 0, vat::Day{2026, 3, 2});
+    Registration reg;
+    reg.momentLocal = MakeDateTime(2026, 3, 2, 10, 0);
+    const auto ticket = BuildRegisteredTicket(r, in, s, reg);
+    EXPECT_EQ(ticket.itemsList[0].commodity.taxesList[0].sum.bills, 40u);  // 290 x 16 / 116
+
+    const TicketFacts f = FactsFromTicket(ticket);
+    ASSERT_EQ(f.taxes.size(), 3u);
+    EXPECT_EQ(f.taxes[0].turnover, 290 * T) << "after the position's discount";
+    EXPECT_EQ(f.taxes[1].turnover, 210 * T);
+    EXPECT_EQ(f.taxes[2].turnover, 116 * T) << "after the position's markup";
+
+    for (const int kind : {kReportX, kReportZ, kReportSections}) {
+        ReportFrame frame;
+        frame.reportType = kind;
+        const auto report = BuildZXReport(CollectShiftStats({f}, {}), frame);
+        ASSERT_EQ(report.taxesList.size(), 2u) << kind;
+        EXPECT_EQ(report.taxesList[0].percent, 5000u);
+        EXPECT_EQ(report.taxesList[1].percent, 16000u);
+        const auto& sixteen = report.taxesList[1].operationsList.at(0);
+        EXPECT_EQ(sixteen.turnover.bills, 406u);
+        EXPECT_EQ(sixteen.sum.bills, 56u);
+        EXPECT_EQ(sixteen.turnover_without_tax.bills, 350u);
+    }
 }
 
 TEST(RegisteredTicket, AmountsNoTillCanHoldAreRefused) {

@@ -16,7 +16,7 @@ struct Row {
     std::int64_t price;
     int section = 1;
     std::string unit = "796";
-    Vat vat = Vat::None;
+    int vat = vat::kNone;
     std::string productId = "";
     bool marking = false;
 };
@@ -54,8 +54,7 @@ TEST(GoodsCsvReader, readsWhatSpreadsheetsWrite) {
          "Молоко;450,00;4870001;112;3;12%;P1\r\n"
          "Хлеб;120;;;;;\r\n",
          ';',
-         {{2, "4870001", "Молоко", 4'500'000, 3, "112", Vat::Rate12, "P1"},
-          {3, "", "Хлеб", 1'200'000}},
+         {{2, "4870001", "Молоко", 4'500'000, 3, "112", 12, "P1"}, {3, "", "Хлеб", 1'200'000}},
          {}},
         {"commas, LF, quotes around separators and quotes, no line end at the end",
          "barcode,name,price\n"
@@ -100,10 +99,10 @@ TEST(GoodsCsvReader, readsWhatSpreadsheetsWrite) {
          "5;e;1;1;21;;;1\n",
          ';',
          {{2, "1", "a", 10'000},
-          {3, "2", "b", 10'000, 32, "006", Vat::Rate12, "ID-2", true},
-          {4, "3", "c", 10'000, 7, "006", Vat::None, "", true},
+          {3, "2", "b", 10'000, 32, "006", 12, "ID-2", true},
+          {4, "3", "c", 10'000, 7, "006", 0, "", true},
           {5, "4", "d", 10'000, 1, "5114"},
-          {6, "5", "e", 10'000, 1, "021", Vat::None, "", true}},
+          {6, "5", "e", 10'000, 1, "021", vat::kNone, "", true}},
          {}},
         {"bad rows are skipped by line",
          "barcode;name;price;section;unit;vat;marking\n"
@@ -111,7 +110,7 @@ TEST(GoodsCsvReader, readsWhatSpreadsheetsWrite) {
          "2;b;1;33;;;\n"
          "3;c;1;x;;;\n"
          "4;d;1;;999;;\n"
-         "5;e;1;;;10;\n"
+         "5;e;1;;;7;\n"
          "6;f;1;;;;maybe\n"
          "4,87001E+12;g;1;;;;\n"
          "8;;1;;;;\n"
@@ -219,9 +218,62 @@ TEST_F(GoodsCsvTest, reimportUpdatesByBarcodeAndAddsTheRest) {
     EXPECT_EQ(tea.priceUnits, 5'500'000);
     EXPECT_EQ(tea.section, 4);  // not in the second file: kept
     EXPECT_EQ(tea.unitCode, "116");
-    EXPECT_EQ(tea.vat, Vat::Rate12);
+    EXPECT_EQ(tea.vat, 12);
     EXPECT_EQ(catalog.FindByBarcode("200")->priceUnits, 3'000'000);
     EXPECT_EQ(catalog.Count(), 5);  // the barcode-less Пакет twice
+}
+
+// The vat column on the import's day: a rate in force stays, the former standard rate becomes
+// the standard rate of the day and is counted, another rate no longer in force is refused.
+TEST(GoodsCsvVat, ratesMeanWhatTheyMeanOnTheImportsDay) {
+    const std::string file =
+        "name;price;vat\n"
+        "a;1;16\n"
+        "b;1;12\n"
+        "c;1;10 %\n"
+        "d;1;5%\n"
+        "e;1;0\n"
+        "f;1;\n"
+        "g;1;12%\n"
+        "h;1;7\n"
+        "i;1;16.0\n";
+    const struct {
+        vat::Day day;
+        std::vector<int> rates;  // of the rows a..g kept, in order
+        int toStandard;
+        std::vector<SkippedRow> skipped;
+    } cases[] = {
+        {{2025, 12, 31},
+         {12, 0, vat::kNone, 12},
+         0,
+         {{2, P::BadVat}, {4, P::BadVat}, {5, P::BadVat}, {9, P::BadVat}, {10, P::BadVat}}},
+        {{2026, 1, 1}, {16, 16, 10, 5, 0, vat::kNone, 16}, 2, {{9, P::BadVat}, {10, P::BadVat}}},
+        {{2026, 12, 31}, {16, 16, 10, 5, 0, vat::kNone, 16}, 2, {{9, P::BadVat}, {10, P::BadVat}}},
+        {{2027, 1, 1},
+         {16, 16, 10, 0, vat::kNone, 16},
+         2,
+         {{5, P::BadVat}, {9, P::BadVat}, {10, P::BadVat}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.day.year) + "-" + std::to_string(c.day.month));
+        GoodsCsv csv = ReadGoodsCsv(file);
+        TakeRatesOfDay(csv, c.day);
+        std::vector<int> rates;
+        for (const CsvRow& row : csv.rows) rates.push_back(row.good.vat);
+        EXPECT_EQ(rates, c.rates);
+        EXPECT_EQ(csv.vatToStandard, c.toStandard);
+        EXPECT_EQ(csv.skipped, c.skipped);
+    }
+}
+
+TEST_F(GoodsCsvTest, importReportsTheRowsReadAtTheStandardRate) {
+    GoodsCatalog catalog(db());
+    GoodsCsv csv = ReadGoodsCsv("barcode;name;price;vat\n1;Чай;500;12\n2;Кофе;900;16\n");
+    TakeRatesOfDay(csv, {2026, 3, 2});
+    const GoodsImport imported = ImportGoods(catalog, csv);
+    EXPECT_EQ(imported.added, 2);
+    EXPECT_EQ(imported.vatToStandard, 1);
+    EXPECT_EQ(catalog.FindByBarcode("1")->vat, 16);
 }
 
 // A write that fails half-way (here a trigger refuses one row) leaves the catalog as it was.
@@ -258,7 +310,7 @@ TEST(GoodsCsvWriter, writesBomSemicolonsCrLfAndQuotesWhatNeedsIt) {
     a.priceUnits = 15'005'000;
     a.section = 2;
     a.unitCode = "006";
-    a.vat = Vat::Rate12;
+    a.vat = 16;
     a.productId = "ID 1";
     a.markingRequired = true;
     Good b;
@@ -267,7 +319,7 @@ TEST(GoodsCsvWriter, writesBomSemicolonsCrLfAndQuotesWhatNeedsIt) {
     EXPECT_EQ(WriteGoodsCsv({a, b}),
               "\xEF\xBB\xBF"
               "barcode;name;price;section;unit;vat;product_id;marking\r\n"
-              "4870001;\"Конфеты \"\"Рахат\"\"; 1 кг\";1500.50;2;006;12;ID 1;1\r\n"
+              "4870001;\"Конфеты \"\"Рахат\"\"; 1 кг\";1500.50;2;006;16;ID 1;1\r\n"
               ";\" Чай\nзелёный\";0.1234;1;796;;;0\r\n");
 }
 
@@ -278,16 +330,15 @@ TEST_F(GoodsCsvTest, exportThenImportGivesTheSameCatalog) {
         std::int64_t price;
         int section;
         const char* unit;
-        Vat vat;
+        int vat;
         const char* productId;
         bool marking;
     } catalogRows[] = {
-        {"4870001234567", "Қымыз «Сарыарқа» 0,5 л", 1'234'5678, 32, "112", Vat::Rate12, "KZ-1",
-         true},
-        {"", "Пакет; большой", 500, 1, "796", Vat::None, "", false},
-        {"", "Пакет; большой", 700, 1, "796", Vat::None, "", false},
-        {"  ", "Строка\r\nвторая \"в кавычках\"", 0, 5, "006", Vat::None, "a,b", false},
-        {"ABC-1", "Ірімшік", 10'000'000'000, 3, "5114", Vat::Rate12, ";", true},
+        {"4870001234567", "Қымыз «Сарыарқа» 0,5 л", 1'234'5678, 32, "112", 16, "KZ-1", true},
+        {"", "Пакет; большой", 500, 1, "796", vat::kNone, "", false},
+        {"", "Пакет; большой", 700, 1, "796", 0, "", false},
+        {"  ", "Строка\r\nвторая \"в кавычках\"", 0, 5, "006", 5, "a,b", false},
+        {"ABC-1", "Ірімшік", 10'000'000'000, 3, "5114", 10, ";", true},
     };
     GoodsCatalog source(db());
     for (const auto& r : catalogRows) {

@@ -30,7 +30,7 @@ TEST_F(GoodsTest, addUpdateDeleteAreKeptAcrossRestarts) {
     Good milk = MakeGood("4870001234567", "Молоко 2,5%", 45'000'000);
     milk.section = 3;
     milk.unitCode = "112";
-    milk.vat = Vat::Rate12;
+    milk.vat = 12;
     milk.productId = "0123456789";
     milk.markingRequired = true;
     const GoodWrite added = goods().Add(milk);
@@ -92,7 +92,14 @@ TEST_F(GoodsTest, checkRefusesWhatAPageMustNotSave) {
         {"unit 006", [](Good& g) { g.unitCode = "006"; }, GoodProblem::None},
         {"unit 6", [](Good& g) { g.unitCode = "6"; }, GoodProblem::UnknownUnit},
         {"unit empty", [](Good& g) { g.unitCode = ""; }, GoodProblem::UnknownUnit},
-        {"vat 10", [](Good& g) { g.vat = static_cast<Vat>(10); }, GoodProblem::UnknownVat},
+        {"no vat", [](Good& g) { g.vat = vat::kNone; }, GoodProblem::None},
+        {"vat 0 %", [](Good& g) { g.vat = 0; }, GoodProblem::None},
+        {"vat 5 %", [](Good& g) { g.vat = 5; }, GoodProblem::None},
+        {"vat 10 %", [](Good& g) { g.vat = 10; }, GoodProblem::None},
+        {"vat 12 %, kept from before", [](Good& g) { g.vat = 12; }, GoodProblem::None},
+        {"vat 16 %", [](Good& g) { g.vat = 16; }, GoodProblem::None},
+        {"vat 14 %", [](Good& g) { g.vat = 14; }, GoodProblem::UnknownVat},
+        {"vat -2", [](Good& g) { g.vat = -2; }, GoodProblem::UnknownVat},
     };
     for (const auto& c : cases) {
         Good g = MakeGood("", "Товар");
@@ -144,7 +151,7 @@ TEST_F(GoodsTest, importUpdatesByBarcodeKeepingFieldsNotCarried) {
     Good tea = MakeGood("100", "Чай");
     tea.section = 5;
     tea.unitCode = "116";
-    tea.vat = Vat::Rate12;
+    tea.vat = 16;
     tea.productId = "P-1";
     tea.markingRequired = true;
     const std::int64_t teaId = goods().Add(tea).id;

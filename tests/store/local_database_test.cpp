@@ -109,6 +109,41 @@ TEST_F(LocalDatabaseTest, aFileOfTheFirstSchemaIsMigratedWithItsDocuments) {
     EXPECT_EQ(FolderNames(folder()).front(), "tellary.db") << "nothing set aside";
 }
 
+// Goods of a file written before the rates table: "no VAT" was 0 and 12 % was 12. After the
+// upgrade "no VAT" is apart from 0 %, 12 % stays as it was, and the new rates can be stored.
+TEST_F(LocalDatabaseTest, goodsOfTheSecondSchemaKeepTheirVatByRate) {
+    const auto& steps = schema::Migrations();
+    RawExec(dbPath(),
+            std::string(steps.at(0)) + std::string(steps.at(1)) +
+                "INSERT INTO goods(id, barcode, name, price, section, unit_code, vat, product_id, "
+                "marking, name_key, search) VALUES "
+                "(1, '100', 'Нан', 1500000, 1, '796', 0, '', 0, 'нан', 'нан\n100'),"
+                "(2, '200', 'Сүт', 4800000, 2, '796', 12, 'P-2', 1, 'сүт', 'сүт\n200');"
+                "PRAGMA user_version=2;");
+    GoodsCatalog goods(db());
+    const auto bread = goods.FindByBarcode("100");
+    const auto milk = goods.FindByBarcode("200");
+    ASSERT_TRUE(bread && milk);
+    EXPECT_EQ(bread->vat, vat::kNone);
+    EXPECT_EQ(milk->vat, 12);
+    EXPECT_EQ(milk->productId, "P-2");
+    EXPECT_TRUE(milk->markingRequired);
+    EXPECT_EQ(goods.Search("сүт", 10).size(), 1u) << "the search columns came along";
+    for (const int rate : {0, 5, 10, 16}) {
+        Good g = *bread;
+        g.id = 0;
+        g.barcode = "3" + std::to_string(rate);
+        g.vat = rate;
+        const GoodWrite w = goods.Add(g);
+        ASSERT_TRUE(w.ok()) << rate;
+        EXPECT_EQ(goods.Get(w.id)->vat, rate);
+    }
+    Good duplicate = *milk;
+    duplicate.id = 0;
+    EXPECT_EQ(goods.Add(duplicate).problem, GoodProblem::DuplicateBarcode) << "still unique";
+    EXPECT_EQ(RawPragma(dbPath(), "user_version"), std::to_string(LocalDatabase::kSchemaVersion));
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "core/settings.h"
+#include "core/vat_rates.h"
 #include "ticket_test_support.h"
 #include "tickets/add_ticket_position.h"
 #include "ui/style_book.h"
@@ -28,8 +29,11 @@ class PositionEditor : public ::testing::Test {
 protected:
     void SetUp() override {
         settings.DefaultTicketFieldsValue.SectionCode = "Секция 3";
-        editor = std::make_unique<TfmAddTicketPosition>(settings);
+        editor = std::make_unique<TfmAddTicketPosition>(settings, SaleOf2026());
     }
+
+    // What a sale of 2026 offers: no VAT, 0 % and the rates in force, highest first.
+    static std::vector<int> SaleOf2026() { return vat::Choices({2026, 3, 2}, false); }
 
     template <typename T>
     T* W(const char* name) const {
@@ -115,15 +119,30 @@ TEST_F(PositionEditor, zeroPriceIsAPrice) {
     EXPECT_EQ(Label("lbPositionAmount"), QStringLiteral("0.00 ₸"));
 }
 
+TEST_F(PositionEditor, offersTheRatesOfTheDocumentByRate) {
+    auto* tax = W<QComboBox>("cbPositionTax");
+    EXPECT_EQ(
+        test::EntryTexts(tax),
+        (QStringList{QStringLiteral("Без НДС"), QStringLiteral("НДС 0%"), QStringLiteral("НДС 16%"),
+                     QStringLiteral("НДС 10%"), QStringLiteral("НДС 5%")}));
+    for (const int rate : {5, 16, 0, 10, vat::kNone}) {
+        test::ChooseRate(tax, rate);
+        EXPECT_EQ(editor->Result().vatRate, rate);
+    }
+}
+
 TEST_F(PositionEditor, vatLineFollowsTheTaxChoiceAndTheAmount) {
     test::FillEditor(editor.get(),
-                     PositionInput{.price = QStringLiteral("112"), .quantity = 1, .tax = 2});
-    EXPECT_EQ(Label("lbPositionVATTitle"), QStringLiteral("НДС на позицию 12%"));
-    EXPECT_EQ(Label("lbPositionVAT"), QStringLiteral("12.00 ₸"));
+                     PositionInput{.price = QStringLiteral("116"), .quantity = 1, .vat = 16});
+    EXPECT_EQ(Label("lbPositionVATTitle"), QStringLiteral("НДС на позицию 16%"));
+    EXPECT_EQ(Label("lbPositionVAT"), QStringLiteral("16.00 ₸"));
     // The tax choice stays; a new price moves the VAT with it.
-    Type("edPositionPrice", QStringLiteral("224"));
-    EXPECT_EQ(Label("lbPositionVAT"), QStringLiteral("24.00 ₸"));
-    W<QComboBox>("cbPositionTax")->setCurrentIndex(1);
+    Type("edPositionPrice", QStringLiteral("232"));
+    EXPECT_EQ(Label("lbPositionVAT"), QStringLiteral("32.00 ₸"));
+    test::ChooseRate(W<QComboBox>("cbPositionTax"), 5);
+    EXPECT_EQ(Label("lbPositionVATTitle"), QStringLiteral("НДС на позицию 5%"));
+    EXPECT_EQ(Label("lbPositionVAT"), QStringLiteral("11.05 ₸"));  // 232 x 5 / 105
+    test::ChooseRate(W<QComboBox>("cbPositionTax"), 0);
     EXPECT_EQ(Label("lbPositionVATTitle"), QStringLiteral("НДС на позицию 0%"));
     EXPECT_EQ(Label("lbPositionVAT"), QStringLiteral("0.00 ₸"));
 }
@@ -168,7 +187,7 @@ TEST_F(PositionEditor, changedPositionIsPrefilledFromItsRecord) {
     };
     for (const Case c : {Case{1500, "1500"}, Case{12.5, "12.5"}}) {
         SCOPED_TRACE(c.priceText);
-        editor = std::make_unique<TfmAddTicketPosition>(settings);
+        editor = std::make_unique<TfmAddTicketPosition>(settings, SaleOf2026());
         TSimpleItem item;
         item.commodity.name = "Сахар";
         item.commodity.section_code = "Секция 7";
@@ -190,7 +209,10 @@ TEST_F(PositionEditor, changedPositionIsPrefilledFromItsRecord) {
         EXPECT_EQ(W<QLineEdit>("edPositionExciseStamp")->text(), QStringLiteral("STAMP-1"));
         EXPECT_EQ(W<QComboBox>("cbPositionSection")->currentText(), QStringLiteral("Секция 7"));
         EXPECT_EQ(W<QComboBox>("cbPositionUnit")->currentText(), QStringLiteral("Килограмм"));
-        EXPECT_EQ(W<QComboBox>("cbPositionTax")->currentIndex(), 2);
+        // 12 % is no longer offered, but it is this position's rate (a sale of 2025 returned).
+        EXPECT_EQ(W<QComboBox>("cbPositionTax")->currentText(), QStringLiteral("НДС 12%"));
+        EXPECT_EQ(Label("lbPositionVATTitle"), QStringLiteral("НДС на позицию 12%"));
+        EXPECT_EQ(editor->Result().vatRate, 12);
         // A position with both modifiers keeps the markup.
         EXPECT_EQ(W<QComboBox>("cbPositionModifier")->currentIndex(), 1);
         EXPECT_EQ(W<QLineEdit>("edPositionModifier")->text(), QStringLiteral("7.25"));

@@ -21,6 +21,8 @@ TSimpleTicketRequest Receipt(TOperationTypeEnum operation) {
     bread.commodity.price = 150;
     bread.commodity.sum = 300;
     bread.discount = {"Скидка на позицию 1", 20, {}, {}};
+    // A sale of 2025: its positions and the ticket carry 12 %, which a return keeps.
+    bread.commodity.taxes = {TSimpleTax{kVatTaxationType, 12, 30.5357142857143, true}};
     r.items = {bread};
     r.taxes = {TSimpleTax{kVatTaxationType, 12, 26.79, true}};
     r.amounts.total = 250;
@@ -47,7 +49,8 @@ TEST_P(ReturnTable, saleAndPurchaseTurnIntoTheirReturnOthersAreRefused) {
     EXPECT_EQ(prefill->operation, *c.returned);
     EXPECT_EQ(prefill->kkmOfdId, 48213u);
     EXPECT_EQ(prefill->positions, sent.items);
-    EXPECT_EQ(prefill->taxation, TTaxChoice::Vat12);
+    EXPECT_EQ(RateOf(prefill->positions.at(0).commodity.taxes), 12);
+    EXPECT_EQ(prefill->taxationRate, 12);
     EXPECT_EQ(prefill->modifier, TModifierChoice::Discount);
     EXPECT_EQ(prefill->modifierText, "30");
     EXPECT_EQ(prefill->card, "100");
@@ -72,18 +75,28 @@ TEST(ReturnOf, taxationModifierAndPaymentsAsThePageChoosesThem) {
         TSimpleModifier markup;
         TSimpleModifier discount;
         std::vector<TSimplePayment> payments;
-        TTaxChoice taxation;
+        int taxationRate;
         TModifierChoice modifier;
         const char* modifierText;
         const char* cash;
         const char* mobile;
     } cases[] = {
+        {"VAT 16 %, no modifier, exact cash",
+         {TSimpleTax{kVatTaxationType, 16, 34.48, true}},
+         {},
+         {},
+         {{TPaymentTypeEnum::PAYMENT_CASH, 250}},
+         16,
+         TModifierChoice::Discount,
+         "",
+         "250",
+         ""},
         {"no VAT, no modifier, exact cash",
          {},
          {},
          {},
          {{TPaymentTypeEnum::PAYMENT_CASH, 250}},
-         TTaxChoice::NoVat,
+         vat::kNone,
          TModifierChoice::Discount,
          "",
          "250",
@@ -93,7 +106,7 @@ TEST(ReturnOf, taxationModifierAndPaymentsAsThePageChoosesThem) {
          {std::string(kTicketMarkupName), 12.5, {}, {}},
          {},
          {{TPaymentTypeEnum::PAYMENT_MOBILE, 250}},
-         TTaxChoice::Vat0,
+         0,
          TModifierChoice::Markup,
          "12.5",
          "",
@@ -103,7 +116,7 @@ TEST(ReturnOf, taxationModifierAndPaymentsAsThePageChoosesThem) {
          {},
          {},
          {{TPaymentTypeEnum::PAYMENT_CASH, 1000}},
-         TTaxChoice::NoVat,
+         vat::kNone,
          TModifierChoice::Discount,
          "",
          "250",
@@ -117,7 +130,7 @@ TEST(ReturnOf, taxationModifierAndPaymentsAsThePageChoosesThem) {
         sent.payments = c.payments;
         const std::optional<TTicketPrefill> p = ReturnOf(sent);
         ASSERT_TRUE(p) << c.name;
-        EXPECT_EQ(p->taxation, c.taxation) << c.name;
+        EXPECT_EQ(p->taxationRate, c.taxationRate) << c.name;
         EXPECT_EQ(p->modifier, c.modifier) << c.name;
         EXPECT_EQ(p->modifierText, c.modifierText) << c.name;
         EXPECT_EQ(p->cash, c.cash) << c.name;

@@ -17,7 +17,7 @@ struct TotalsCase {
     std::vector<TPositionAmounts> positions;
     TModifierChoice modifier;
     const char* modifierText;
-    int taxation;
+    int taxationRate;  // a percent, or vat::kNone
     Units total;
     Units vat;
     Units shownDiscount;
@@ -28,7 +28,7 @@ class TotalsTable : public ::testing::TestWithParam<TotalsCase> {};
 
 TEST_P(TotalsTable, addsUpAsThePageShowsIt) {
     const TotalsCase& c = GetParam();
-    const TTotals t = Recalculate(c.positions, c.modifier, c.modifierText, c.taxation);
+    const TTotals t = Recalculate(c.positions, c.modifier, c.modifierText, c.taxationRate);
     EXPECT_EQ(t.total, c.total);
     EXPECT_EQ(t.vat, c.vat);
     EXPECT_EQ(t.shownDiscount, c.shownDiscount);
@@ -40,13 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TotalsTable,
     ::testing::Values(
         TotalsCase{
-            "vat12", {{T(300), 0, 0}}, TModifierChoice::Discount, "", 2, T(300), 321429, 0, 0},
+            "vat12", {{T(300), 0, 0}}, TModifierChoice::Discount, "", 12, T(300), 321429, 0, 0},
+        TotalsCase{
+            "vat16", {{T(300), 0, 0}}, TModifierChoice::Discount, "", 16, T(300), 413793, 0, 0},
         // The positions' own discounts count in the total but not in the two labels.
         TotalsCase{"positionDiscountTicketMarkup",
                    {{T(300), T(50), 0}},
                    TModifierChoice::Markup,
                    "10",
-                   0,
+                   vat::kNone,
                    T(260),
                    0,
                    0,
@@ -55,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{T(300), 0, 0}},
                    TModifierChoice::Discount,
                    "500",
-                   2,
+                   16,
                    0,
                    0,
                    T(500),
@@ -64,25 +66,61 @@ INSTANTIATE_TEST_SUITE_P(
                    {{T(300), 0, 0}},
                    TModifierChoice::Discount,
                    "1.2.3",
-                   1,
+                   0,
                    T(300),
                    0,
                    0,
                    0},
         // 14 units x 12 / 112 = 1.5 and 42 units give 4.5: each goes to the even neighbour.
-        TotalsCase{"vatTieUp", {{14, 0, 0}}, TModifierChoice::Discount, "", 2, 14, 2, 0, 0},
-        TotalsCase{"vatTieDown", {{42, 0, 0}}, TModifierChoice::Discount, "", 2, 42, 4, 0, 0},
-        TotalsCase{"noTaxationChosen",
-                   {{T(112), 0, 0}},
-                   TModifierChoice::Discount,
-                   "",
-                   -1,
-                   T(112),
-                   0,
-                   0,
-                   0},
-        TotalsCase{"empty", {}, TModifierChoice::Markup, "", 2, 0, 0, 0, 0}),
+        TotalsCase{"vatTieUp", {{14, 0, 0}}, TModifierChoice::Discount, "", 12, 14, 2, 0, 0},
+        TotalsCase{"vatTieDown", {{42, 0, 0}}, TModifierChoice::Discount, "", 12, 42, 4, 0, 0},
+        TotalsCase{
+            "noVat", {{T(112), 0, 0}}, TModifierChoice::Discount, "", vat::kNone, T(112), 0, 0, 0},
+        TotalsCase{"empty", {}, TModifierChoice::Markup, "", 16, 0, 0, 0, 0}),
     [](const auto& info) { return info.param.name; });
+
+// The VAT a position or a ticket shows (rounded half to even to 1/10000 tenge, then shown to the
+// tiyn) and the one it sends (unrounded, as the core recomputes it), for every rate a document
+// can carry.
+TEST(TicketAmounts, vatForEachRateShownRoundedAndSentUnrounded) {
+    struct Case {
+        int rate;
+        Units included;     // of 300 tenge
+        const char* shown;  // as the page shows it
+        const char* sent;   // the tax entry of the position
+    } const cases[] = {
+        {16, 413793, "41.38 \u20B8",
+         R"({"taxation_type":101,"percent":16,"sum":41.3793103448276,"is_in_total_sum":true})"},
+        {12, 321429, "32.14 \u20B8",
+         R"({"taxation_type":101,"percent":12,"sum":32.1428571428571,"is_in_total_sum":true})"},
+        {10, 272727, "27.27 \u20B8",
+         R"({"taxation_type":101,"percent":10,"sum":27.2727272727273,"is_in_total_sum":true})"},
+        {5, 142857, "14.29 \u20B8",
+         R"({"taxation_type":101,"percent":5,"sum":14.2857142857143,"is_in_total_sum":true})"},
+        {0, 0, "0.00 \u20B8",
+         R"({"taxation_type":101,"percent":0,"sum":0,"is_in_total_sum":true})"},
+        {vat::kNone, 0, "0.00 \u20B8", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        EXPECT_EQ(IncludedVat(T(300), c.rate), c.included);
+        EXPECT_EQ(FormatTengeUnits(IncludedVat(T(300), c.rate)), c.shown);
+        TPositionInput in;
+        in.name = "Дәрі";
+        in.priceText = "300";
+        in.quantityTenths = 10;
+        in.amount = T(300);
+        in.vatRate = c.rate;
+        const TSimpleItem item = BuildPosition(in);
+        EXPECT_EQ(RateOf(item.commodity.taxes), c.rate);
+        if (c.sent == nullptr) {
+            EXPECT_TRUE(item.commodity.taxes.empty());
+            continue;
+        }
+        ASSERT_EQ(item.commodity.taxes.size(), 1u);
+        EXPECT_EQ(json::Write(ToJson(item.commodity.taxes.front())), c.sent);
+    }
+}
 
 TEST(TicketAmounts, positionAmountRoundsHalfToEvenAndRefusesOverflow) {
     EXPECT_EQ(PositionAmount(20, T(150)), T(300));
@@ -94,7 +132,7 @@ TEST(TicketAmounts, positionAmountRoundsHalfToEvenAndRefusesOverflow) {
 
 TEST(TicketAmounts, overflowingTotalsAreFlaggedNotWrapped) {
     const std::vector<TPositionAmounts> many(20, TPositionAmounts{kMaxUnits, 0, 0});
-    const TTotals t = Recalculate(many, TModifierChoice::Discount, "", 2);
+    const TTotals t = Recalculate(many, TModifierChoice::Discount, "", 16);
     EXPECT_TRUE(t.overflow);
     EXPECT_EQ(t.total, kMaxUnits);
 }
@@ -128,7 +166,7 @@ TEST(TicketAmounts, positionRecordFromTheEditorValues) {
     in.measureCode = "116";
     in.marking = "MARK";
     in.exciseStamp = "STAMP";
-    in.tax = TTaxChoice::Vat12;
+    in.vatRate = 12;
     in.modifier = TModifierChoice::Discount;
     in.modifierText = "50";
     const TSimpleItem item = BuildPosition(in);
@@ -142,7 +180,7 @@ TEST(TicketAmounts, positionRecordFromTheEditorValues) {
         json::Write(ToJson(item.commodity.taxes.at(0))),
         R"({"taxation_type":101,"percent":12,"sum":32.1428571428571,"is_in_total_sum":true})");
 
-    in.tax = TTaxChoice::Vat0;
+    in.vatRate = 0;
     in.modifier = TModifierChoice::Markup;
     const TSimpleItem zero = BuildPosition(in);
     EXPECT_EQ(json::Write(ToJson(zero.commodity.taxes.at(0))),
@@ -150,7 +188,7 @@ TEST(TicketAmounts, positionRecordFromTheEditorValues) {
     EXPECT_EQ(zero.markup.name, "Наценка на позицию Сахар");
     EXPECT_EQ(zero.discount, TSimpleModifier{});
 
-    in.tax = TTaxChoice::NoVat;
+    in.vatRate = vat::kNone;
     in.modifierText.clear();
     const TSimpleItem plain = BuildPosition(in);
     EXPECT_TRUE(plain.commodity.taxes.empty());

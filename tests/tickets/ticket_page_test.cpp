@@ -10,6 +10,8 @@
 #include <QLayout>
 #include <QTest>
 
+#include "core/vat_rates.h"
+#include "fiscal/return_ticket.h"
 #include "ticket_test_support.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/position_list.h"
@@ -62,7 +64,7 @@ struct TotalsCase {
     PositionInput position;
     int modifier;
     const char* modifierText;
-    int taxation;
+    int taxationRate;
     const char* discount;
     const char* markup;
     const char* total;
@@ -77,7 +79,7 @@ TEST_P(TicketTotals, showsTheTotalsOfItsPositions) {
     ASSERT_TRUE(AddPosition(c.position));
     W<QComboBox>("cbModifier")->setCurrentIndex(c.modifier);
     Type("edTicketModifier", QString::fromLatin1(c.modifierText));
-    W<QComboBox>("cbTaxationType")->setCurrentIndex(c.taxation);
+    test::ChooseRate(W<QComboBox>("cbTaxationType"), c.taxationRate);
     EXPECT_EQ(LabelText("lbTicketDiscount"), QString::fromUtf8(c.discount));
     EXPECT_EQ(LabelText("lbTicketMarkup"), QString::fromUtf8(c.markup));
     EXPECT_EQ(LabelText("lbTicketTotal"), QString::fromUtf8(c.total));
@@ -88,55 +90,62 @@ TEST_P(TicketTotals, showsTheTotalsOfItsPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TicketTotals,
-    ::testing::Values(
-        TotalsCase{
-            "vat12", {}, 0, "", 2, "0.00 ₸", "0.00 ₸", "300.00 ₸", "НДС на позицию 12%", "32.14 ₸"},
-        TotalsCase{"positionDiscountTicketMarkup",
-                   {.modifier = 0, .modifierText = QStringLiteral("50")},
-                   1,
-                   "10",
-                   0,
-                   "0.00 ₸",
-                   "10.00 ₸",
-                   "260.00 ₸",
-                   "Без НДС",
-                   "0.00 ₸"},
-        TotalsCase{"ticketDiscountAboveTotal",
-                   {},
-                   0,
-                   "1000",
-                   1,
-                   "1000.00 ₸",
-                   "0.00 ₸",
-                   "0.00 ₸",
-                   "НДС на позицию 0%",
-                   "0.00 ₸"},
-        // 1.135 and 1.125 tenge: the hundredths go to the even neighbour.
-        TotalsCase{"tieUp",
-                   {.price = QStringLiteral("1.135"), .quantity = 1},
-                   0,
-                   "",
-                   0,
-                   "0.00 ₸",
-                   "0.00 ₸",
-                   "1.14 ₸",
-                   "Без НДС",
-                   "0.00 ₸"},
-        TotalsCase{"tieDown",
-                   {.price = QStringLiteral("1.125"), .quantity = 1},
-                   0,
-                   "",
-                   0,
-                   "0.00 ₸",
-                   "0.00 ₸",
-                   "1.12 ₸",
-                   "Без НДС",
-                   "0.00 ₸"}),
+    ::testing::Values(TotalsCase{"vat12",
+                                 {},
+                                 0,
+                                 "",
+                                 12,
+                                 "0.00 ₸",
+                                 "0.00 ₸",
+                                 "300.00 ₸",
+                                 "НДС на позицию 12%",
+                                 "32.14 ₸"},
+                      TotalsCase{"positionDiscountTicketMarkup",
+                                 {.modifier = 0, .modifierText = QStringLiteral("50")},
+                                 1,
+                                 "10",
+                                 vat::kNone,
+                                 "0.00 ₸",
+                                 "10.00 ₸",
+                                 "260.00 ₸",
+                                 "Без НДС",
+                                 "0.00 ₸"},
+                      TotalsCase{"ticketDiscountAboveTotal",
+                                 {},
+                                 0,
+                                 "1000",
+                                 0,
+                                 "1000.00 ₸",
+                                 "0.00 ₸",
+                                 "0.00 ₸",
+                                 "НДС на позицию 0%",
+                                 "0.00 ₸"},
+                      // 1.135 and 1.125 tenge: the hundredths go to the even neighbour.
+                      TotalsCase{"tieUp",
+                                 {.price = QStringLiteral("1.135"), .quantity = 1},
+                                 0,
+                                 "",
+                                 vat::kNone,
+                                 "0.00 ₸",
+                                 "0.00 ₸",
+                                 "1.14 ₸",
+                                 "Без НДС",
+                                 "0.00 ₸"},
+                      TotalsCase{"tieDown",
+                                 {.price = QStringLiteral("1.125"), .quantity = 1},
+                                 0,
+                                 "",
+                                 vat::kNone,
+                                 "0.00 ₸",
+                                 "0.00 ₸",
+                                 "1.12 ₸",
+                                 "Без НДС",
+                                 "0.00 ₸"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TicketPage, entryShowsItsRecordAndFollowsAChange) {
     ASSERT_TRUE(AddPosition(PositionInput{
-        .unit = 1, .section = 4, .tax = 2, .modifier = 1, .modifierText = QStringLiteral("5")}));
+        .unit = 1, .section = 4, .vat = 12, .modifier = 1, .modifierText = QStringLiteral("5")}));
     EXPECT_EQ(settings->DefaultTicketFieldsValue.SectionCode, "Секция 5");
     EXPECT_EQ(Entry(0).name, QStringLiteral("Хлеб"));
     EXPECT_EQ(Entry(0).unit, QStringLiteral("кг"));
@@ -152,7 +161,7 @@ TEST_F(TicketPage, entryShowsItsRecordAndFollowsAChange) {
     TfmAddTicketPosition* editor = OpenEditor();
     EXPECT_EQ(test::Named<QComboBox>(editor, "cbPositionSection")->currentText(),
               QStringLiteral("Секция 5"));
-    test::Named<QComboBox>(editor, "cbPositionTax")->setCurrentIndex(0);
+    test::ChooseRate(test::Named<QComboBox>(editor, "cbPositionTax"), vat::kNone);
     test::Named<QComboBox>(editor, "cbPositionSection")->setCurrentIndex(9);
     test::Named<QDoubleSpinBox>(editor, "sbPositionQuantity")->setValue(3);
     test::Click(test::Named<QPushButton>(editor, "btnPositionConfirm"));
@@ -252,7 +261,7 @@ TEST_F(TicketPage, removingPositionsShrinksTheListAndItsGap) {
 TEST_F(TicketPage, clearingAsksFirstAndResetsToTheDefaults) {
     ComposeReadyTicket();
     W<QComboBox>("cbOperationType")->setCurrentIndex(0);
-    W<QComboBox>("cbTaxationType")->setCurrentIndex(2);
+    test::ChooseRate(W<QComboBox>("cbTaxationType"), 12);
     W<QComboBox>("cbModifier")->setCurrentIndex(1);
     Type("edTicketModifier", QStringLiteral("10"));
     Type("edTicketBuyerIIN", QStringLiteral("8501013001234"));
@@ -274,7 +283,7 @@ TEST_F(TicketPage, clearingAsksFirstAndResetsToTheDefaults) {
     EXPECT_EQ(List()->Count(), 0);
     EXPECT_EQ(W<QComboBox>("cbTicketCashBoxList")->currentIndex(), 0) << "the cash box stays";
     EXPECT_EQ(W<QComboBox>("cbOperationType")->currentIndex(), 2);
-    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentIndex(), 0);
+    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentText(), QStringLiteral("Без НДС"));
     EXPECT_EQ(W<QComboBox>("cbModifier")->currentIndex(), 0);
     for (const char* field :
          {"edTicketModifier", "edTicketCash", "edTicketCard", "edTicketMobile", "edTicketBuyerIIN"})
@@ -302,6 +311,119 @@ TEST_F(TicketPageWithoutDefaults, resetLeavesAnUnknownOperationUnchosenAndTaxesA
     EXPECT_EQ(LabelText("lbTicketVATTitle"), QStringLiteral("Без НДС"));
     EXPECT_EQ(LabelText("lbTicketVAT"), QStringLiteral("0.00 ₸"));
     EXPECT_EQ(LabelText("lbTicketTotal"), QStringLiteral("112.00 ₸"));
+}
+
+// The VAT rates the page offers follow the day of the document and its operation: a return
+// also offers the rates of earlier days, which the sale it returns may carry.
+class TicketPageRates : public TicketPage {
+protected:
+    void ShowDay(DateTime moment) {
+        page->SetClock([moment] { return moment; });
+    }
+    QStringList Offered() const { return test::EntryTexts(W<QComboBox>("cbTaxationType")); }
+};
+
+TEST_F(TicketPageRates, offeredByTheDayAndTheOperation) {
+    const QString none = QStringLiteral("Без НДС"), zero = QStringLiteral("НДС 0%"),
+                  r16 = QStringLiteral("НДС 16%"), r12 = QStringLiteral("НДС 12%"),
+                  r10 = QStringLiteral("НДС 10%"), r5 = QStringLiteral("НДС 5%");
+    const struct {
+        DateTime moment;
+        QStringList sale;
+        QStringList saleReturn;
+    } cases[] = {
+        {MakeDateTime(2025, 12, 31, 23, 59), {none, zero, r12}, {none, zero, r12}},
+        {MakeDateTime(2026, 1, 1, 0, 0),
+         {none, zero, r16, r10, r5},
+         {none, zero, r16, r10, r5, r12}},
+        {MakeDateTime(2027, 1, 5, 10, 0), {none, zero, r16, r10}, {none, zero, r16, r10, r12, r5}},
+    };
+    auto* operation = W<QComboBox>("cbOperationType");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormatLocal(c.moment));
+        ShowDay(c.moment);
+        operation->setCurrentIndex(2);
+        EXPECT_EQ(Offered(), c.sale);
+        operation->setCurrentIndex(3);
+        EXPECT_EQ(Offered(), c.saleReturn);
+        // The position editor offers what the page offers.
+        TfmAddTicketPosition* editor = ClickAddPosition();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(test::EntryTexts(test::Named<QComboBox>(editor, "cbPositionTax")), c.saleReturn);
+        editor->reject();
+        ASSERT_TRUE(test::WaitUntil([&] { return OpenEditor() == nullptr; }, 2000));
+    }
+}
+
+TEST_F(TicketPageRates, aRateNoLongerOfferedGivesWayToTheStandardRate) {
+    ShowDay(test::Day2026());
+    auto* taxation = W<QComboBox>("cbTaxationType");
+    W<QComboBox>("cbOperationType")->setCurrentIndex(3);
+    test::ChooseRate(taxation, 12);
+    ASSERT_TRUE(AddPosition(PositionInput{.price = QStringLiteral("112"), .quantity = 1}));
+    EXPECT_EQ(LabelText("lbTicketVATTitle"), QStringLiteral("НДС на позицию 12%"));
+    EXPECT_EQ(LabelText("lbTicketVAT"), QStringLiteral("12.00 ₸"));
+    W<QComboBox>("cbOperationType")->setCurrentIndex(2);  // a sale of 2026 cannot carry 12 %
+    EXPECT_EQ(taxation->currentText(), QStringLiteral("НДС 16%"));
+    EXPECT_EQ(LabelText("lbTicketVATTitle"), QStringLiteral("НДС на позицию 16%"));
+    EXPECT_EQ(LabelText("lbTicketVAT"), QStringLiteral("15.45 ₸"));  // 112 x 16 / 116
+    test::ChooseRate(taxation, 5);
+    W<QComboBox>("cbOperationType")->setCurrentIndex(3);
+    EXPECT_EQ(taxation->currentText(), QStringLiteral("НДС 5%")) << "still offered: kept";
+}
+
+// A return of a sale of 2025 loaded in 2026 keeps 12 % on the ticket and on every position; the
+// editor shows it as the position's rate.
+TEST_F(TicketPageRates, aReturnKeepsTheRateOfItsSale) {
+    ShowDay(test::Day2026());
+    tickets::TTicketPrefill prefill;
+    prefill.kkmOfdId = 48213;
+    prefill.operation = TOperationTypeEnum::OPERATION_SELL_RETURN;
+    prefill.taxationRate = 12;
+    TSimpleItem milk;
+    milk.type = TItemTypeEnum::ITEM_TYPE_COMMODITY;
+    milk.commodity.name = "Сүт / Молоко";
+    milk.commodity.section_code = "Секция 1";
+    milk.commodity.quantity = 1;
+    milk.commodity.price = 448;
+    milk.commodity.sum = 448;
+    milk.commodity.measure_unit_code = "796";
+    milk.commodity.taxes = {TSimpleTax{tickets::kVatTaxationType, 12, 48, true}};
+    prefill.positions = {milk};
+    prefill.cash = "448";
+    page->LoadTicket(prefill);
+
+    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentText(), QStringLiteral("НДС 12%"));
+    EXPECT_EQ(LabelText("lbTicketVATTitle"), QStringLiteral("НДС на позицию 12%"));
+    EXPECT_EQ(LabelText("lbTicketVAT"), QStringLiteral("48.00 ₸"));
+    EXPECT_EQ(Entry(0).vatTitle, QStringLiteral("НДС на позицию 12%"));
+    EXPECT_EQ(Entry(0).vat, QStringLiteral("48.00 ₸"));
+
+    test::Click(test::Named<QPushButton>(List()->Entries().at(0), "btnEditPosition"));
+    ASSERT_TRUE(test::WaitUntil([&] { return OpenEditor() != nullptr; }, 2000));
+    TfmAddTicketPosition* editor = OpenEditor();
+    EXPECT_EQ(test::Named<QComboBox>(editor, "cbPositionTax")->currentText(),
+              QStringLiteral("НДС 12%"));
+    test::Click(test::Named<QPushButton>(editor, "btnPositionConfirm"));
+    ASSERT_TRUE(test::WaitUntil([&] { return OpenEditor() == nullptr; }, 2000));
+    EXPECT_EQ(tickets::RateOf(List()->Entries().at(0)->Position().commodity.taxes), 12);
+}
+
+// A settings file of an older version remembers "НДС 12%" by its index: in 2026 that is the
+// standard rate, 16 %.
+class TicketPageOlderSettings : public TicketPage {
+protected:
+    void PrepareSettings(TSettings& file) override {
+        TicketPage::PrepareSettings(file);
+        file.DefaultTicketFieldsValue.TaxationType = 2;
+    }
+    DateTime Today() const override { return test::Day2026(); }
+};
+
+TEST_F(TicketPageOlderSettings, theirTwelvePercentIsTheStandardRateOfTheDay) {
+    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentText(), QStringLiteral("НДС 16%"));
+    ASSERT_TRUE(AddPosition(PositionInput{.price = QStringLiteral("116"), .quantity = 1}));
+    EXPECT_EQ(LabelText("lbTicketVAT"), QStringLiteral("16.00 ₸"));
 }
 
 }  // namespace

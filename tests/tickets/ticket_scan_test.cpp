@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/folders.h"
+#include "core/vat_rates.h"
 #include "store/goods.h"
 #include "ticket_test_support.h"
 #include "tickets/add_ticket_position.h"
@@ -61,7 +63,11 @@ protected:
         Good bread = MakeGood("4870000000011", "Нан / Хлеб", 2'500'000);
         bread.section = 3;
         Good milk = MakeGood("4870000000028", "Сүт / Молоко 2,5%", 4'800'000);
-        milk.vat = store::Vat::Rate12;
+        milk.vat = 12;  // a good kept from before 2026
+        Good pills = MakeGood("4870000000066", "Дәрі / Лекарство", 15'000'000);
+        pills.vat = 5;
+        Good juice = MakeGood("4870000000073", "Шырын / Сок", 6'000'000);
+        juice.vat = 16;
         milk.unitCode = "112";
         milk.productId = "NKT-0001";
         Good kurt = MakeGood("", "ҚҰРТ", 12'345);
@@ -69,7 +75,7 @@ protected:
         Good tea2 = MakeGood("4870000000042", "Шай / Чай зеленый", 11'000'000);
         Good vodka = MakeGood("4870000000059", "Водка 0,5 л", 35'000'000);
         vodka.markingRequired = true;
-        for (const Good& g : {bread, milk, kurt, tea1, tea2, vodka})
+        for (const Good& g : {bread, milk, kurt, tea1, tea2, vodka, pills, juice})
             ASSERT_TRUE(catalog.Add(g).ok()) << g.name;
     }
 
@@ -227,7 +233,7 @@ TEST_F(TicketScan, anUnknownBarcodeSavedToGoodsIsFoundByTheNextScan) {
                               .price = QStringLiteral("150.5"),
                               .quantity = 1,
                               .section = 6,
-                              .tax = 2});
+                              .vat = 12});
     test::Click(test::Named<QPushButton>(editor, "btnPositionConfirm"));
     ASSERT_TRUE(test::WaitUntil([&] { return OpenEditor() == nullptr; }, 2000));
     ASSERT_EQ(List()->Count(), 1);
@@ -239,7 +245,7 @@ TEST_F(TicketScan, anUnknownBarcodeSavedToGoodsIsFoundByTheNextScan) {
     EXPECT_EQ(saved.priceUnits, 1'505'000);
     EXPECT_EQ(saved.section, 7);
     EXPECT_EQ(saved.unitCode, "796");
-    EXPECT_EQ(saved.vat, store::Vat::Rate12);
+    EXPECT_EQ(saved.vat, 12);
 
     ScanText(QStringLiteral("4600000000017"));
     EXPECT_EQ(OpenEditor(), nullptr);
@@ -288,7 +294,7 @@ TEST_F(TicketScan, plusAndMinusChangeTheSelectedPositionAsTheEditorWould) {
     // discount: "+" on one and the editor on the other must leave the same record.
     const test::PositionInput typed{.price = QStringLiteral("1.135"),
                                     .quantity = 1,
-                                    .tax = 2,
+                                    .vat = 12,
                                     .modifier = 0,
                                     .modifierText = QStringLiteral("0.5")};
     ASSERT_TRUE(AddPosition(typed));
@@ -399,6 +405,56 @@ TEST_F(TicketScanWithoutCatalog, everyScanOpensTheEditorWithoutOfferingToSave) {
     EXPECT_FALSE(test::Named<QCheckBox>(editor, "chkSaveToGoods")->isVisible());
     editor->reject();
 }
+
+// A good of the catalog is sold at its rate when that rate is in force on the document's day,
+// otherwise at the standard rate of the day; the cashier is told under the scan field.
+struct ScanRateCase {
+    const char* name;
+    int year;
+    const char* barcode;
+    int rate;
+    const char* note;  // empty: none shown
+};
+
+class TicketScanByDay : public TicketScan, public ::testing::WithParamInterface<ScanRateCase> {
+protected:
+    DateTime Today() const override { return MakeDateTime(GetParam().year, 3, 2, 10, 0); }
+};
+
+TEST_P(TicketScanByDay, aGoodIsSoldAtARateInForce) {
+    const ScanRateCase& c = GetParam();
+    ScanText(QString::fromLatin1(c.barcode));
+    ASSERT_EQ(List()->Count(), 1);
+    EXPECT_EQ(tickets::RateOf(Commodity(0).taxes), c.rate);
+    auto* note = W<QLabel>("lbTicketScanNote");
+    EXPECT_EQ(note->isVisible(), c.note[0] != '\0');
+    if (note->isVisible()) {
+        EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
+    }
+    // A second scan raises the same position, at the same rate.
+    ScanText(QString::fromLatin1(c.barcode));
+    ASSERT_EQ(List()->Count(), 1);
+    EXPECT_EQ(Commodity(0).quantity, 2);
+    EXPECT_EQ(tickets::RateOf(Commodity(0).taxes), c.rate);
+    // The next ticket starts without the note.
+    page->Reset();
+    EXPECT_FALSE(note->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TicketScanByDay,
+    ::testing::Values(
+        ScanRateCase{"twelveIn2025", 2025, "4870000000028", 12, ""},
+        ScanRateCase{"twelveIn2026", 2026, "4870000000028", 16,
+                     "«Сүт / Молоко 2,5%»: ставка НДС в каталоге (12%) на дату чека не действует, "
+                     "в чек поставлена ставка 16%."},
+        ScanRateCase{"fiveIn2026", 2026, "4870000000066", 5, ""},
+        ScanRateCase{"fiveIn2027", 2027, "4870000000066", 16,
+                     "«Дәрі / Лекарство»: ставка НДС в каталоге (5%) на дату чека не действует, "
+                     "в чек поставлена ставка 16%."},
+        ScanRateCase{"sixteenIn2027", 2027, "4870000000073", 16, ""},
+        ScanRateCase{"noVatIn2027", 2027, "4870000000011", vat::kNone, ""}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tellary

@@ -9,10 +9,12 @@
 #include <QTest>
 
 #include "core/json.h"
+#include "core/vat_rates.h"
 #include "ticket_test_support.h"
 #include "tickets/position_list.h"
 #include "tickets/ticket_page.h"
 #include "ui/main_window.h"
+#include "ui/style_book.h"
 #include "ui/wait_layout.h"
 #include "viewer/document_folder.h"
 #include "viewer/document_image.h"
@@ -63,8 +65,8 @@ TEST_F(TicketSubmission, bodyIsSentExactly) {
     server.Script("/TradeOperation", ScriptedReply{200, R"({"response_code":5})"});
     W<QComboBox>("cbTicketCashBoxList")->setCurrentIndex(0);
     W<QComboBox>("cbOperationType")->setCurrentIndex(2);
-    W<QComboBox>("cbTaxationType")->setCurrentIndex(2);
-    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Чай \"Алма\""), .tax = 2}));
+    test::ChooseRate(W<QComboBox>("cbTaxationType"), 12);
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Чай \"Алма\""), .vat = 12}));
     Type("edTicketCash", QStringLiteral("500"));
     ASSERT_TRUE(SendTicket());
     EXPECT_EQ(server.LastRequest().body, CrLf(R"JSON({
@@ -209,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                  R"([{"type":0,"sum":100.5},{"type":1,"sum":100},{"type":4,"sum":99.5}])",
                  kNoModifier, kNoModifier, R"("")"},
         BodyCase{
-            "ticketDiscount", "290", "", "", 0, "10", "850101300123", R"([{"type":0,"sum":290}])",
+            "ticketDiscount", "290", "", "", 0, "10", "850101300005", R"([{"type":0,"sum":290}])",
             R"({"name":"\u0421\u0443\u043c\u043c\u0430 \u043e\u0431\u0449\u0435\u0439 \u0441\u043a\u0438\u0434\u043a\u0438","sum":10,"taxes":[],"auxiliary":[]})",
-            kNoModifier, R"("850101300123")"},
+            kNoModifier, R"("850101300005")"},
         BodyCase{
             "ticketMarkup", "310", "", "", 1, "10", "", R"([{"type":0,"sum":310}])", kNoModifier,
             R"({"name":"\u0421\u0443\u043c\u043c\u0430 \u043e\u0431\u0449\u0435\u0439 \u043d\u0430\u0446\u0435\u043d\u043a\u0438","sum":10,"taxes":[],"auxiliary":[]})",
@@ -223,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TicketSubmission, registeredTicketShowsTheReceiptThenResets) {
     server.Script("/TradeOperation", ScriptedReply{200, RegisteredReply(200)});
     ComposeReadyTicket();
-    W<QComboBox>("cbTaxationType")->setCurrentIndex(1);
+    test::ChooseRate(W<QComboBox>("cbTaxationType"), 0);
     ASSERT_TRUE(AddPosition(PositionInput{.section = 6}));
     ASSERT_TRUE(SendTicket());
     ASSERT_FALSE(test::DialogOf(window.get()).visible)
@@ -240,6 +242,7 @@ TEST_F(TicketSubmission, registeredTicketShowsTheReceiptThenResets) {
     EXPECT_EQ(stored.DefaultTicketFieldsValue.KKMId, 48213u);
     EXPECT_EQ(stored.DefaultTicketFieldsValue.OperationType, 2);
     EXPECT_EQ(stored.DefaultTicketFieldsValue.TaxationType, 1);
+    EXPECT_EQ(stored.DefaultTicketFieldsValue.TaxationRate, 0);
     EXPECT_EQ(stored.DefaultTicketFieldsValue.SectionCode, "Секция 7");
     EXPECT_EQ(stored.PinCode, "");
 
@@ -253,7 +256,8 @@ TEST_F(TicketSubmission, registeredTicketShowsTheReceiptThenResets) {
     viewer->close();
     ASSERT_TRUE(test::WaitUntil([&] { return Positions() == 0; }, 2000));
     EXPECT_EQ(LabelText("lbTicketChange"), QStringLiteral("0.00 ₸"));
-    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentIndex(), 1) << "the defaults just stored";
+    EXPECT_EQ(W<QComboBox>("cbTaxationType")->currentText(), QStringLiteral("НДС 0%"))
+        << "the defaults just stored";
     EXPECT_FALSE(W<QPushButton>("btnBuildTicket")->isEnabled());
 }
 
@@ -346,7 +350,7 @@ TEST_F(TicketSubmission, oneTicketAtATimeAndTheSentChoicesCount) {
     server.Script("/TradeOperation", ScriptedReply{200, RegisteredReply(0), "application/json",
                                                    std::chrono::milliseconds(700)});
     ComposeReadyTicket();
-    W<QComboBox>("cbTaxationType")->setCurrentIndex(2);
+    test::ChooseRate(W<QComboBox>("cbTaxationType"), 12);
     const int before = finishedCalls;
     test::Click(W<QPushButton>("btnBuildTicket"));
     test::Click(W<QPushButton>("btnBuildTicket"));
@@ -354,7 +358,7 @@ TEST_F(TicketSubmission, oneTicketAtATimeAndTheSentChoicesCount) {
     ASSERT_TRUE(test::WaitUntil([&] { return !window->waitLayout()->IsVisible(); }, 2000));
     test::Click(W<QPushButton>("btnBuildTicket"));
     W<QComboBox>("cbOperationType")->setCurrentIndex(0);
-    W<QComboBox>("cbTaxationType")->setCurrentIndex(0);
+    test::ChooseRate(W<QComboBox>("cbTaxationType"), vat::kNone);
     W<QComboBox>("cbTicketCashBoxList")->setCurrentIndex(-1);
     ASSERT_TRUE(test::WaitUntil([&] { return finishedCalls > before; }));
     QTest::qWait(100);
@@ -364,6 +368,48 @@ TEST_F(TicketSubmission, oneTicketAtATimeAndTheSentChoicesCount) {
     EXPECT_EQ(stored.DefaultTicketFieldsValue.KKMId, 48213u);
     EXPECT_EQ(stored.DefaultTicketFieldsValue.OperationType, 2);
     EXPECT_EQ(stored.DefaultTicketFieldsValue.TaxationType, 2);
+    EXPECT_EQ(stored.DefaultTicketFieldsValue.TaxationRate, 12);
+}
+
+// The buyer's IIN/BIN goes onto a fiscal receipt: a number that cannot be one is marked with the
+// reason and the ticket stays unsent; an empty field is allowed, and so is a valid number.
+TEST_F(TicketSubmission, aWrongBuyersNumberIsMarkedAndNotSent) {
+    server.Script("/TradeOperation", ScriptedReply{200, R"({"response_code":5})"});
+    ComposeReadyTicket();
+    auto* field = W<QLineEdit>("edTicketBuyerIIN");
+    auto* reason = W<QLabel>("lbTicketBuyerIINError");
+    const struct {
+        const char* number;
+        const char* reason;  // nullptr: sent
+    } cases[] = {
+        {"850101300123", "Неверный ИИН/БИН: контрольная цифра не совпадает. Проверьте номер."},
+        {"85010130", "ИИН/БИН состоит из 12 цифр."},
+        {"850101300603", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        field->clear();
+        Type("edTicketBuyerIIN", QString::fromLatin1(c.number));
+        const int before = TradeRequests();
+        if (c.reason != nullptr) {
+            test::Click(W<QPushButton>("btnBuildTicket"));
+            QTest::qWait(50);
+            EXPECT_EQ(TradeRequests(), before);
+            EXPECT_TRUE(reason->isVisible());
+            EXPECT_EQ(reason->text(), QString::fromUtf8(c.reason));
+            EXPECT_EQ(StyleNameOf(field), QStringLiteral("FieldErrorStyle"));
+            EXPECT_EQ(window->focusWidget(), field);
+            EXPECT_EQ(Positions(), 1);
+        } else {
+            ASSERT_TRUE(SendTicket());
+            EXPECT_EQ(TradeRequests(), before + 1);
+            EXPECT_FALSE(reason->isVisible());
+            EXPECT_TRUE(StyleNameOf(field).isEmpty());
+            EXPECT_EQ(SentBody()["customer_iin_or_bin"], c.number);
+            test::PressDialogButton(window.get(), 0);  // the core's refusal, scripted
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,13 +46,39 @@ void FillEditor(TfmAddTicketPosition* editor, const PositionInput& input) {
     if (input.unit >= 0) Named<QComboBox>(editor, "cbPositionUnit")->setCurrentIndex(input.unit);
     if (input.section >= 0)
         Named<QComboBox>(editor, "cbPositionSection")->setCurrentIndex(input.section);
-    if (input.tax >= 0) Named<QComboBox>(editor, "cbPositionTax")->setCurrentIndex(input.tax);
+    if (input.vat) ChooseRate(Named<QComboBox>(editor, "cbPositionTax"), *input.vat);
     if (input.modifier >= 0)
         Named<QComboBox>(editor, "cbPositionModifier")->setCurrentIndex(input.modifier);
     auto* modifier = Named<QLineEdit>(editor, "edPositionModifier");
     modifier->clear();
     TypeText(modifier, input.modifierText);
 }
+
+void ChooseRate(QComboBox* box, int rate) {
+    const int index = box->findData(rate);
+    EXPECT_GE(index, 0) << box->objectName().toStdString() << " offers no rate " << rate;
+    if (index >= 0) box->setCurrentIndex(index);
+}
+
+QStringList EntryTexts(const QComboBox* box) {
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    return texts;
+}
+
+std::vector<std::string> DocumentTexts(const documents::TDocumentSource& source) {
+    std::vector<std::string> texts;
+    for (const documents::TLaidBand& band : documents::LayOutDocument(source).bands)
+        for (const documents::TLaidObject& object : band.objects) texts.push_back(object.text);
+    return texts;
+}
+
+bool HasText(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+DateTime Day2025() { return MakeDateTime(2025, 6, 2, 10, 0); }
+DateTime Day2026() { return MakeDateTime(2026, 3, 2, 10, 0); }
 
 void TicketPageTest::PrepareSettings(TSettings& file) {
     file.DefaultTicketFieldsValue.KKMId = 48377;
@@ -75,6 +102,7 @@ void TicketPageTest::SetUp() {
     window = std::make_unique<TfmMain>(*settings, WindowPages());
     settings->PinCode = "1234";
     page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
+    page->SetClock([this] { return Today(); });
     SetDocumentFolder(workDir.filePath(QStringLiteral("tmp")).toStdString() + "/");
     QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
                      [this] { ++finishedCalls; });

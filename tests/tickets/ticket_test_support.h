@@ -11,9 +11,13 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/datetime.h"
 #include "core/settings.h"
+#include "documents/document_render.h"
 #include "support/scripted_server.h"
 #include "ui/main_window.h"
 #include "ui/ui_test_support.h"
@@ -26,14 +30,14 @@ class TTicketPage;
 namespace tellary::test {
 
 // A position as the user enters it. Indexes are those of the editor's choices; -1 leaves a
-// choice as the editor opened it.
+// choice as the editor opened it. VAT is chosen by rate (vat::kNone for "Без НДС").
 struct PositionInput {
     QString name = QStringLiteral("Хлеб");
     QString price = QStringLiteral("150");
     double quantity = 2;
     int unit = 0;     // "Штука"
     int section = 0;  // "Секция 1"
-    int tax = -1;
+    std::optional<int> vat = std::nullopt;
     int modifier = -1;
     QString modifierText;
 };
@@ -47,6 +51,23 @@ void TypeText(QWidget* field, const QString& text);
 
 // Types into a position editor that is open.
 void FillEditor(TfmAddTicketPosition* editor, const PositionInput& input);
+
+// Chooses the entry of `box` whose rate is `rate` (a VAT choice); fails the test when the box
+// does not offer it.
+void ChooseRate(QComboBox* box, int rate);
+// The texts of a choice's entries, in order.
+QStringList EntryTexts(const QComboBox* box);
+
+// Every text of a document as it is laid out to be painted, band by band: what the customer
+// reads on the receipt.
+std::vector<std::string> DocumentTexts(const documents::TDocumentSource& source);
+bool HasText(const std::vector<std::string>& texts, const std::string& text);
+
+// A moment of 2025, the last year of 12 %: the day the ticket page tests compose their
+// documents on, unless a test sets another.
+DateTime Day2025();
+// A moment of 2026: 16 %, 10 % and 5 %.
+DateTime Day2026();
 
 template <typename T>
 T* Named(const QObject* parent, const char* name) {
@@ -62,6 +83,8 @@ protected:
 
     // Settings written before the window reads them: the ticket defaults of the file.
     virtual void PrepareSettings(TSettings& file);
+    // The moment the page dates its documents with (Day2025 unless a test says otherwise).
+    virtual DateTime Today() const { return Day2025(); }
 
     // Opens the ticket page through the bar and waits for its cash boxes.
     void OpenTicketPage();

@@ -21,6 +21,7 @@
 #include "fiscal/simple_requests.h"
 #include "store/goods.h"
 #include "support/qr_reader.h"
+#include "support/required_fonts.h"
 #include "ticket_test_support.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/ticket_page.h"
@@ -84,8 +85,24 @@ protected:
         return TExtendedReportResponse::FromJSON(*json::Find(envelope, "response_data")).Report();
     }
 
+    // The ticket page of the window, its documents dated `moment`.
+    void DateDocuments(DateTime moment) {
+        TTicketPage* page = window->findChild<TTicketPage*>();
+        ASSERT_NE(page, nullptr);
+        page->SetClock([moment] { return moment; });
+    }
+
     QString previous;
 };
+
+// The core's clock is set with libfaketime; without it the dated tests cannot run (CI has it).
+#define REQUIRE_FAKETIME()                                                          \
+    do {                                                                            \
+        if (test::FakeTimeLibrary().isEmpty()) {                                    \
+            if (test::RunningInCi()) FAIL() << "libfaketime (faketime) is missing"; \
+            GTEST_SKIP() << "libfaketime (faketime) is not installed";              \
+        }                                                                           \
+    } while (false)
 
 TEST_F(TicketsEndToEnd, cashierIssuesAReceiptThatTheXReportCounts) {
     OpenWindow();
@@ -98,7 +115,7 @@ TEST_F(TicketsEndToEnd, cashierIssuesAReceiptThatTheXReportCounts) {
     ASSERT_GE(boxes->currentIndex(), 0);
     W<QComboBox>("cbOperationType")->setCurrentIndex(2);
 
-    // 250 x 2 less 50, and 480 with 12 % VAT: 930 due.
+    // 250 x 2 less 50, and 480 with 0 % VAT (a rate of every day): 930 due.
     ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Нан / Хлеб"),
                                           .price = QStringLiteral("250"),
                                           .modifier = 0,
@@ -107,7 +124,7 @@ TEST_F(TicketsEndToEnd, cashierIssuesAReceiptThatTheXReportCounts) {
                                           .price = QStringLiteral("480"),
                                           .quantity = 1,
                                           .unit = 4,
-                                          .tax = 2}));
+                                          .vat = 0}));
     EXPECT_EQ(W<QLabel>("lbTicketTotal")->text(), QStringLiteral("930.00 ₸"));
     test::TypeText(W<QLineEdit>("edTicketCash"), QStringLiteral("500"));
     test::TypeText(W<QLineEdit>("edTicketCard"), QStringLiteral("430"));
@@ -175,7 +192,7 @@ TEST_F(TicketsEndToEnd, scannedGoodsAreRegisteredWithTheirBarcodeAndQuantity) {
         milk.barcode = "4870000000028";
         milk.name = "Сүт / Молоко";
         milk.priceUnits = 4'800'000;
-        milk.vat = store::Vat::Rate12;
+        milk.vat = 16;
         ASSERT_TRUE(catalog.Add(bread).ok());
         ASSERT_TRUE(catalog.Add(milk).ok());
     }
@@ -218,6 +235,89 @@ TEST_F(TicketsEndToEnd, scannedGoodsAreRegisteredWithTheirBarcodeAndQuantity) {
     EXPECT_EQ(registered, expected);
     EXPECT_EQ(proto::common::MoneyToAmount(ticket.amounts.total), 980);
     EXPECT_EQ(proto::common::MoneyToAmount(ticket.amounts.change), 20);
+}
+
+// A sale of 2026 at the new rates: 16 % and 5 % on two positions. The core, its clock in 2026,
+// registers both, and the receipt prints each position's VAT in both languages.
+TEST_F(TicketsEndToEnd, aSaleOf2026AtSixteenAndFivePercentIsRegisteredAndPrinted) {
+    REQUIRE_FAKETIME();
+    RestartCore(QStringLiteral("2026-03-02 10:00:00"));
+    OpenWindow();
+    DateDocuments(MakeDateTime(2026, 3, 2, 10, 0));
+    ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));
+    test::Click(W<QPushButton>("lbiNavBar6"));
+    ASSERT_TRUE(WaitCalls(1));
+    auto* boxes = W<QComboBox>("cbTicketCashBoxList");
+    boxes->setCurrentIndex(boxes->findData(kDemoCashBox, TCashBoxPicker::TagRole));
+    W<QComboBox>("cbOperationType")->setCurrentIndex(2);
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Шырын / Сок"),
+                                          .price = QStringLiteral("116"),
+                                          .quantity = 1,
+                                          .vat = 16}));
+    ASSERT_TRUE(AddPosition(PositionInput{.name = QStringLiteral("Дәрі / Лекарство"),
+                                          .price = QStringLiteral("105"),
+                                          .quantity = 2,
+                                          .vat = 5}));
+    EXPECT_EQ(W<QLabel>("lbTicketTotal")->text(), QStringLiteral("326.00 ₸"));
+    test::TypeText(W<QLineEdit>("edTicketCash"), QStringLiteral("400"));
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    ASSERT_TRUE(WaitCalls(1));
+    ASSERT_FALSE(test::DialogOf(window.get()).visible)
+        << test::DialogOf(window.get()).text.toStdString();
+    TfmDocumentImage* viewer = window->findChild<TfmDocumentImage*>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->source().has_value());
+
+    const auto ticket =
+        TExtendedTicketResponse::FromJSON(json::Parse(viewer->source()->reply)["response_data"])
+            .Ticket();
+    std::vector<std::pair<std::uint32_t, double>> taxes;
+    for (const auto& item : ticket.itemsList)
+        for (const auto& tax : item.commodity.taxesList)
+            taxes.emplace_back(tax.percent, proto::common::MoneyToAmount(tax.sum));
+    EXPECT_EQ(taxes, (std::vector<std::pair<std::uint32_t, double>>{{16000, 16}, {5000, 10}}));
+    EXPECT_EQ(ticket.date_time.date.year, 2026u) << "registered on the core's day";
+
+    const std::vector<std::string> printed = test::DocumentTexts(*viewer->source());
+    for (const char* line : {"ҚҚС/НДС 16%", "16.00 ₸", "ҚҚС/НДС 5%", "10.00 ₸", "Сатылым/Продажа",
+                             "02.03.2026, 10:00"})
+        EXPECT_TRUE(test::HasText(printed, line)) << line;
+    viewer->close();
+
+    // The X report of the shift lists the taxes per rate.
+    const proto::report::TZXReport x = XReport();
+    std::vector<std::pair<std::uint32_t, double>> perRate;
+    for (const auto& tax : x.taxesList)
+        for (const auto& op : tax.operationsList)
+            perRate.emplace_back(tax.percent, proto::common::MoneyToAmount(op.sum));
+    EXPECT_EQ(perRate, (std::vector<std::pair<std::uint32_t, double>>{{5000, 10}, {16000, 16}}));
+}
+
+// On the last day of 2025 a sale may not carry a rate of 2026: the core refuses it in its own
+// words, and the ticket stays on the page to be mended.
+TEST_F(TicketsEndToEnd, aRateNotInForceOnTheCoresDayIsRefusedInItsWords) {
+    REQUIRE_FAKETIME();
+    RestartCore(QStringLiteral("2025-12-31 18:00:00"));
+    OpenWindow();
+    // The window's clock already in 2026 (a wrong clock, or a ticket composed past midnight).
+    DateDocuments(MakeDateTime(2026, 1, 1, 0, 5));
+    ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));
+    test::Click(W<QPushButton>("lbiNavBar6"));
+    ASSERT_TRUE(WaitCalls(1));
+    auto* boxes = W<QComboBox>("cbTicketCashBoxList");
+    boxes->setCurrentIndex(boxes->findData(kDemoCashBox, TCashBoxPicker::TagRole));
+    W<QComboBox>("cbOperationType")->setCurrentIndex(2);
+    ASSERT_TRUE(
+        AddPosition(PositionInput{.price = QStringLiteral("116"), .quantity = 1, .vat = 16}));
+    test::TypeText(W<QLineEdit>("edTicketCard"), QStringLiteral("116"));
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    ASSERT_TRUE(WaitCalls(1));
+    const auto shown = test::DialogOf(window.get());
+    EXPECT_EQ(shown.title, QStringLiteral("Ошибка"));
+    EXPECT_EQ(shown.text, QStringLiteral("Выбран неверный вид налогообложения. Проверьте "
+                                         "настройки и выберите корректный вариант"));
+    EXPECT_EQ(window->findChild<TfmDocumentImage*>(), nullptr);
+    EXPECT_EQ(W<QLabel>("lbTicketTotal")->text(), QStringLiteral("116.00 ₸")) << "kept";
 }
 
 }  // namespace

@@ -12,7 +12,18 @@
 
 namespace tellary::test {
 
-void CoreSimTest::StartCore(const QStringList& extraArgs) {
+QString FakeTimeLibrary() {
+    // The thread-safe variant: the core answers on several threads.
+    for (const char* path :
+         {TELLARY_FAKETIME_LIBRARY, "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1",
+          "/usr/lib/aarch64-linux-gnu/faketime/libfaketimeMT.so.1"}) {
+        const QString file = QString::fromUtf8(path);
+        if (!file.isEmpty() && QFileInfo(file).isReadable()) return file;
+    }
+    return {};
+}
+
+void CoreSimTest::StartCore(const QStringList& extraArgs, const QString& fakeStart) {
     const QString program =
         qEnvironmentVariable("TELLARY_BIN_DIR") + QStringLiteral("/tellary-core-sim");
     // The core is built with every test run; its absence is a broken build, not a reason to skip.
@@ -25,6 +36,17 @@ void CoreSimTest::StartCore(const QStringList& extraArgs) {
                                   QStringLiteral("--seed"), QStringLiteral("demo")} +
                       extraArgs);
     core.setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!fakeStart.isEmpty()) {
+        const QString library = FakeTimeLibrary();
+        ASSERT_FALSE(library.isEmpty()) << "libfaketime is not installed";
+        // Loaded into the core itself (the faketime program would stand between the test and
+        // the core's signals). Only the wall clock moves: timers keep the real one.
+        environment.insert(QStringLiteral("LD_PRELOAD"), library);
+        environment.insert(QStringLiteral("FAKETIME"), QStringLiteral("@") + fakeStart);
+        environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    }
+    core.setProcessEnvironment(environment);
     core.start();
     ASSERT_TRUE(core.waitForStarted(10000));
     // The core names its port once it listens.
@@ -39,6 +61,14 @@ void CoreSimTest::StartCore(const QStringList& extraArgs) {
         },
         20000))
         << seen.toStdString();
+}
+
+void CoreSimTest::RestartCore(const QString& fakeStart) {
+    core.terminate();
+    ASSERT_TRUE(core.waitForFinished(10000));
+    port = 0;
+    StartCore({}, fakeStart);
+    if (settings) settings->Port = port;
 }
 
 void CoreSimTest::TearDown() {

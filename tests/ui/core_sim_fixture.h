@@ -17,10 +17,18 @@ class TfmMain;
 
 namespace tellary::test {
 
+// libfaketime (Debian's faketime package) for the simulated core's clock; empty when missing.
+QString FakeTimeLibrary();
+
 class CoreSimTest : public ::testing::Test {
 protected:
     // Starts the core with a demo database plus `extraArgs`; fails the test when it cannot.
-    void StartCore(const QStringList& extraArgs = {});
+    // With `fakeStart` ("2026-03-02 10:00:00") the core's clock starts at that local moment
+    // and runs on (libfaketime); the caller checks FakeTimeLibrary() first.
+    void StartCore(const QStringList& extraArgs = {}, const QString& fakeStart = {});
+    // Stops the core and starts it again on the same database (its clock at `fakeStart`), and
+    // points the window's settings at its new port.
+    void RestartCore(const QString& fakeStart = {});
     void SetUp() override { StartCore(); }
     void TearDown() override;
 
