@@ -185,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 2, 3, 4, 5, 6, 11, 12},
                    "Аян",
                    ""},
+        // An operator without a role counts as an administrator: the core decides what they
+        // may do.
+        SignInCase{"noRole",
+                   R"({"response_code":0,"response_data":[{"id":4,"name":"Аян"}]})",
+                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   "Аян",
+                   ""},
         // A byte that is not UTF-8 in a name costs that letter, not the sign-in.
         SignInCase{"illFormedUtf8InAName",
                    "{\"response_code\":0,\"response_data\":[{\"id\":2,\"name\":"

@@ -1,4 +1,4 @@
-// The window shell: the page registry and the bar it gives each role, a page added as one entry,
+// The window shell: the page registry, a page added as one entry of it,
 // entry clicks, sub-page breadcrumbs and back button, minimum size, wheel-proof combo boxes,
 // clear buttons and help buttons, the local database opened after the first frame, and the
 // window's icons.
@@ -42,9 +42,9 @@ std::vector<int> Shown(const TNavList* list) {
     return ids;
 }
 
-// The registry is the bar: every entry once, every page once with a builder, and the entries
-// each role sees (the sign-in tests of the connection page show the same on the window).
-TEST(PageRegistry, entriesAreUniqueAndRolesDecideWhatTheBarShows) {
+// Every entry of the bar once, every page once and with a builder. What each role sees of them
+// is checked on the real bar, after a sign-in (connection_page_test).
+TEST(PageRegistry, entriesAndPagesAreUnique) {
     std::set<int> ids;
     std::set<std::string> pages;
     for (const TPageEntry& entry : WindowPages().entries) {
@@ -52,30 +52,10 @@ TEST(PageRegistry, entriesAreUniqueAndRolesDecideWhatTheBarShows) {
         EXPECT_TRUE(ids.insert(id).second) << "entry " << id << " twice";
         EXPECT_NE(entry.title, nullptr) << id;
         EXPECT_NE(entry.icon, nullptr) << id;
+        EXPECT_FALSE(entry.shownTo.IsEmpty()) << id << " shown to nobody at all";
         if (entry.page == nullptr) continue;
         EXPECT_TRUE(pages.insert(entry.page).second) << entry.page << " twice";
         EXPECT_TRUE(entry.build) << entry.page << " has no builder";
-    }
-
-    struct Case {
-        int operatorId;
-        int role;
-        std::vector<int> shown;
-    };
-    const std::vector<Case> cases = {
-        {0, 0, {1, 7, 8, 9, 10}},                         // nobody signed in
-        {1, 1, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},  // administrator
-        {2, 2, {1, 4, 5, 6, 11, 12, 7, 8, 9, 10}},        // senior cashier
-        {3, 3, {1, 5, 6, 11, 7, 8, 9, 10}},               // cashier
-        {4, 0, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},  // signed in, role unknown
-        {5, 9, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},  // a role of a newer core
-    };
-    for (const Case& c : cases) {
-        std::vector<int> shown;
-        for (const TPageEntry& entry : WindowPages().entries)
-            if (entry.shownTo.Admit(c.operatorId, static_cast<TKKMOperatorRole>(c.role)))
-                shown.push_back(static_cast<int>(entry.id));
-        EXPECT_EQ(shown, c.shown) << "role " << c.role;
     }
 }
 
