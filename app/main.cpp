@@ -13,6 +13,7 @@
 #include "app/window_pages.h"
 #include "core/folders.h"
 #include "core/settings.h"
+#include "store/backup.h"
 #include "ui/book_icon.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
@@ -28,16 +29,60 @@ std::string ExecutablePath(const char* argv0) {
 }
 
 constexpr const char* kUsage =
-    "usage: tellary-config [--version] [--help]\n"
+    "usage: tellary-config [--version] [--help] [--restore FILE]\n"
     "\n"
     "The desktop configurator of a Tellary core: cash boxes, operators, receipts and reports.\n"
     "It keeps settings.config beside the program when that folder is writable, otherwise in\n"
     "$XDG_CONFIG_HOME/tellary/ (~/.config/tellary/). The toolkit's own options (-platform,\n"
     "-style, ...) are passed on to it. QT_LOGGING_RULES=tellary.fonts.info=true lists the font\n"
-    "files it loads.\n";
+    "files it loads.\n"
+    "\n"
+    "The journal of documents and the goods catalog live in $XDG_DATA_HOME/tellary/tellary.db\n"
+    "(~/.local/share/tellary/); a copy is kept once a day in backups/ beside it, the last seven.\n"
+    "--restore FILE puts such a copy back, after checking it, and keeps the database it\n"
+    "replaces beside it as tellary.db.before-restore-<date-time>. Close every configurator\n"
+    "window first: the restore refuses while one has the database open.\n";
 
-// --version and --help answer on the terminal before the toolkit starts, so they need no
-// display.
+// --restore FILE: a backup of the local database back in place, checked first.
+int Restore(const char* file) {
+    namespace store = tellary::store;
+    const std::string target = tellary::LocalDatabaseFile();
+    const store::RestoreResult r = store::RestoreBackup(file, target);
+    switch (r.status) {
+        case store::RestoreStatus::Restored:
+            std::printf("restored %s from %s\n", target.c_str(), file);
+            if (!r.previousKeptAs.empty())
+                std::printf("the database it replaced is kept as %s\n", r.previousKeptAs.c_str());
+            return 0;
+        case store::RestoreStatus::InUse:
+            std::fprintf(stderr,
+                         "tellary-config: not restored: a configurator has %s open. Close every "
+                         "configurator window and run --restore again.\n",
+                         target.c_str());
+            return 1;
+        case store::RestoreStatus::CannotRead:
+            std::fprintf(stderr, "tellary-config: not restored: cannot read %s: %s\n", file,
+                         r.detail.c_str());
+            return 1;
+        case store::RestoreStatus::Damaged:
+            std::fprintf(stderr,
+                         "tellary-config: not restored: %s is damaged or not a backup: %s\n", file,
+                         r.detail.c_str());
+            return 1;
+        case store::RestoreStatus::NewerSchema:
+            std::fprintf(stderr,
+                         "tellary-config: not restored: %s was written by a newer program (%s)\n",
+                         file, r.detail.c_str());
+            return 1;
+        case store::RestoreStatus::Failed:
+            break;
+    }
+    std::fprintf(stderr, "tellary-config: not restored: %s\n", r.detail.c_str());
+    return 1;
+}
+
+// --version, --help and --restore answer on the terminal before the toolkit starts, so they
+// need no display.
 std::optional<int> AnswerOnTerminal(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -48,6 +93,13 @@ std::optional<int> AnswerOnTerminal(int argc, char* argv[]) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--restore") {
+            if (i + 1 >= argc) {
+                std::fputs("tellary-config: --restore needs the backup file\n", stderr);
+                return 2;
+            }
+            return Restore(argv[i + 1]);
         }
     }
     return std::nullopt;

@@ -1,7 +1,7 @@
 // The catalog to and from a spreadsheet file (CSV): the file dialogs, the work on a worker under
 // the window's wait overlay, and the message that says what came of it. A file that cannot be
-// read, or a catalog that cannot take it, leaves the catalog as it was: the import is one
-// transaction.
+// read leaves the catalog as it was; the import writes in batches, so a catalog that stops
+// taking rows part of the way says how many it took.
 
 #include <QDir>
 #include <QFileDialog>
@@ -72,6 +72,12 @@ QFileDialog* FileDialog(QWidget* window, const char* name, QFileDialog::AcceptMo
 
 TText ImportSummary(const store::GoodsImport& r, int standardRate) {
     const int loaded = r.added + r.updated;
+    if (!r.interruption.empty())
+        return TText::translate("TGoodsArea",
+                                "Загружено %1, затем каталог товаров перестал принимать строки: "
+                                "%2. Остальные строки файла не загружены.")
+            .arg(loaded)
+            .arg(QString::fromStdString(r.interruption));
     const int skipped = static_cast<int>(r.skipped.size());
     TText text;
     if (skipped == 0) {
@@ -103,6 +109,19 @@ TText FileProblemText(const TImportOutcome& o, const QString& name) {
             return TText::translate("TGoodsArea", "Не удалось прочитать файл «%1»: %2")
                 .arg(name)
                 .arg(detail);
+        case store::CsvFileProblem::NotRegularFile:
+            return TText::translate("TGoodsArea", "«%1» — не обычный файл, он не загружается.")
+                .arg(name);
+        case store::CsvFileProblem::TooLarge:
+            return TText::translate("TGoodsArea",
+                                    "Файл «%1» больше %2 МБ. Разделите таблицу на части.")
+                .arg(name)
+                .arg(static_cast<qlonglong>(store::kMaxCsvBytes >> 20));
+        case store::CsvFileProblem::Binary:
+            return TText::translate("TGoodsArea",
+                                    "Файл «%1» — не текстовая таблица CSV. Сохраните таблицу как "
+                                    "«CSV UTF-8» и загрузите снова.")
+                .arg(name);
         case store::CsvFileProblem::NotUtf8:
             return TText::translate("TGoodsArea",
                                     "Файл «%1» записан не в кодировке UTF-8. Сохраните таблицу "

@@ -10,7 +10,9 @@
 #include <exception>
 #include <optional>
 
+#include "core/datetime.h"
 #include "documents/document_render.h"
+#include "fiscal/ticket_amounts.h"
 #include "journal/journal_list_model.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
@@ -49,9 +51,33 @@ std::optional<documents::TDocumentKind> DrawnKind(store::DocumentKind kind) {
 }
 
 bool Returnable(const store::JournalSummary& e) {
-    return e.kind == store::DocumentKind::Receipt &&
+    return e.kind == store::DocumentKind::Receipt && e.state == store::EntryState::Document &&
            (e.operation == store::TicketOperation::Sale ||
             e.operation == store::TicketOperation::Purchase);
+}
+
+// What "Возврат" finds: the return of what is left, or that nothing is.
+struct TReturnFound {
+    std::optional<tickets::TTicketPrefill> prefill;
+    bool readable = true;  // the receipt and its returns could be read
+    bool fullyReturned = false;
+};
+
+TReturnFound RemainingReturn(store::Journal& journal, const store::JournalEntry& sale) {
+    TReturnFound found;
+    try {
+        const TSimpleTicketRequest sent = TSimpleTicketRequest::FromJSON(sale.request);
+        std::vector<TSimpleTicketRequest> returns;
+        for (const store::JournalEntry& r : journal.ReturnsOf(sale.id))
+            returns.push_back(TSimpleTicketRequest::FromJSON(r.request));
+        found.prefill = tickets::RemainingReturnOf(sent, returns);
+        found.fullyReturned = !found.prefill && !returns.empty();
+        if (found.prefill) found.prefill->returnOf = sale.id;
+    } catch (const std::exception& error) {
+        qCWarning(lcWindow) << "the receipt to return cannot be read:" << error.what();
+        found.readable = false;
+    }
+    return found;
 }
 
 // The copy drawn on the worker.
@@ -135,6 +161,8 @@ void TJournalPage::build(QWidget* page) {
         FModel->SetFilter(Filter());
         if (FModel->rowCount() > 0) FlbxJournal->setCurrentIndex(FModel->index(0));
     });
+    connect(FModel, &TJournalListModel::searchIndexDamaged, this,
+            &TJournalPage::rebuildSearchIndex);
     connect(FModel, &QAbstractItemModel::modelReset, this, &TJournalPage::selectionChanged);
     connect(FModel, &QAbstractItemModel::rowsInserted, this, &TJournalPage::selectionChanged);
     connect(FlbxJournal->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -146,11 +174,34 @@ void TJournalPage::build(QWidget* page) {
 
 void TJournalPage::Opening() {
     FServices.localData.WhenOpen(this, [this](const TLocalData::Database& database) {
-        const std::int64_t last = FServices.localData.recorder()->LastStoredId();
+        const std::int64_t last = FServices.localData.recorder()->Revision();
         if (FOpened && database == FDatabase && last == FShownLastId) return;
         FShownLastId = last;
         show(database);
     });
+}
+
+// Search keeps working meanwhile (the model reads every document instead); once the index is
+// built again the list is read anew.
+void TJournalPage::rebuildSearchIndex() {
+    if (FRebuilding || !FDatabase) return;
+    FRebuilding = true;
+    RunOffThread(
+        this,
+        [database = FDatabase] {
+            try {
+                store::Journal(database).RebuildSearchIndex();
+                return true;
+            } catch (const std::exception& error) {
+                qCWarning(lcWindow)
+                    << "rebuilding the journal's search index failed:" << error.what();
+                return false;
+            }
+        },
+        [this](bool& rebuilt) {
+            FRebuilding = false;
+            if (rebuilt) FModel->Reload();
+        });
 }
 
 void TJournalPage::show(std::shared_ptr<store::LocalDatabase> database) {
@@ -176,6 +227,7 @@ const store::JournalSummary* TJournalPage::Selected() const {
 void TJournalPage::selectionChanged() {
     const store::JournalSummary* entry = Selected();
     FbtnJournalReprint->setEnabled(entry != nullptr);
+    // Enabled on a receipt returned in whole too: the click says why there is nothing to return.
     FbtnJournalReturn->setEnabled(entry != nullptr && Returnable(*entry));
     FlbJournalEmpty->setVisible(FOpened && FModel->rowCount() == 0);
 }
@@ -209,6 +261,19 @@ void TJournalPage::Fetch(Read read, Use use) {
 void TJournalPage::btnJournalReprintClick() {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr) return;
+    if (entry->state == store::EntryState::Pending) {
+        ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Копия"),
+                          TText::translate("TJournalPage",
+                                           "Ответ сервера на этот документ еще не получен. Он "
+                                           "будет проверен, как только придет ответ или при "
+                                           "следующем входе кассира этой кассы."),
+                          nullptr, TDialogKind::dkOk);
+        return;
+    }
+    if (entry->state == store::EntryState::Undecided) {
+        settleUndecided(*entry);
+        return;
+    }
     if (entry->withoutReply) {
         ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Копия"),
                           TText::translate("TJournalPage",
@@ -246,18 +311,70 @@ void TJournalPage::btnJournalReprintClick() {
 void TJournalPage::btnJournalReturnClick() {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr || !Returnable(*entry)) return;
-    Fetch<std::optional<tickets::TTicketPrefill>>(
-        [](const store::JournalEntry& e) { return tickets::ReturnOf(e.request); },
-        [this](std::optional<std::optional<tickets::TTicketPrefill>>& ticket) {
-            if (ticket && *ticket) {
-                FServices.host.Open(TNavEntryId::Ticket, **ticket);
+    Fetch<TReturnFound>(
+        [database = FDatabase](const store::JournalEntry& e) {
+            store::Journal journal(database);
+            return RemainingReturn(journal, e);
+        },
+        [this](std::optional<TReturnFound>& found) {
+            if (found && found->prefill) {
+                FServices.host.Open(TNavEntryId::Ticket, *found->prefill);
                 return;
             }
-            ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Возврат"),
-                              TText::translate("TJournalPage",
-                                               "Чек для возврата не удалось прочитать из журнала."),
+            const TText text =
+                found && found->fullyReturned
+                    ? TText::translate("TJournalPage",
+                                       "Этот чек уже возвращён полностью: возвращать по нему "
+                                       "нечего.")
+                    : TText::translate("TJournalPage",
+                                       "Чек для возврата не удалось прочитать из журнала.");
+            ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Возврат"), text,
                               nullptr, TDialogKind::dkOk);
         });
+}
+
+// An entry whose registration could not be checked: the cashier compares it with an X report
+// and says what the report shows; the entry then becomes a document (without image) or goes.
+void TJournalPage::settleUndecided(const store::JournalSummary& entry) {
+    const QString sum = QString::fromStdString(tickets::FormatTengeUnits(entry.totalUnits));
+    const QString when = QString::fromStdString(FormatPattern(entry.dateTime, "dd.mm.yyyy hh:nn"));
+    ShowDialog(
+        &FServices.window, TText::translate("TJournalPage", "Документ не проверен"),
+        TText::translate("TJournalPage",
+                         "Не удалось проверить, зарегистрирован ли документ «%1» на %2 от %3. "
+                         "Снимите X-отчет и отметьте, есть ли в нем этот документ.")
+            .arg(JournalKindText(entry))
+            .arg(sum)
+            .arg(when),
+        [this, id = entry.id](int button) {
+            if (button == 0 || !FDatabase) return;
+            const bool registered = button == 2;
+            RunOffThread(
+                this,
+                [recorder = FServices.localData.recorder(), database = FDatabase, id, registered] {
+                    try {
+                        const std::optional<store::JournalEntry> e =
+                            store::Journal(database).Get(id);
+                        if (!e || e->state != store::EntryState::Undecided) return false;
+                        const TJournalRecorder::Handle handle = recorder->Adopt(*e);
+                        if (registered)
+                            recorder->CompleteWithoutReply(
+                                handle, static_cast<std::int32_t>(e->shiftNumber), 0);
+                        else
+                            recorder->Discard(handle);
+                        return true;
+                    } catch (const std::exception& error) {
+                        qCWarning(lcWindow) << "settling a journal entry failed:" << error.what();
+                        return false;
+                    }
+                },
+                [this](bool&) { FModel->Reload(); });
+        },
+        {QStringLiteral("ButtonstyleSecondary"), QStringLiteral("ButtonstyleSecondary"),
+         QStringLiteral("ButtonstylePrimary")},
+        {TText::translate("TJournalPage", "Отмена"),
+         TText::translate("TJournalPage", "Его нет в отчете"),
+         TText::translate("TJournalPage", "Он есть в отчете")});
 }
 
 }  // namespace tellary

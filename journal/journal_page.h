@@ -43,6 +43,8 @@ private:
     void selectionChanged();
     void btnJournalReprintClick();
     void btnJournalReturnClick();
+    void settleUndecided(const store::JournalSummary& entry);
+    void rebuildSearchIndex();
     // Reads the selected document's entry on a worker, then hands it to `use` on the window's
     // thread; nothing when the page is gone or the entry cannot be read.
     template <typename Result, typename Read, typename Use>
@@ -51,8 +53,9 @@ private:
     const TPageServices FServices;
     std::shared_ptr<store::LocalDatabase> FDatabase;
     bool FOpened = false;
-    std::int64_t FShownLastId = -1;  // the recorder's last id when the list was read
+    std::int64_t FShownLastId = -1;  // the recorder's revision when the list was read
     bool FBusy = false;              // a copy or a return is being read
+    bool FRebuilding = false;        // the search index is being built again
 
     TJournalListModel* FModel = nullptr;
     QLineEdit* FsbJournal = nullptr;

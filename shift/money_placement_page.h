@@ -52,6 +52,9 @@ private:
     // Set after a lost reply that may have moved the cash; released by reading the message or
     // by changing an entry.
     bool FConfirmHeld = false;
+    // The last sending of these entries lost its reply without a verdict of "registered": the
+    // next one asks first.
+    bool FResendNeedsConfirm = false;
 };
 
 }  // namespace tellary

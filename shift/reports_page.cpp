@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "documents/document_render.h"
 #include "fiscal/extended_response.h"
+#include "records/kkm_operator.h"
 #include "shift/page_parts.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
@@ -44,7 +45,6 @@ const struct {
 
 // What the worker makes of a report's reply.
 struct TDrawnReport {
-    bool kept = true;  // stored in the journal, or nothing to store
     std::optional<documents::TRenderedDocument> rendered;
 };
 
@@ -154,7 +154,9 @@ void TReportsPage::SendReport() {
                               FcbReportCashBoxList->currentText().toStdString(),
                               request.body,
                               {},
-                              {}};
+                              {},
+                              FServices.host.SignedInOperator().name,
+                              0};
     TText caption;
     for (const auto& type : kReportTypes)
         if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);
@@ -167,14 +169,14 @@ void TReportsPage::SendReport() {
             // A report this program cannot lay out: nothing to show, nothing to keep.
             if (const auto kind = documents::ReportKind(response.report_type)) {
                 document.kind = JournalKindOf(*kind);
-                drawn.kept = recorder->Record(document, reply.http.Response_Body);
+                // Kept in memory until the journal takes it, if it does not now.
+                recorder->Record(document, reply.http.Response_Body);
                 drawn.rendered = documents::RenderDocumentFile(
                     {*kind, reply.http.Response_Body, {}, {}}, folder);
             }
             return drawn;
         },
         [this, caption](TDrawnReport& drawn) {
-            if (!drawn.kept) FServices.localData.TellNotKept();
             if (drawn.rendered)
                 ShowDocument(&FServices.window, FServices.settings, caption, *drawn.rendered);
         });

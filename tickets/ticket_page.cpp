@@ -381,6 +381,8 @@ void TTicketPage::LoadTicket(const TTicketPrefill& ticket) {
     // A first visit must not reset what is loaded here.
     FStarted = true;
     FLoadedReturn = true;
+    FReturnOf = ticket.returnOf;
+    FResendNeedsConfirm = false;
     if (FcbTicketCashBoxList->count() > 0)
         FcbTicketCashBoxList->SelectTag(ticket.kkmOfdId);
     else
@@ -409,6 +411,8 @@ void TTicketPage::LoadTicket(const TTicketPrefill& ticket) {
 
 void TTicketPage::Reset() {
     FLoadedReturn = false;
+    FReturnOf = 0;
+    FResendNeedsConfirm = false;
     const TTicketFields& defaults = FServices.settings.DefaultTicketFieldsValue;
     // An index the choice does not have (a damaged settings file) leaves nothing chosen.
     const auto index = [](const QComboBox* box, int wanted) {

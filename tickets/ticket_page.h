@@ -139,7 +139,11 @@ private:
 
     const TPageServices FServices;
     bool FStarted = false;
-    bool FLoadedReturn = false;    // the ticket on the page came from LoadTicket
+    bool FLoadedReturn = false;  // the ticket on the page came from LoadTicket
+    std::int64_t FReturnOf = 0;  // the journal's receipt a loaded return returns, 0 if none
+    // The ticket's last sending lost its reply without a verdict of "registered": the next
+    // sending asks first.
+    bool FResendNeedsConfirm = false;
     std::uint32_t FWantedKkm = 0;  // the cash box LoadTicket asked for, until the list holds it
     tickets::TTotals FTotals;
     std::function<DateTime()> FClock = Now;

@@ -15,6 +15,7 @@
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
+#include "ui/local_data.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 
@@ -209,6 +210,8 @@ void TConnectionPage::btnCheckConnectionToTellaryClick() {
                 &FServices.window, TText::translate("TfmMain", "Соединение установлено"),
                 TText::translate("TfmMain", "Соединение с сервером успешно установлено"), nullptr,
                 TDialogKind::dkOk);
+            // Receipts and cash operations an earlier run left without an answer.
+            FServices.localData.ResolvePending(FServices.host.SignedInOperator(), FServices.caller);
         });
     FServices.caller.Start(this, std::move(request), std::move(options));
 }

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "core/settings.h"
 #include "ui/command_call.h"
 #include "ui/connection_page.h"
+#include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/language.h"
 #include "ui/local_data.h"
@@ -62,6 +64,7 @@ TfmMain::TfmMain(TSettings& settings, TPageRegistry pages, QWidget* parent)
     // pages whenever it shows.
     FWaitLayout = new TWaitLayout(this);
     FCaller = new TCommandCaller(this, FWaitLayout, FSettings);
+    connect(FCaller, &TCommandCaller::callFinished, this, &TfmMain::closeWhenFiscalCallsEnd);
     FLocalData = new TLocalData(this, LocalDatabaseFile());
 
     // The page the window starts on: the first of the bar for somebody not signed in.
@@ -93,6 +96,41 @@ bool TfmMain::event(QEvent* event) {
         QMetaObject::invokeMethod(FLocalData, &TLocalData::Open, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
+}
+
+namespace {
+const char* const kRegisteringTitle = QT_TRANSLATE_NOOP("TfmMain", "Документ регистрируется");
+}  // namespace
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (FCaller->FiscalCallsRunning() == 0 || FCloseWhenDone) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    FCloseWhenDone = true;
+    ShowMessageDialog(
+        this, TText::translate("TfmMain", kRegisteringTitle),
+        TText::translate("TfmMain",
+                         "Сервер еще не ответил на отправленный документ. Окно закроется, как "
+                         "только ответ придет. Закройте окно еще раз, чтобы выйти сейчас: "
+                         "документ будет проверен при следующем входе."),
+        nullptr, TDialogKind::dkOk);
+}
+
+void TfmMain::closeWhenFiscalCallsEnd() {
+    if (!FCloseWhenDone || FCaller->FiscalCallsRunning() > 0) return;
+    // A message about the outcome (a lost reply, an error) stays for the cashier to read; only
+    // the waiting message, or a viewer of the registered document, lets the window go.
+    const TDialogLayout* dialog = TDialogLayout::Find(this);
+    const bool waitingShown =
+        dialog != nullptr && dialog->isVisible() &&
+        dialog->title() == TText::translate("TfmMain", kRegisteringTitle).toString();
+    if (dialog != nullptr && dialog->isVisible() && !waitingShown) {
+        FCloseWhenDone = false;
+        return;
+    }
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 TfmMain::TSlot* TfmMain::slot(TNavEntryId id) {

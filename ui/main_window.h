@@ -19,6 +19,7 @@
 #include "ui/nav_bar.h"
 #include "ui/page_registry.h"
 
+class QCloseEvent;
 class QEvent;
 class QStackedWidget;
 class QWidget;
@@ -77,6 +78,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // A receipt, deposit or withdrawal on its way holds the first close until its reply is in;
+    // a second close exits at once (the journal's pending entry then covers the call).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // One entry of the registry with what the window made of it.
@@ -95,6 +99,7 @@ private:
     void buildAt(int index);
     void openEntry(TNavEntryId id, std::any argument);
     void updateBackButton();
+    void closeWhenFiscalCallsEnd();
     void btnNavBarBackClick();
 
     TSettings& FSettings;
@@ -105,6 +110,7 @@ private:
     TCommandCaller* FCaller = nullptr;
     TLocalData* FLocalData = nullptr;
     bool FFirstFramePainted = false;
+    bool FCloseWhenDone = false;  // a close waits for the fiscal calls on their way
     TNavBar* FNavBar = nullptr;
     QStackedWidget* FtcMain = nullptr;
 };

@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
         window.NavEntryClick(TNavEntryId::Connection);
         // A receipt kept as the pages keep them, so that the page reads the list again.
         window.localData()->recorder()->RecordWithoutReply(
-            {store::DocumentKind::Receipt, 1, 11545, "Касса №1", "{}", {}, {}}, 400, round + 1);
+            {store::DocumentKind::Receipt, 1, 11545, "Касса №1", "{}", {}, {}, {}, 0}, 400,
+            round + 1);
         auto* model = static_cast<TJournalListModel*>(view->model());
         const qlonglong before = model->index(0).data(TJournalListModel::IdRole).toLongLong();
         opens.push_back(Measure(

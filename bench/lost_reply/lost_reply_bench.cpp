@@ -1,6 +1,8 @@
-// What the check against a lost reply costs a normal ticket: the time from the click on
-// "Сформировать чек" to the receipt in the viewer, with the cash box read before sending and
-// without, on the real page in a real window (offscreen) against the simulated core on loopback.
+// What the protection against a lost reply costs a normal ticket: the time from the click on
+// "Сформировать чек" to the receipt in the viewer, with the cash box read before sending and the
+// receipt written ahead into the journal (a pending entry, then settled: two commits), and
+// without either (one commit after the reply), on the real page in a real window (offscreen)
+// against the simulated core on loopback.
 // The two run in alternating rounds (which goes first alternates too), so the drift of a shared
 // machine falls on both; printed are both medians, their ratio and the median of the rounds'
 // ratios.

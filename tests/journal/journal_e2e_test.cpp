@@ -162,6 +162,19 @@ TEST_F(JournalEndToEnd, saleItsCopyAndItsReturnFromTheJournal) {
     list->setCurrentIndex(list->model()->index(0, 0));
     EXPECT_FALSE(W<QPushButton>("btnJournalReturn")->isEnabled());
 
+    // The sale says it was returned, and is not returned twice.
+    const QString detail =
+        list->model()->index(1, 0).data(TJournalListModel::DetailRole).toString();
+    EXPECT_TRUE(detail.endsWith(QStringLiteral(" · возвращён"))) << detail.toStdString();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    W<QComboBox>("cbOperationType");  // the ticket page exists; it must not be loaded again
+    test::Click(W<QPushButton>("btnJournalReturn"));
+    ASSERT_TRUE(test::WaitUntil([&] { return test::DialogOf(window.get()).visible; }));
+    EXPECT_EQ(test::DialogOf(window.get()).text,
+              QStringLiteral("Этот чек уже возвращён полностью: возвращать по нему нечего."));
+    EXPECT_TRUE(W<QListView>("lbxJournal")->isVisible()) << "the journal stays open";
+    test::PressDialogButton(window.get(), 0);
+
     // The next ordinary ticket starts from the usual operation again, not from the return.
     EXPECT_EQ(settings->DefaultTicketFieldsValue.OperationType, 2);
 }

@@ -236,7 +236,7 @@ TEST_F(LocalDatabaseTest, fileOfANewerSchemaIsRefusedAndLeftUntouched) {
 }
 
 // A second copy of the program (or a backup tool) holding the file must never make this one
-// move the other's live data aside.
+// move the other's live data aside: it is told the file is busy, to try again later.
 TEST_F(LocalDatabaseTest, lockedFileIsReportedNotSetAside) {
     Journal(db()).Store(test::SampleReceipt(1));
     close();
@@ -247,7 +247,7 @@ TEST_F(LocalDatabaseTest, lockedFileIsReportedNotSetAside) {
               SQLITE_OK);
 
     const OpenResult r = LocalDatabase::Open(dbPath());
-    EXPECT_EQ(r.status, OpenStatus::Failed);
+    EXPECT_EQ(r.status, OpenStatus::Busy);
     EXPECT_FALSE(r.database);
     EXPECT_TRUE(r.setAsidePath.empty());
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
