@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "store/backup.h"
@@ -122,8 +122,7 @@ int main(int argc, char* argv[]) {
     tellary::ApplyStyleBook(app);
     QApplication::setWindowIcon(tellary::BookIcon(QStringLiteral("logo")));
 
-    tellary::TfmMain window(settings);
-    tellary::AttachAreas(window);
+    tellary::TfmMain window(settings, tellary::WindowPages());
     window.show();
     return QApplication::exec();
 }

@@ -9,7 +9,7 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS LinguistTools)
 
 # Folders whose texts the user reads in the window. Model code (core/, records/, the model halves)
 # has no window texts; the few it hands to the window are translated where the window shows them.
-set(TELLARY_TR_DIRS ui viewer cashboxes operators tickets shift journal goods app)
+set(TELLARY_TR_DIRS ui viewer ${TELLARY_PAGE_DIRS} app)
 set(TELLARY_TS_FILE ${PROJECT_SOURCE_DIR}/translations/tellary_kk.ts)
 set(TELLARY_LUPDATE_OPTIONS -silent -locations none -no-obsolete -source-language ru_RU
     -target-language kk_KZ)

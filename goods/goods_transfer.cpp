@@ -18,7 +18,6 @@
 #include "goods/goods_list_model.h"
 #include "store/goods_csv.h"
 #include "ui/dialog_layout.h"
-#include "ui/main_window.h"
 #include "ui/off_thread.h"
 #include "ui/tr_text.h"
 #include "ui/wait_layout.h"
@@ -153,7 +152,7 @@ TText FileProblemText(const TImportOutcome& o, const QString& name) {
 
 void TGoodsArea::btnGoodsImportClick() {
     if (FTransferRunning || !FDatabase) return;
-    QFileDialog* dialog = FileDialog(&FWindow, "dlgGoodsImport", QFileDialog::AcceptOpen);
+    QFileDialog* dialog = FileDialog(&FServices.window, "dlgGoodsImport", QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     SetWindowTitle(dialog, TText::translate("TGoodsArea", "Загрузить товары из таблицы CSV"));
     dialog->setNameFilters({TText::translate("TGoodsArea", "Таблица CSV (*.csv)").toString(),
@@ -166,7 +165,7 @@ void TGoodsArea::btnGoodsImportClick() {
 
 void TGoodsArea::btnGoodsExportClick() {
     if (FTransferRunning || !FDatabase) return;
-    QFileDialog* dialog = FileDialog(&FWindow, "dlgGoodsExport", QFileDialog::AcceptSave);
+    QFileDialog* dialog = FileDialog(&FServices.window, "dlgGoodsExport", QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(QStringLiteral("csv"));
     dialog->selectFile(TText::translate("TGoodsArea", "товары.csv").toString());
@@ -184,10 +183,10 @@ bool TGoodsArea::transfer(Work work, Tell tell) {
     if (FTransferRunning || !FDatabase) return false;
     FTransferRunning = true;
     updateState();
-    FWindow.waitLayout()->Show();
+    FServices.overlay.Show();
     RunOffThread(this, std::move(work), [this, tell = std::move(tell)](auto& outcome) {
         FTransferRunning = false;
-        FWindow.waitLayout()->Hide();
+        FServices.overlay.Hide();
         FModel->Reload();
         recount();
         tell(outcome);
@@ -218,11 +217,12 @@ bool TGoodsArea::ImportFile(const QString& file) {
         },
         [this, name = QFileInfo(file).fileName(), day](const TImportOutcome& o) {
             if (o.imported)
-                ShowMessageDialog(&FWindow, TText::translate("TGoodsArea", "Импорт товаров"),
-                                  ImportSummary(*o.imported, vat::StandardRate(day)), nullptr,
-                                  TDialogKind::dkOk);
+                ShowMessageDialog(
+                    &FServices.window, TText::translate("TGoodsArea", "Импорт товаров"),
+                    ImportSummary(*o.imported, vat::StandardRate(day)), nullptr, TDialogKind::dkOk);
             else
-                ShowMessageDialog(&FWindow, TText::translate("TGoodsArea", "Файл не загружен"),
+                ShowMessageDialog(&FServices.window,
+                                  TText::translate("TGoodsArea", "Файл не загружен"),
                                   FileProblemText(o, name), nullptr, TDialogKind::dkOk);
         });
 }
@@ -242,14 +242,14 @@ bool TGoodsArea::ExportFile(const QString& file) {
         [this, file](const TExportOutcome& o) {
             if (o.error.isEmpty())
                 ShowMessageDialog(
-                    &FWindow, TText::translate("TGoodsArea", "Экспорт товаров"),
+                    &FServices.window, TText::translate("TGoodsArea", "Экспорт товаров"),
                     TText::translate("TGoodsArea", "Выгружено товаров: %1. Файл «%2».")
                         .arg(o.count)
                         .arg(QDir::toNativeSeparators(file)),
                     nullptr, TDialogKind::dkOk);
             else
                 ShowMessageDialog(
-                    &FWindow, TText::translate("TGoodsArea", "Файл не записан"),
+                    &FServices.window, TText::translate("TGoodsArea", "Файл не записан"),
                     TText::translate("TGoodsArea", "Не удалось записать файл «%1»: %2")
                         .arg(QDir::toNativeSeparators(file))
                         .arg(o.error),

@@ -19,7 +19,6 @@
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
 #include "ui/log.h"
-#include "ui/main_window.h"
 #include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -89,12 +88,9 @@ struct TDrawnCopy {
 
 }  // namespace
 
-TJournalPage::TJournalPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiJournal) build(FWindow.page(TfmMain::tiJournal));
-    });
-    if (window.IsPageBuilt(TfmMain::tiJournal)) build(window.page(TfmMain::tiJournal));
-    connect(&window, &TfmMain::journalOpening, this, &TJournalPage::opening);
+TJournalPage::TJournalPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
 }
 
 void TJournalPage::build(QWidget* page) {
@@ -176,11 +172,9 @@ void TJournalPage::build(QWidget* page) {
     connect(FbtnJournalReturn, &QPushButton::clicked, this, &TJournalPage::btnJournalReturnClick);
 }
 
-// The list is read again whenever a document was stored since it was last read, so a receipt
-// just sent is there on the next visit; otherwise the list and its place stay as they were.
-void TJournalPage::opening() {
-    FWindow.localData()->WhenOpen(this, [this](const TLocalData::Database& database) {
-        const std::int64_t last = FWindow.localData()->recorder()->Revision();
+void TJournalPage::Opening() {
+    FServices.localData.WhenOpen(this, [this](const TLocalData::Database& database) {
+        const std::int64_t last = FServices.localData.recorder()->Revision();
         if (FOpened && database == FDatabase && last == FShownLastId) return;
         FShownLastId = last;
         show(database);
@@ -220,7 +214,7 @@ void TJournalPage::show(std::shared_ptr<store::LocalDatabase> database) {
 store::JournalFilter TJournalPage::Filter() const {
     store::JournalFilter filter;
     filter.search = FsbJournal->text().toStdString();
-    const TKKMOperator& signedIn = FWindow.signedInOperator();
+    const TKKMOperator& signedIn = FServices.host.SignedInOperator();
     if (signedIn.role != TKKMOperatorRole::lrAdministrator) filter.cashBoxes = signedIn.bindings;
     return filter;
 }
@@ -243,7 +237,7 @@ void TJournalPage::Fetch(Read read, Use use) {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr || FBusy || !FDatabase) return;
     FBusy = true;
-    FWindow.waitLayout()->Show();
+    FServices.overlay.Show();
     RunOffThread(
         this,
         [database = FDatabase, id = entry->id, read = std::move(read)]() mutable {
@@ -259,7 +253,7 @@ void TJournalPage::Fetch(Read read, Use use) {
         },
         [this, use = std::move(use)](std::optional<Result>& result) mutable {
             FBusy = false;
-            FWindow.waitLayout()->Hide();
+            FServices.overlay.Hide();
             use(result);
         });
 }
@@ -268,7 +262,7 @@ void TJournalPage::btnJournalReprintClick() {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr) return;
     if (entry->state == store::EntryState::Pending) {
-        ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Копия"),
+        ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Копия"),
                           TText::translate("TJournalPage",
                                            "Ответ сервера на этот документ еще не получен. Он "
                                            "будет проверен, как только придет ответ или при "
@@ -281,7 +275,7 @@ void TJournalPage::btnJournalReprintClick() {
         return;
     }
     if (entry->withoutReply) {
-        ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Копия"),
+        ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Копия"),
                           TText::translate("TJournalPage",
                                            "Ответ сервера на этот чек был потерян, поэтому его "
                                            "изображения нет и копию построить нельзя. Чек "
@@ -309,7 +303,7 @@ void TJournalPage::btnJournalReprintClick() {
                 TText::translate("TJournalPage", "Копия: %1 № %2")
                     .arg(copy ? JournalKindText(copy->summary) : QString())
                     .arg(static_cast<qlonglong>(copy ? copy->summary.documentNumber : 0));
-            ShowDocument(&FWindow, FWindow.settings(), caption,
+            ShowDocument(&FServices.window, FServices.settings, caption,
                          copy && copy->rendered ? *copy->rendered : none);
         });
 }
@@ -324,7 +318,7 @@ void TJournalPage::btnJournalReturnClick() {
         },
         [this](std::optional<TReturnFound>& found) {
             if (found && found->prefill) {
-                emit returnRequested(*found->prefill);
+                FServices.host.Open(TNavEntryId::Ticket, *found->prefill);
                 return;
             }
             const TText text =
@@ -334,8 +328,8 @@ void TJournalPage::btnJournalReturnClick() {
                                        "нечего.")
                     : TText::translate("TJournalPage",
                                        "Чек для возврата не удалось прочитать из журнала.");
-            ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Возврат"), text, nullptr,
-                              TDialogKind::dkOk);
+            ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Возврат"), text,
+                              nullptr, TDialogKind::dkOk);
         });
 }
 
@@ -345,7 +339,7 @@ void TJournalPage::settleUndecided(const store::JournalSummary& entry) {
     const QString sum = QString::fromStdString(tickets::FormatTengeUnits(entry.totalUnits));
     const QString when = QString::fromStdString(FormatPattern(entry.dateTime, "dd.mm.yyyy hh:nn"));
     ShowDialog(
-        &FWindow, TText::translate("TJournalPage", "Документ не проверен"),
+        &FServices.window, TText::translate("TJournalPage", "Документ не проверен"),
         TText::translate("TJournalPage",
                          "Не удалось проверить, зарегистрирован ли документ «%1» на %2 от %3. "
                          "Снимите X-отчет и отметьте, есть ли в нем этот документ.")
@@ -357,7 +351,7 @@ void TJournalPage::settleUndecided(const store::JournalSummary& entry) {
             const bool registered = button == 2;
             RunOffThread(
                 this,
-                [recorder = FWindow.localData()->recorder(), database = FDatabase, id, registered] {
+                [recorder = FServices.localData.recorder(), database = FDatabase, id, registered] {
                     try {
                         const std::optional<store::JournalEntry> e =
                             store::Journal(database).Get(id);

@@ -16,13 +16,13 @@
 #include "core/settings.h"
 #include "documents/document_render.h"
 #include "fiscal/extended_response.h"
+#include "records/kkm_operator.h"
 #include "shift/page_parts.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "viewer/document_folder.h"
@@ -34,14 +34,13 @@ double MoneyPlacementSum(std::string_view text) {
     return money::TengeFromUnits(money::ParseUnits(text).value_or(0));
 }
 
-TMoneyPlacementPage::TMoneyPlacementPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiMoneyPlacement) build(FWindow.tcMain()->widget(index));
-    });
-    if (window.IsPageBuilt(TfmMain::tiMoneyPlacement))
-        build(window.tcMain()->widget(TfmMain::tiMoneyPlacement));
-    connect(&window, &TfmMain::moneyPlacementOpening, this,
-            [this] { RefreshKKMList(*FWindow.caller(), FcbMoneyPlacementCashBoxList, 0); });
+TMoneyPlacementPage::TMoneyPlacementPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
+}
+
+void TMoneyPlacementPage::Opening() {
+    RefreshKKMList(FServices.caller, FcbMoneyPlacementCashBoxList, 0);
 }
 
 void TMoneyPlacementPage::build(QWidget* page) {
@@ -82,7 +81,7 @@ void TMoneyPlacementPage::build(QWidget* page) {
     fields->addSpacing(14);
 
     QWidget* help = MakeHelpButton(
-        card, &FWindow, QStringLiteral("btnHelpMoneyPlacementSum"),
+        card, &FServices.window, QStringLiteral("btnHelpMoneyPlacementSum"),
         TText::translate("TMoneyPlacementPage", "Сумма"),
         TText::translate("TMoneyPlacementPage",
                          "Укажите сумму операции или позиции. Введите точное значение"));
@@ -148,7 +147,8 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
     // The last try of these entries lost its reply and the core did not show it (or could not
     // tell): sending again is the cashier's decision, made after a look at an X report.
     if (FResendNeedsConfirm) {
-        ShowDialog(&FWindow, TText::translate("TMoneyPlacementPage", "Отправить повторно?"),
+        ShowDialog(&FServices.window,
+                   TText::translate("TMoneyPlacementPage", "Отправить повторно?"),
                    TText::translate("TMoneyPlacementPage",
                                     "Ответ на прошлую отправку этой операции не получен. "
                                     "Отправляйте ее снова, только если в X-отчете ее нет."),
@@ -164,11 +164,11 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
     }
     TSimpleMoneyPlacementRequest placement;
     placement.kkm_ofd_id = FcbMoneyPlacementCashBoxList->SelectedTag();
-    placement.pin = FWindow.settings().PinCode;
+    placement.pin = FServices.settings.PinCode;
     placement.operation = static_cast<TMoneyPlacementEnum>(FOperations->checkedId());
     placement.sum = MoneyPlacementSum(FedMoneyPlacementSum->text().toStdString());
 
-    TCommandCaller& caller = *FWindow.caller();
+    TCommandCaller& caller = FServices.caller;
     TCommandRequest request = caller.Request("MoneyPlacement");
     request.body = placement.AsJSON();
     TCallOptions options;
@@ -187,7 +187,7 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
         .effect = CashOperationEffect(
             placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units)};
     // Written ahead into the journal; the worker keeps the reply there before the slip shows.
-    check.journal = FWindow.localData()->recorder();
+    check.journal = FServices.localData.recorder();
     check.kept = TJournalDocument{JournalKindOf(slip),
                                   FcbMoneyPlacementCashBoxList->SelectedId(),
                                   placement.kkm_ofd_id,
@@ -195,7 +195,7 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
                                   request.body,
                                   {},
                                   {},
-                                  FWindow.signedInOperator().name,
+                                  FServices.host.SignedInOperator().name,
                                   0};
     options.lostReplyCheck = std::move(check);
     options.Read(
@@ -203,7 +203,7 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
             return documents::RenderDocumentFile({slip, reply.http.Response_Body, {}, {}}, folder);
         },
         [this](documents::TRenderedDocument& drawn) {
-            ShowDocument(&FWindow, FWindow.settings(), QString(), drawn);
+            ShowDocument(&FServices.window, FServices.settings, QString(), drawn);
         });
     // After a registered (or undecidable) operation whose reply was lost the entries stay, but
     // confirming takes a fresh click once the message has been read: clicks that piled up while

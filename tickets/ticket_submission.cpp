@@ -23,7 +23,6 @@
 #include "ui/dialog_layout.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/tr_text.h"
 #include "ui/vat_choice.h"
 #include "viewer/document_folder.h"
@@ -52,7 +51,7 @@ struct TRegisteredTicket {
 TTicketDraft TTicketPage::Draft() const {
     TTicketDraft d;
     d.kkmOfdId = FcbTicketCashBoxList->SelectedTag();
-    d.pin = FWindow.settings().PinCode;
+    d.pin = FServices.settings.PinCode;
     d.operation = FcbOperationType->currentIndex();
     d.taxationRate = ChosenVatRate(FcbTaxationType);
     for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
@@ -75,12 +74,12 @@ void TTicketPage::btnBuildTicketClick() {
         FedTicketBuyerIIN->setFocus(Qt::OtherFocusReason);
         return;
     }
-    TCommandCaller& caller = *FWindow.caller();
+    TCommandCaller& caller = FServices.caller;
     if (caller.IsRunning(kTradeOperationKey)) return;
     // The last try of this ticket lost its reply and the core did not show it (or could not
     // tell): sending it again is the cashier's decision, made after a look at an X report.
     if (FResendNeedsConfirm) {
-        ShowDialog(&FWindow, TText::translate("TTicketPage", "Отправить чек повторно?"),
+        ShowDialog(&FServices.window, TText::translate("TTicketPage", "Отправить чек повторно?"),
                    TText::translate("TTicketPage",
                                     "Ответ на прошлую отправку этого чека не получен. Отправляйте "
                                     "его снова, только если в X-отчете этого чека нет."),
@@ -120,7 +119,7 @@ void TTicketPage::btnBuildTicketClick() {
     TLostReplyCheck check{.kkmOfdId = sent.kkmId,
                           .document = TFiscalDocument::Ticket,
                           .effect = ExpectedEffect(draft)};
-    check.journal = FWindow.localData()->recorder();
+    check.journal = FServices.localData.recorder();
     check.kept = TJournalDocument{store::DocumentKind::Receipt,
                                   FcbTicketCashBoxList->SelectedId(),
                                   sent.kkmId,
@@ -128,7 +127,7 @@ void TTicketPage::btnBuildTicketClick() {
                                   request.body,
                                   sent.buyer.trimmed().toStdString(),
                                   sent.advertisingText.toStdString(),
-                                  FWindow.signedInOperator().name,
+                                  FServices.host.SignedInOperator().name,
                                   FLoadedReturn ? FReturnOf : 0};
     options.lostReplyCheck = std::move(check);
     // The receipt is drawn on the worker too: a long one would hold the window up.
@@ -167,7 +166,7 @@ void TTicketPage::btnBuildTicketClick() {
 }
 
 void TTicketPage::StoreDefaults(const TSentTicket& sent) {
-    TSettings& settings = FWindow.settings();
+    TSettings& settings = FServices.settings;
     TTicketFields& defaults = settings.DefaultTicketFieldsValue;
     defaults.KKMId = sent.kkmId;
     if (sent.operationIsDefault) defaults.OperationType = sent.operation;
@@ -182,11 +181,11 @@ void TTicketPage::ticketRegistered(const TRegisteredTicket& ticket, const TSentT
 
     const bool drawn = !ticket.receipt.image.isNull() && !ticket.receipt.path.empty();
     if (drawn)
-        ShowDocument(&FWindow, FWindow.settings(), TText::translate("TTicketPage", "Чек"),
+        ShowDocument(&FServices.window, FServices.settings, TText::translate("TTicketPage", "Чек"),
                      ticket.receipt, [this] { Reset(); });
     else
         ShowMessageDialog(
-            &FWindow, TText::translate("TTicketPage", "Ошибка"),
+            &FServices.window, TText::translate("TTicketPage", "Ошибка"),
             TText::translate("TTicketPage",
                              "Чек зарегистрирован, но его изображение не удалось построить. "
                              "Не отправляйте этот чек повторно."),
@@ -200,7 +199,7 @@ bool TTicketPage::WriteReplyCopy(const std::string& text) const {
         QDir::current().filePath(QString::fromLatin1(kReplyCopyName)).toStdString();
     if (WriteFileAtomically(here, text)) return true;
     const std::filesystem::path settingsFolder =
-        std::filesystem::path(FWindow.settings().FileName()).parent_path();
+        std::filesystem::path(FServices.settings.FileName()).parent_path();
     return WriteFileAtomically((settingsFolder / kReplyCopyName).string(), text);
 }
 

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
@@ -18,6 +17,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/journal_recorder.h"
 #include "ui/log.h"
+#include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 
@@ -66,26 +66,23 @@ void TLocalData::Open() {
 void TLocalData::StartOpening() {
     if (FOpening) return;
     FOpening = true;
-    QPointer<TLocalData> self(this);
-    QThreadPool::globalInstance()->start([self, file = FFile] {
-        store::OpenResult result = store::LocalDatabase::Open(file);
-        auto opening = std::make_shared<Opening>();
-        if (result.status == store::OpenStatus::Recovered)
-            opening->setAside = QString::fromStdString(result.setAsidePath.string());
-        opening->busy = result.status == store::OpenStatus::Busy;
-        if (!result.database)
-            opening->problem = QString::fromStdString(
-                result.error.empty() ? "written by a newer program (schema " +
-                                           std::to_string(result.fileVersion) + ")"
-                                     : result.error);
-        opening->database = std::move(result.database);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, opening] {
-                if (self) self->finished(*opening);
-            },
-            Qt::QueuedConnection);
-    });
+    RunOffThread(
+        this,
+        [file = FFile] {
+            store::OpenResult result = store::LocalDatabase::Open(file);
+            Opening opening;
+            if (result.status == store::OpenStatus::Recovered)
+                opening.setAside = QString::fromStdString(result.setAsidePath.string());
+            opening.busy = result.status == store::OpenStatus::Busy;
+            if (!result.database)
+                opening.problem = QString::fromStdString(
+                    result.error.empty() ? "written by a newer program (schema " +
+                                               std::to_string(result.fileVersion) + ")"
+                                         : result.error);
+            opening.database = std::move(result.database);
+            return opening;
+        },
+        [this](const Opening& opening) { finished(opening); });
 }
 
 void TLocalData::WhenOpen(const QObject* context, std::function<void(const Database&)> use) {
@@ -136,7 +133,7 @@ void TLocalData::finished(const Opening& opening) {
     if (FDatabase) {
         // What waited in memory goes in now; today's backup is made off the window's thread,
         // after the pages got the database.
-        QThreadPool::globalInstance()->start([recorder = FRecorder, database = FDatabase] {
+        RunOffThread([recorder = FRecorder, database = FDatabase] {
             recorder->Flush();
             try {
                 store::BackUpDaily(*database, Now());
@@ -166,7 +163,7 @@ void TLocalData::retry() {
         FRetry->stop();
         return;
     }
-    QThreadPool::globalInstance()->start([recorder = FRecorder] { recorder->Flush(); });
+    RunOffThread([recorder = FRecorder] { recorder->Flush(); });
 }
 
 void TLocalData::showUnwritten(int count) {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "journal/journal_list_model.h"
@@ -155,8 +155,7 @@ int main(int argc, char** argv) {
     settings.Host = "127.0.0.1";
     settings.Port = core.Port();
     settings.SaveSettings();
-    TfmMain window(settings);
-    AttachAreas(window);
+    TfmMain window(settings, WindowPages());
     window.resize(800, 600);
     window.show();
     auto spin = [](const std::function<bool()>& until) {

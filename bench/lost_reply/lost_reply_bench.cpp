@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "cashboxes/cash_box_picker.h"
 #include "core/settings.h"
 #include "tickets/add_ticket_position.h"
@@ -111,8 +111,7 @@ public:
         : settings(QDir(folder).filePath(QStringLiteral("settings.config")).toStdString()) {
         settings.Port = port;
         settings.SaveSettings();
-        window = std::make_unique<TfmMain>(settings);
-        AttachAreas(*window);
+        window = std::make_unique<TfmMain>(settings, WindowPages());
         QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
                          [this] { ++finished; });
         window->resize(1280, 900);

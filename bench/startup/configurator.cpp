@@ -1,11 +1,11 @@
 // The configurator's own start-up, as app/main.cpp does it: the font configuration read on a
 // worker, folders, settings, application, style book and fonts, window icon, main window with
-// its pages wired.
+// its pages registered.
 
 #include <QFileInfo>
 #include <QIcon>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "first_shown.h"
@@ -24,8 +24,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     tellary::ApplyStyleBook(app);
     QApplication::setWindowIcon(tellary::BookIcon(QStringLiteral("logo")));
-    tellary::TfmMain window(settings);
-    tellary::AttachAreas(window);
+    tellary::TfmMain window(settings, tellary::WindowPages());
     new startup_probe::FirstShown(&window);
     window.show();
     return QApplication::exec();

@@ -193,7 +193,7 @@ TEST_F(JournalEndToEnd, aReturnInTwentySixOfASaleOfTwentyFiveKeepsTwelvePercent)
     const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previous); });
     RestartCore(QStringLiteral("2025-12-30 12:00:00"));
     OpenWindow();
-    TTicketPage* page = window->findChild<TTicketPage*>();
+    TTicketPage* page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
     ASSERT_NE(page, nullptr);
     DateTime today = MakeDateTime(2025, 12, 30, 12, 0);
     page->SetClock([&today] { return today; });

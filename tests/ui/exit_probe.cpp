@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/window_pages.h"
 #include "core/settings.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
@@ -21,7 +22,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     tellary::ApplyStyleBook(app);
-    tellary::TfmMain window(settings);
+    tellary::TfmMain window(settings, tellary::WindowPages());
     window.show();
 
     QTimer::singleShot(0, &window, [&window] {
