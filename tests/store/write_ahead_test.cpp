@@ -18,15 +18,7 @@ using namespace tellary::store;
 
 namespace {
 
-void RawExec(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using test::RawExec;
 
 // A receipt as the write-ahead keeps it: what was sent, no numbers, no reply.
 JournalEntry PendingReceipt(int n) {
