@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QString>
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
-#include "app/window_areas.h"
+#include "app/restore_command.h"
+#include "app/window_pages.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "ui/book_icon.h"
@@ -23,9 +27,24 @@ std::string ExecutablePath(const char* argv0) {
     return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath().toStdString();
 }
 
+// `--restore FILE` puts a backup back instead of opening the window. It runs before anything of
+// the window starts, so it needs no display and holds no database open itself.
+std::optional<int> RestoreIfAsked(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) != "--restore") continue;
+        if (i + 1 >= argc) {
+            std::fputs("tellary-config: --restore needs the backup file\n", stderr);
+            return 2;
+        }
+        return RestoreFromTerminal(argv[i + 1]);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunConfigurator(int& argc, char* argv[], const TConfiguratorStart& start) {
+    if (const std::optional<int> status = RestoreIfAsked(argc, argv)) return *status;
     StartFontConfiguration();
     AppPaths paths = ResolveAppPaths(ExecutablePath(argv[0]));
     if (!start.settingsFile.empty()) paths.settingsFile = start.settingsFile;
@@ -42,8 +61,7 @@ int RunConfigurator(int& argc, char* argv[], const TConfiguratorStart& start) {
     ApplyStyleBook(app);
     QApplication::setWindowIcon(BookIcon(QStringLiteral("logo")));
 
-    TfmMain window(settings);
-    AttachAreas(window);
+    TfmMain window(settings, WindowPages());
     if (start.beforeShow) start.beforeShow(window);
     window.show();
     return QApplication::exec();

@@ -19,29 +19,37 @@
 #include "records/kkm_object.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
-#include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 
 namespace tellary {
 
-TCashBoxArea::TCashBoxArea(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiCashBox) build();
-    });
-    if (window.IsPageBuilt(TfmMain::tiCashBox)) build();
-    connect(&window, &TfmMain::cashBoxesOpened, this, &TCashBoxArea::RefreshKKMList);
-}
+const TSubPageShellNames TCashBoxArea::kShell = {
+    "tcCashBox",
+    "layCashBoxTabHeader",
+    "lbCashBoxTabHeader",
+    QT_TRANSLATE_NOOP("TfmMain", "Кассы"),
+    "btnCashBoxSettings",
+    "BreadcrumbCashBox",
+    "btnCashBoxList",
+    "btnCashBoxInfo",
+    "CashBoxSettingsLayout",
+    {"tiCashBoxEmpty", "tiCashBoxList", "tiCashBoxInfo", "tiCashBoxSettings"},
+    "cbCashBoxAddPageHeader",
+    "cbCashBoxAdd",
+    {{"actAddNewCashBox", QT_TRANSLATE_NOOP("TfmMain", "Создать новую кассу")},
+     {"actAddExistingCashBox", QT_TRANSLATE_NOOP("TfmMain", "Добавить существующую кассу")}},
+    {QT_TRANSLATE_NOOP("TfmMain", "Здесь вы увидите список касс."),
+     QT_TRANSLATE_NOOP("TfmMain", "Чтобы добавить кассу, нажмите"),
+     QT_TRANSLATE_NOOP("TfmMain", "на кнопку «Добавить»")},
+};
 
-void TCashBoxArea::build() {
-    if (FtcCashBox != nullptr) return;
-    if (!FWindow.IsPageBuilt(TfmMain::tiCashBox)) {
-        FWindow.BuildPage(TfmMain::tiCashBox);  // its pageBuilt brings us back here
-        return;
-    }
-    const TSubPageShell& shell = FWindow.cashBoxShell();
+TCashBoxArea::TCashBoxArea(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services), FShell(*services.shell) {
+    const TSubPageShell& shell = FShell;
     FtcCashBox = shell.container;
 
     // The shell's empty sub-page carries the hint and the add menu; the picture is ours.
-    QWidget* empty = FtcCashBox->widget(TfmMain::SubEmpty);
+    QWidget* empty = FtcCashBox->widget(TSubPageShell::SubEmpty);
     auto* icon = new QLabel(empty);
     icon->setObjectName(QStringLiteral("imgCashBoxEmpty"));
     icon->setPixmap(CashBoxIcon(QStringLiteral("cashbox-empty")).pixmap(96, 96));
@@ -49,10 +57,10 @@ void TCashBoxArea::build() {
     shell.emptyLayout->insertWidget(1, icon);
     shell.emptyLayout->insertSpacing(2, 12);
 
-    FList = new TCashBoxListPage(FtcCashBox->widget(TfmMain::SubList));
-    FInfo = new TCashBoxInfoPage(FtcCashBox->widget(TfmMain::SubInfo), *FWindow.caller());
-    FSettings = new TCashBoxSettingsPage(FtcCashBox->widget(TfmMain::SubSettings),
-                                         *FWindow.caller(), [this] { return SelectedRecord(); });
+    FList = new TCashBoxListPage(FtcCashBox->widget(TSubPageShell::SubList));
+    FInfo = new TCashBoxInfoPage(FtcCashBox->widget(TSubPageShell::SubInfo), FServices.caller);
+    FSettings = new TCashBoxSettingsPage(FtcCashBox->widget(TSubPageShell::SubSettings),
+                                         FServices.caller, [this] { return SelectedRecord(); });
 
     connect(FList, &TCashBoxListPage::entryClicked, this, &TCashBoxArea::lbxCashBoxListItemClick);
     connect(FInfo, &TCashBoxInfoPage::deleteRequested, this, &TCashBoxArea::btnDeleteCashBoxClick);
@@ -80,7 +88,7 @@ void TCashBoxArea::fitSubPages() {
                            shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
     FtcCashBox->updateGeometry();
-    FWindow.cashBoxShell().scroll->verticalScrollBar()->setValue(0);
+    FShell.scroll->verticalScrollBar()->setValue(0);
 }
 
 const TKKMObject* TCashBoxArea::SelectedRecord() const {
@@ -88,7 +96,6 @@ const TKKMObject* TCashBoxArea::SelectedRecord() const {
 }
 
 void TCashBoxArea::RefreshKKMList() {
-    build();
     TCallOptions options;
     // Read on the worker: a reply that does not fit leaves the list as it was.
     options.Read(
@@ -96,35 +103,36 @@ void TCashBoxArea::RefreshKKMList() {
         [this](std::vector<TCashBoxListModel::Entry>& entries) {
             FList->model()->SetEntries(std::move(entries));
             const bool none = FList->model()->rowCount() == 0;
-            FtcCashBox->setCurrentIndex(none ? TfmMain::SubEmpty : TfmMain::SubList);
+            FtcCashBox->setCurrentIndex(none ? TSubPageShell::SubEmpty : TSubPageShell::SubList);
         });
-    FWindow.caller()->Start(this, FWindow.caller()->Request("GetKKMList"), std::move(options));
+    FServices.caller.Start(this, FServices.caller.Request("GetKKMList"), std::move(options));
 }
 
 void TCashBoxArea::lbxCashBoxListItemClick(const QModelIndex& index) {
     const TKKMObject* record = FList->filter()->Record(index);
     if (record == nullptr) return;
     if (!FInfo->Open(*record)) return;
-    SetText(FWindow.cashBoxShell().infoCrumb,
-            FList->filter()->data(index, Qt::DisplayRole).toString());
-    FtcCashBox->setCurrentIndex(TfmMain::SubInfo);
+    SetText(FShell.infoCrumb, FList->filter()->data(index, Qt::DisplayRole).toString());
+    FtcCashBox->setCurrentIndex(TSubPageShell::SubInfo);
 }
 
-std::string TCashBoxArea::DeleteKKMUrl() const { return FWindow.ConnectionFieldsUrl("DeleteKKM"); }
+std::string TCashBoxArea::DeleteKKMUrl() const {
+    return FServices.host.ConnectionFieldsUrl("DeleteKKM");
+}
 
 void TCashBoxArea::btnDeleteCashBoxClick() {
     if (SelectedRecord() == nullptr) return;
-    // The dialog belongs to the window, which owns this area: `this` outlives it.
+    // The dialog belongs to the window, which owns this page: `this` outlives it.
     ShowMessageDialog(
-        &FWindow, TText::translate("TCashBoxArea", "Удалить кассу"),
+        &FServices.window, TText::translate("TCashBoxArea", "Удалить кассу"),
         TText::translate("TCashBoxArea",
                          "Вы действительно хотите удалить данную кассу из списка касс?"),
         [this](int button) {
             if (button != 1) return;
             const TKKMObject* record = SelectedRecord();
             if (record == nullptr) return;
-            TCommandCaller* caller = FWindow.caller();
-            TCommandRequest request = caller->Request("DeleteKKM");
+            TCommandCaller& caller = FServices.caller;
+            TCommandRequest request = caller.Request("DeleteKKM");
             request.body = record->AsJSON();
             for (std::string_view member : TKKMObject::DateTimeMembers())
                 request.dateTimeMembers.emplace_back(member);
@@ -133,7 +141,7 @@ void TCashBoxArea::btnDeleteCashBoxClick() {
             TCallOptions options;
             options.exclusive = QStringLiteral("DeleteKKM");
             options.onSuccess = [this] { RefreshKKMList(); };
-            caller->Start(this, std::move(request), std::move(options));
+            caller.Start(this, std::move(request), std::move(options));
         },
         TDialogKind::dkCancelDelete);
 }
@@ -142,22 +150,22 @@ void TCashBoxArea::btnCashBoxSettingsClick() {
     const TKKMObject* record = SelectedRecord();
     if (record == nullptr) return;
     FSettings->Fill(*record);
-    FtcCashBox->setCurrentIndex(TfmMain::SubSettings);
+    FtcCashBox->setCurrentIndex(TSubPageShell::SubSettings);
 }
 
 void TCashBoxArea::actAddNewCashBoxExecute() {
-    auto* window = new TfmSelectOFD(&FWindow, FWindow.settings());
+    auto* window = new TfmSelectOFD(&FServices.window, FServices.settings);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
 }
 
 void TCashBoxArea::actAddExistingCashBoxExecute() {
-    auto* window = new TfmAddCashBox(&FWindow, FWindow.settings());
+    auto* window = new TfmAddCashBox(&FServices.window, FServices.settings);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &QDialog::finished, this, [this](int result) {
         if (result != QDialog::Accepted) return;
         RefreshKKMList();
-        FtcCashBox->setCurrentIndex(TfmMain::SubList);
+        FtcCashBox->setCurrentIndex(TSubPageShell::SubList);
     });
     window->open();
 }

@@ -1,27 +1,35 @@
 #pragma once
-// The cash-box area of the main window: fills the empty, list, info and settings sub-pages of
-// tcCashBox, wires the header's "Настройки" button and the two "Добавить" actions, and answers
+// The cash-box page (tiCashBox): fills the empty, list, info and settings sub-pages of its shell
+// (tcCashBox), wires the header's "Настройки" button and the two "Добавить" actions, and answers
 // the bar's "Кассы" entry by reloading the list.
 
 #include <QObject>
-#include <QPointer>
+#include <string>
+
+#include "ui/page_registry.h"
 
 class QModelIndex;
 class QStackedWidget;
+class QWidget;
 
 namespace tellary {
 
 class TCashBoxInfoPage;
 class TCashBoxListPage;
 class TCashBoxSettingsPage;
-class TfmMain;
 class TKKMObject;
+class TSubPageShell;
+struct TSubPageShellNames;
 
 class TCashBoxArea : public QObject {
     Q_OBJECT
 
 public:
-    explicit TCashBoxArea(TfmMain& window);
+    // Fills the sub-pages of the shell the window framed `page` with.
+    TCashBoxArea(QWidget* page, const TPageServices& services);
+
+    // The frame the window builds around the page: tcCashBox with its header and breadcrumb.
+    static const TSubPageShellNames kShell;
 
     // Reloads the list from the core; ends on the list or on the empty sub-page.
     void RefreshKKMList();
@@ -38,7 +46,6 @@ public:
     std::string DeleteKKMUrl() const;
 
 private:
-    void build();
     void fitSubPages();
     void lbxCashBoxListItemClick(const QModelIndex& index);
     void btnDeleteCashBoxClick();
@@ -46,7 +53,8 @@ private:
     void actAddNewCashBoxExecute();
     void actAddExistingCashBoxExecute();
 
-    TfmMain& FWindow;
+    const TPageServices FServices;
+    TSubPageShell& FShell;
     QStackedWidget* FtcCashBox = nullptr;
     TCashBoxListPage* FList = nullptr;
     TCashBoxInfoPage* FInfo = nullptr;

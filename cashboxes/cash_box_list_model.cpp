@@ -4,13 +4,11 @@
 
 #include "cashboxes/cash_box_entry.h"
 #include "cashboxes/parallel_parts.h"
+#include "ui/off_thread.h"
 
 namespace tellary {
 
-TCashBoxListModel::TCashBoxListModel(QObject* parent)
-    : QAbstractListModel(parent), FReleaser(new QThreadPool(this)) {
-    FReleaser->setMaxThreadCount(1);
-}
+TCashBoxListModel::TCashBoxListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 std::vector<TCashBoxListModel::Entry> TCashBoxListModel::ReadEntries(const json::Json& data) {
     if (!data.is_null() && !data.is_array())
@@ -33,8 +31,10 @@ void TCashBoxListModel::SetEntries(std::vector<Entry> entries) {
     beginResetModel();
     FEntries.swap(entries);
     endResetModel();
+    // The entries a reload replaces are freed off the window's thread: ten thousand records
+    // take longer than a frame to free.
     auto replaced = std::make_shared<std::vector<Entry>>(std::move(entries));
-    FReleaser->start([replaced] { replaced->clear(); });
+    RunOffThread([replaced] { replaced->clear(); });
 }
 
 void TCashBoxListModel::Retranslate() {

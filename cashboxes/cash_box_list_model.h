@@ -7,7 +7,6 @@
 #include <QAbstractListModel>
 #include <QSortFilterProxyModel>
 #include <QString>
-#include <QThreadPool>
 #include <vector>
 
 #include "core/json.h"
@@ -57,9 +56,6 @@ public:
 
 private:
     std::vector<Entry> FEntries;
-    // Releases the entries a reload replaces, so that freeing ten thousand records does not
-    // hold up the window.
-    QThreadPool* FReleaser;
 };
 
 class TCashBoxFilter : public QSortFilterProxyModel {

@@ -3,8 +3,9 @@
 #include <QThread>
 #include <algorithm>
 #include <exception>
-#include <thread>
 #include <vector>
+
+#include "ui/off_thread.h"
 
 namespace tellary {
 
@@ -25,11 +26,12 @@ void RunInParts(std::size_t count, std::size_t minPerPart,
             errors[part] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    for (std::size_t part = 1; part < parts; ++part) threads.emplace_back(run, part);
+    std::vector<TOffThreadWork> others;
+    others.reserve(parts - 1);
+    for (std::size_t part = 1; part < parts; ++part)
+        others.push_back(RunOffThread([&run, part] { run(part); }));
     run(0);
-    for (std::thread& thread : threads) thread.join();
+    for (TOffThreadWork& other : others) other.Wait();
     for (const std::exception_ptr& error : errors)
         if (error) std::rethrow_exception(error);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Splits [0, count) into contiguous parts and runs `work(begin, end)` for each, one part on
-// the calling thread and the others on threads of their own, and returns when all are done.
-// Used where the UI thread must turn thousands of independent cash boxes into entries at once;
-// own threads rather than the shared pool, whose workers may sit in slow command calls.
+// the calling thread and the others off it (ui/off_thread.h), and returns when all are done.
+// Used where thousands of independent cash boxes must become entries at once. A part no worker
+// has started by the time the caller is through with its own runs on the caller, so a pool
+// busy with other work slows the read down but never holds it up.
 // The first exception, in part order, is rethrown after every part has ended.
 
 #include <cstddef>

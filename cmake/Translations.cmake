@@ -7,12 +7,13 @@
 #                       and the .qm is embedded under ":/i18n/".
 find_package(Qt6 6.4 REQUIRED COMPONENTS LinguistTools)
 
-# The targets of the folders whose texts the user reads in the window (app, cashboxes, goods,
-# journal, operators, shift, tickets, ui, viewer), in the order of their folders. Model code
-# (core/, records/, the model halves) has no window texts; the few it hands to the window are
-# translated where the window shows them.
-set(TELLARY_TR_TARGETS tellary-config tellary_window tellary_cashboxes tellary_goods tellary_journal
-    tellary_operators tellary_shift tellary_tickets tellary_ui tellary_viewer)
+# The targets of the folders whose texts the user reads in the window (app, ui, viewer and the
+# pages), in the order of their folders. Model code (core/, records/, the model halves) has no
+# window texts; the few it hands to the window are translated where the window shows them.
+set(tellary_tr_dirs ui viewer ${TELLARY_PAGE_DIRS})
+list(SORT tellary_tr_dirs)
+list(TRANSFORM tellary_tr_dirs PREPEND tellary_)
+set(TELLARY_TR_TARGETS tellary-config tellary_window ${tellary_tr_dirs})
 set(TELLARY_TS_FILE ${PROJECT_SOURCE_DIR}/translations/tellary_kk.ts)
 set(TELLARY_LUPDATE_OPTIONS -silent -locations none -no-obsolete -source-language ru_RU
     -target-language kk_KZ)

@@ -3,12 +3,29 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 
 namespace tellary::money {
 
+namespace {
+
+// The 64-bit range as long doubles: INT64_MAX itself is not representable in a double, but it is
+// in the 64-bit mantissa of a long double; the upper bound is exclusive.
+constexpr long double kLowest = -9223372036854775808.0L;
+constexpr long double kBeyond = 9223372036854775808.0L;
+
+std::int64_t Narrow(Wide value) {
+    if (value < static_cast<Wide>(INT64_MIN) || value > static_cast<Wide>(INT64_MAX))
+        throw Overflow();
+    return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
 std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t den) {
+    if (den <= 0) throw std::invalid_argument("MulDiv needs a positive denominator");
     const Wide num = static_cast<Wide>(a) * b;
     Wide q = num / den;
     Wide r = num % den;
@@ -17,10 +34,12 @@ std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t den) {
     }
     const Wide twice = 2 * r;
     if (twice > den || (twice == den && (q % 2 != 0))) q += (num < 0) ? -1 : 1;
-    return static_cast<std::int64_t>(q);
+    return Narrow(q);
 }
 
 std::int64_t RoundHalfEven(long double value) {
+    // NaN fails both comparisons as well: it is no amount at all.
+    if (!(value >= kLowest && value < kBeyond - 0.5L)) throw Overflow();
     const long double fl = std::floor(value);
     const long double diff = value - fl;
     long double r = fl;
@@ -80,7 +99,8 @@ bool TooLargeAmountText(std::string_view text) {
 }
 
 std::int64_t UnitsFromTenge(double tenge) {
-    if (!std::isfinite(tenge) || tenge == 0) return 0;
+    if (std::isnan(tenge) || std::isinf(tenge)) throw Overflow();
+    if (tenge == 0) return 0;
     const double magnitude = std::fabs(tenge);
     if (magnitude < 1e14) {
         // Round the decimal that the double stands for (15 significant digits, as the wire

@@ -67,9 +67,11 @@ private:
     std::int64_t value_ = 0;
 };
 
-// a * b / den rounded half to even (den > 0); no intermediate overflow.
+// a * b / den rounded half to even (den > 0, std::invalid_argument otherwise); no intermediate
+// overflow, and Overflow when the result is beyond 64 bits.
 std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t den);
-// Nearest integer, a tie to the even one, computed in extended precision.
+// Nearest integer, a tie to the even one, computed in extended precision; Overflow beyond 64
+// bits and for NaN.
 std::int64_t RoundHalfEven(long double value);
 
 // Text of digits with at most one "." (nothing else, no sign) to 1/10000 tenge, rounded half to
@@ -80,7 +82,9 @@ std::optional<std::int64_t> ParseUnits(std::string_view text);
 // as 0.
 bool TooLargeAmountText(std::string_view text);
 
-std::int64_t UnitsFromTenge(double tenge);  // half to even
+// Half to even; Overflow for an amount beyond the range of Units (about 922 trillion tenge),
+// infinity or NaN: a conversion never wraps into a plausible wrong amount.
+std::int64_t UnitsFromTenge(double tenge);
 double TengeFromUnits(std::int64_t units);
 
 // Fixed notation with "." and `decimals` digits: FormatAmount(1500.5) == "1500.50".

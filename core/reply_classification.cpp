@@ -21,7 +21,27 @@ bool ReadEnvelope(const std::string& body, TReplyVerdict& verdict) {
     }
 }
 
+// The core's envelope: a JSON object whose "response_code" (when there is one) is an integer.
+// A 5xx of the core itself always carries one; a gateway's never names a code.
+bool IsEnvelope(const std::string& body, bool codeRequired) {
+    try {
+        const json::Json parsed = json::Parse(body);
+        if (!parsed.is_object()) return false;
+        const json::Json* code = json::Find(parsed, "response_code");
+        if (code == nullptr) return !codeRequired;
+        return code->is_number_integer();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
+
+bool IsForeignReply(const TCustomHTTPResponse& reply) {
+    if (reply.Status_Code >= 500) return !IsEnvelope(reply.Response_Body, true);
+    if (reply.Status_Code == 200) return !IsEnvelope(reply.Response_Body, false);
+    return false;
+}
 
 TReplyVerdict ClassifyReply(const TCustomHTTPResponse& reply, TReplyPolicy policy) {
     TReplyVerdict verdict;

@@ -17,11 +17,11 @@ enum class TReplyKind {
     CoreError,        // the core reported an error code
     Unreadable,       // a status that must be read, with a body that is not an envelope
     Ignored,          // any other status: nothing is shown
-    // Status 0 for a fiscal command whose cash box was checked afterwards
-    // (fiscal/lost_reply_check.h); a check that finds nothing registered leaves the kind
-    // ConnectionError.
+    // No reply (or one that did not come from the core) to a fiscal command whose cash box was
+    // checked afterwards (fiscal/lost_reply_check.h).
     RegisteredWithoutReply,  // the cash box shows the operation registered
     RegistrationUnknown,     // the request went out and the cash box could not tell
+    NotFound,                // the check found nothing registered: resend only after a report
     // A fiscal command that the core accepted (code 0) with a reply the page cannot read: the
     // operation is registered all the same, and only its document is unknown.
     RegisteredUnreadable,
@@ -41,5 +41,11 @@ struct TReplyVerdict {
 
 TReplyVerdict ClassifyReply(const TCustomHTTPResponse& reply,
                             TReplyPolicy policy = TReplyPolicy::Standard);
+
+// A reply that did not come from the core although the request went out: a gateway's or
+// proxy's error page (502, 504, any 5xx without the core's envelope), or a 200 whose body is no
+// envelope at all. For a fiscal command it says as little as no reply: the core may have
+// registered the operation behind it.
+bool IsForeignReply(const TCustomHTTPResponse& reply);
 
 }  // namespace tellary

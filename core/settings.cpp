@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -36,6 +37,39 @@ std::map<std::string, std::string> ReadPaperWidths(const Json& root) {
         if (!it.key().empty() && it->is_string() && IsPaperName(it->get<std::string>()))
             papers[it.key()] = it->get<std::string>();
     return papers;
+}
+
+// Read as leniently as PaperWidths: an entry that cannot be printed to as it stands (no name,
+// a name taken already, a roll we do not lay out) is dropped alone. A flag of the wrong kind
+// keeps its default rather than costing the printer.
+std::vector<TReceiptPrinter> ReadReceiptPrinters(const Json& root) {
+    std::vector<TReceiptPrinter> printers;
+    const Json* member = json::Find(root, "ReceiptPrinters");
+    if (member == nullptr || !member->is_array()) return printers;
+    const auto text = [](const Json& entry, std::string_view name) {
+        const Json* value = json::Find(entry, name);
+        return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+    };
+    const auto flag = [](const Json& entry, std::string_view name, bool& value) {
+        const Json* found = json::Find(entry, name);
+        if (found != nullptr && found->is_boolean()) value = found->get<bool>();
+    };
+    for (const Json& entry : *member) {
+        if (!entry.is_object()) continue;
+        TReceiptPrinter printer;
+        printer.Name = text(entry, "Name");
+        printer.Address = text(entry, "Address");
+        printer.Paper = text(entry, "Paper");
+        flag(entry, "Cut", printer.Cut);
+        flag(entry, "OpenDrawer", printer.OpenDrawer);
+        flag(entry, "AutoPrint", printer.AutoPrint);
+        const bool taken = std::any_of(printers.begin(), printers.end(),
+                                       [&](const auto& p) { return p.Name == printer.Name; });
+        if (printer.Name.empty() || taken || (printer.Paper != "58" && printer.Paper != "80"))
+            continue;
+        printers.push_back(std::move(printer));
+    }
+    return printers;
 }
 
 bool FileExists(const std::string& path) {
@@ -91,6 +125,7 @@ void TSettings::LoadSettings() {
         json::Get(root, "Language", language);
         if (language == "kk" || language == "ru") Language = language;
         PaperWidths = ReadPaperWidths(root);
+        ReceiptPrinters = ReadReceiptPrinters(root);
     } catch (const std::exception&) {
     }
 }
@@ -118,6 +153,20 @@ void TSettings::SaveSettings() const {
         for (const auto& [printer, paper] : PaperWidths) papers[printer] = paper;
         root["PaperWidths"] = std::move(papers);
     }
+    if (!ReceiptPrinters.empty()) {
+        Json printers = Json::array();
+        for (const TReceiptPrinter& p : ReceiptPrinters) {
+            Json entry = Json::object();
+            entry["Name"] = p.Name;
+            entry["Address"] = p.Address;
+            entry["Paper"] = p.Paper;
+            entry["Cut"] = p.Cut;
+            entry["OpenDrawer"] = p.OpenDrawer;
+            entry["AutoPrint"] = p.AutoPrint;
+            printers.push_back(std::move(entry));
+        }
+        root["ReceiptPrinters"] = std::move(printers);
+    }
     // The PIN stays in memory only. A failed write leaves the previous file in place.
     WriteFileAtomically(FFileName, json::Write(root, true), 0600);
 }
@@ -137,6 +186,12 @@ int TaxationRateOn(const TTicketFields& fields, vat::Day day) {
 void SetTaxationRate(TTicketFields& fields, int rate) {
     fields.TaxationRate = rate;
     fields.TaxationType = rate == vat::kNone ? 0 : rate == 0 ? 1 : 2;
+}
+
+const TReceiptPrinter* TSettings::FindReceiptPrinter(const std::string& name) const {
+    const auto found = std::find_if(ReceiptPrinters.begin(), ReceiptPrinters.end(),
+                                    [&](const TReceiptPrinter& p) { return p.Name == name; });
+    return found == ReceiptPrinters.end() ? nullptr : &*found;
 }
 
 std::string TSettings::URL() const { return HTTPScheme + Host + ":" + std::to_string(Port) + "/"; }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/command.h"
 #include "core/vat_rates.h"
@@ -31,6 +32,20 @@ struct TTicketFields {
 int TaxationRateOn(const TTicketFields& fields, vat::Day day);
 // Stores `rate` as the choice, by rate and in the older versions' form.
 void SetTaxationRate(TTicketFields& fields, int rate);
+
+// A receipt printer the configurator drives itself, without a print queue: over the network
+// (host or host:port) or through its USB device file. The name tells it apart in the viewer's
+// printer list and in every message about it, so no two share one.
+struct TReceiptPrinter {
+    std::string Name;
+    std::string Address;       // as the user wrote it; read when a job is sent
+    std::string Paper = "80";  // "58" or "80": the roll, and so 384 or 576 dots
+    bool Cut = true;           // the printer has a cutter and cuts after each document
+    bool OpenDrawer = false;   // its drawer port opens the cash drawer on cash payments
+    bool AutoPrint = false;    // a registered receipt prints at once, without the viewer
+
+    bool operator==(const TReceiptPrinter&) const = default;
+};
 
 class TSettings {
 public:
@@ -67,6 +82,13 @@ public:
     // one gets the paper its media says. Written as an object after Language, and only when it
     // holds a choice, so that files without it read and write as before.
     std::map<std::string, std::string> PaperWidths;
+    // The receipt printers without a queue, in the order the user added them. Written as an
+    // array after PaperWidths, and only when there is one, so that files without it read and
+    // write as before.
+    std::vector<TReceiptPrinter> ReceiptPrinters;
+
+    // The receipt printer named `name`; null when there is none.
+    const TReceiptPrinter* FindReceiptPrinter(const std::string& name) const;
 
 private:
     std::string FFileName;

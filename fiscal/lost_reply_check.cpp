@@ -70,9 +70,13 @@ TExpectedEffect CashOperationEffect(std::int64_t signedSumUnits) {
     return effect;
 }
 
+bool IsZeroEffect(const TExpectedEffect& effect) {
+    return effect.cashDeltaUnits.value_or(0) == 0 && (!effect.operation || effect.totalUnits == 0);
+}
+
 TLostReplyVerdict JudgeLostReply(const std::optional<TCashBoxCounters>& before,
                                  const std::optional<TCashBoxCounters>& after,
-                                 const TExpectedEffect& expected) {
+                                 const TExpectedEffect& expected, const TOtherDocuments& others) {
     if (!before || !after || before->shiftNumber != after->shiftNumber)
         return Verdict(TLostReplyOutcome::Unknown);
     // Our document would have taken the number read before; without it nothing was registered,
@@ -83,6 +87,13 @@ TLostReplyVerdict JudgeLostReply(const std::optional<TCashBoxCounters>& before,
                          static_cast<std::int64_t>(before->documentNumber) + 1;
     // With two or more new documents ours may be any of them, or none (another till).
     if (!oneMore) return Verdict(TLostReplyOutcome::Unknown);
+    // A number the journal held before ours went out is no proof: "not found" would invite a
+    // second document for one the core may well have registered.
+    if (others.numberStale) return Verdict(TLostReplyOutcome::Unknown);
+    // The one new number is a document the journal knows to be another: ours took none.
+    if (others.numberTaken) return Verdict(TLostReplyOutcome::NotRegistered);
+    // Sums that do not move prove nothing: any document that moves none fits as well.
+    if (IsZeroEffect(expected)) return Verdict(TLostReplyOutcome::Unknown);
     // One new document, but ours only if the sums moved by exactly what ours does: another
     // till's document on the same cash box moves them by its own amounts.
     if (expected.cashDeltaUnits &&
@@ -94,7 +105,67 @@ TLostReplyVerdict JudgeLostReply(const std::optional<TCashBoxCounters>& before,
             (ours ? expected.totalUnits : 0))
             return Verdict(TLostReplyOutcome::Unknown);
     }
+    // The sums moved as ours would, but so would they for the other operation of equal effect.
+    if (others.equalInFlight) return Verdict(TLostReplyOutcome::Unknown);
     return Verdict(TLostReplyOutcome::Registered, before->documentNumber, before->shiftNumber);
+}
+
+namespace {
+
+json::Json CountersJson(const TCashBoxCounters& c) {
+    json::Json sums = json::Json::array();
+    for (const std::int64_t u : c.nonNullableUnits) sums.push_back(u);
+    return json::Json{{"shift", c.shiftNumber},
+                      {"document", c.documentNumber},
+                      {"cash", c.cashUnits},
+                      {"non_nullable", std::move(sums)}};
+}
+
+TCashBoxCounters CountersFrom(const json::Json& j) {
+    TCashBoxCounters c;
+    json::Get(j, "shift", c.shiftNumber);
+    json::Get(j, "document", c.documentNumber);
+    json::Get(j, "cash", c.cashUnits);
+    const json::Json* sums = json::Find(j, "non_nullable");
+    if (sums == nullptr || !sums->is_array() || sums->size() != c.nonNullableUnits.size())
+        throw json::ReadError("non_nullable", "four sums");
+    for (std::size_t i = 0; i < c.nonNullableUnits.size(); ++i)
+        c.nonNullableUnits[i] = json::As<std::int64_t>((*sums)[i], "non_nullable");
+    return c;
+}
+
+}  // namespace
+
+std::string WritePendingCheck(const TPendingCheck& check) {
+    json::Json j{{"kkm_ofd_id", check.kkmOfdId}};
+    if (check.before) j["before"] = CountersJson(*check.before);
+    json::Json effect = json::Json::object();
+    if (check.effect.cashDeltaUnits) effect["cash"] = *check.effect.cashDeltaUnits;
+    if (check.effect.operation) effect["operation"] = *check.effect.operation;
+    effect["total"] = check.effect.totalUnits;
+    j["effect"] = std::move(effect);
+    return json::Write(j);
+}
+
+std::optional<TPendingCheck> ReadPendingCheck(std::string_view text) {
+    try {
+        const json::Json j = json::Parse(text);
+        if (!j.is_object()) return std::nullopt;
+        TPendingCheck check;
+        json::Get(j, "kkm_ofd_id", check.kkmOfdId);
+        if (const json::Json* before = json::Find(j, "before"); before && before->is_object())
+            check.before = CountersFrom(*before);
+        const json::Json* effect = json::Find(j, "effect");
+        if (effect == nullptr || !effect->is_object()) return std::nullopt;
+        if (const json::Json* cash = json::Find(*effect, "cash"))
+            check.effect.cashDeltaUnits = json::As<std::int64_t>(*cash, "effect.cash");
+        if (const json::Json* operation = json::Find(*effect, "operation"))
+            check.effect.operation = json::As<int>(*operation, "effect.operation");
+        json::Get(*effect, "total", check.effect.totalUnits);
+        return check;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<TCashBoxCounters> CashBoxCountersFromReply(const TCustomHTTPResponse& reply,
@@ -135,7 +206,8 @@ TLostReplyVerdict FindOutAfterLostReply(const std::optional<TCashBoxCounters>& b
                                         const TCoreAccess& access, std::uint32_t kkmOfdId,
                                         const TExpectedEffect& expected,
                                         const TLostReplyTiming& timing,
-                                        const std::function<bool()>& abandoned) {
+                                        const std::function<bool()>& abandoned,
+                                        const TOtherDocumentsLookup& others) {
     // Without the counters from before, no read afterwards can tell.
     if (!before) return Verdict(TLostReplyOutcome::Unknown);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timing.afterBudgetMs);
@@ -153,7 +225,9 @@ TLostReplyVerdict FindOutAfterLostReply(const std::optional<TCashBoxCounters>& b
         const std::optional<TCashBoxCounters> after = CashBoxCountersFromReply(
             Read(access, std::min(timing.beforeConnectMs, left()), left(), abandoned), kkmOfdId);
         if (!after) continue;  // a failed read changes nothing that an earlier one showed
-        verdict = JudgeLostReply(before, after, expected);
+        const bool moved = after->documentNumber != before->documentNumber;
+        verdict = JudgeLostReply(before, after, expected,
+                                 moved && others ? others(*after) : TOtherDocuments{});
         if (verdict.outcome != TLostReplyOutcome::NotRegistered) break;
     }
     return verdict;

@@ -18,7 +18,6 @@
 #include "ui/field_helpers.h"
 #include "ui/local_data.h"
 #include "ui/log.h"
-#include "ui/main_window.h"
 #include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -26,17 +25,12 @@
 
 namespace tellary {
 
-TGoodsArea::TGoodsArea(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiGoods) build(FWindow.page(TfmMain::tiGoods));
-    });
-    if (window.IsPageBuilt(TfmMain::tiGoods)) build(window.page(TfmMain::tiGoods));
-    connect(&window, &TfmMain::goodsOpening, this, &TGoodsArea::opening);
+TGoodsArea::TGoodsArea(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
 }
 
 void TGoodsArea::build(QWidget* page) {
-    if (FBuilt) return;
-    FBuilt = true;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 28, 32, 20);
     layout->setSpacing(12);
@@ -137,13 +131,13 @@ void TGoodsArea::build(QWidget* page) {
 }
 
 // The catalog is read again on every visit: the ticket page saves goods too.
-void TGoodsArea::opening() {
+void TGoodsArea::Opening() {
     if (FDatabaseKnown) {
         FModel->Reload();
         recount();
         return;
     }
-    FWindow.localData()->WhenOpen(
+    FServices.localData.WhenOpen(
         this, [this](const std::shared_ptr<store::LocalDatabase>& db) { databaseReady(db); });
 }
 
@@ -155,7 +149,6 @@ void TGoodsArea::databaseReady(const std::shared_ptr<store::LocalDatabase>& data
 }
 
 void TGoodsArea::updateState() {
-    if (!FBuilt) return;
     const bool usable = FDatabase != nullptr;
     for (QWidget* w : {static_cast<QWidget*>(FbtnAdd), static_cast<QWidget*>(FbtnImport),
                        static_cast<QWidget*>(FbtnExport), static_cast<QWidget*>(FsbGoods)})
@@ -211,7 +204,7 @@ void TGoodsArea::lbxGoodsItemClick(const QModelIndex& index) {
 
 void TGoodsArea::openEditor(const store::Good* good) {
     if (!FDatabase) return;
-    auto* editor = new TfmGoodsEditor(FDatabase, vat::DayOf(FClock()), &FWindow);
+    auto* editor = new TfmGoodsEditor(FDatabase, vat::DayOf(FClock()), &FServices.window);
     if (good != nullptr) editor->LoadGood(*good);
     connect(editor, &QDialog::finished, this, [this, editor](int result) {
         editor->deleteLater();
@@ -247,7 +240,7 @@ void TGoodsArea::askDelete(const QModelIndex& index) {
     if (good == nullptr || !FDatabase || !index.isValid()) return;
     const std::int64_t id = good->id;
     ShowMessageDialog(
-        &FWindow, TText::translate("TGoodsArea", "Удалить товар"),
+        &FServices.window, TText::translate("TGoodsArea", "Удалить товар"),
         TText::translate("TGoodsArea", "Вы действительно хотите удалить товар «%1»?")
             .arg(QString::fromStdString(good->name)),
         [this, id](int button) {
@@ -265,7 +258,7 @@ void TGoodsArea::askDelete(const QModelIndex& index) {
                 [this](const QString& error) {
                     if (!error.isEmpty())
                         ShowMessageDialog(
-                            &FWindow, TText::translate("TGoodsArea", "Товар не удален"),
+                            &FServices.window, TText::translate("TGoodsArea", "Товар не удален"),
                             TText::translate("TGoodsArea",
                                              "Каталог товаров не записал изменение: %1")
                                 .arg(error),

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/datetime.h"
+#include "ui/page_registry.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,14 +30,16 @@ class LocalDatabase;
 struct Good;
 }  // namespace store
 
-class TfmMain;
 class TGoodsListModel;
 
 class TGoodsArea : public QObject {
     Q_OBJECT
 
 public:
-    explicit TGoodsArea(TfmMain& window);
+    TGoodsArea(QWidget* page, const TPageServices& services);
+
+    // The catalog is read again on every visit: the ticket page saves goods too.
+    void Opening();
 
     TGoodsListModel* model() const { return FModel; }
 
@@ -60,7 +63,6 @@ signals:
 private:
     // goods_area.cpp
     void build(QWidget* page);
-    void opening();
     void databaseReady(const std::shared_ptr<store::LocalDatabase>& database);
     void updateState();
     void recount();
@@ -76,8 +78,7 @@ private:
     template <typename Work, typename Tell>
     bool transfer(Work work, Tell tell);
 
-    TfmMain& FWindow;
-    bool FBuilt = false;
+    const TPageServices FServices;
     bool FDatabaseKnown = false;
     std::shared_ptr<store::LocalDatabase> FDatabase;
     bool FTransferRunning = false;

@@ -1,7 +1,7 @@
 // The catalog to and from a spreadsheet file (CSV): the file dialogs, the work on a worker under
 // the window's wait overlay, and the message that says what came of it. A file that cannot be
-// read, or a catalog that cannot take it, leaves the catalog as it was: the import is one
-// transaction.
+// read leaves the catalog as it was; the import writes in batches, so a catalog that stops
+// taking rows part of the way says how many it took.
 
 #include <QDir>
 #include <QFileDialog>
@@ -18,7 +18,6 @@
 #include "goods/goods_list_model.h"
 #include "store/goods_csv.h"
 #include "ui/dialog_layout.h"
-#include "ui/main_window.h"
 #include "ui/off_thread.h"
 #include "ui/tr_text.h"
 #include "ui/wait_layout.h"
@@ -73,6 +72,12 @@ QFileDialog* FileDialog(QWidget* window, const char* name, QFileDialog::AcceptMo
 
 TText ImportSummary(const store::GoodsImport& r, int standardRate) {
     const int loaded = r.added + r.updated;
+    if (!r.interruption.empty())
+        return TText::translate("TGoodsArea",
+                                "Загружено %1, затем каталог товаров перестал принимать строки: "
+                                "%2. Остальные строки файла не загружены.")
+            .arg(loaded)
+            .arg(QString::fromStdString(r.interruption));
     const int skipped = static_cast<int>(r.skipped.size());
     TText text;
     if (skipped == 0) {
@@ -104,6 +109,19 @@ TText FileProblemText(const TImportOutcome& o, const QString& name) {
             return TText::translate("TGoodsArea", "Не удалось прочитать файл «%1»: %2")
                 .arg(name)
                 .arg(detail);
+        case store::CsvFileProblem::NotRegularFile:
+            return TText::translate("TGoodsArea", "«%1» — не обычный файл, он не загружается.")
+                .arg(name);
+        case store::CsvFileProblem::TooLarge:
+            return TText::translate("TGoodsArea",
+                                    "Файл «%1» больше %2 МБ. Разделите таблицу на части.")
+                .arg(name)
+                .arg(static_cast<qlonglong>(store::kMaxCsvBytes >> 20));
+        case store::CsvFileProblem::Binary:
+            return TText::translate("TGoodsArea",
+                                    "Файл «%1» — не текстовая таблица CSV. Сохраните таблицу как "
+                                    "«CSV UTF-8» и загрузите снова.")
+                .arg(name);
         case store::CsvFileProblem::NotUtf8:
             return TText::translate("TGoodsArea",
                                     "Файл «%1» записан не в кодировке UTF-8. Сохраните таблицу "
@@ -134,7 +152,7 @@ TText FileProblemText(const TImportOutcome& o, const QString& name) {
 
 void TGoodsArea::btnGoodsImportClick() {
     if (FTransferRunning || !FDatabase) return;
-    QFileDialog* dialog = FileDialog(&FWindow, "dlgGoodsImport", QFileDialog::AcceptOpen);
+    QFileDialog* dialog = FileDialog(&FServices.window, "dlgGoodsImport", QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     SetWindowTitle(dialog, TText::translate("TGoodsArea", "Загрузить товары из таблицы CSV"));
     dialog->setNameFilters({TText::translate("TGoodsArea", "Таблица CSV (*.csv)").toString(),
@@ -147,7 +165,7 @@ void TGoodsArea::btnGoodsImportClick() {
 
 void TGoodsArea::btnGoodsExportClick() {
     if (FTransferRunning || !FDatabase) return;
-    QFileDialog* dialog = FileDialog(&FWindow, "dlgGoodsExport", QFileDialog::AcceptSave);
+    QFileDialog* dialog = FileDialog(&FServices.window, "dlgGoodsExport", QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(QStringLiteral("csv"));
     dialog->selectFile(TText::translate("TGoodsArea", "товары.csv").toString());
@@ -165,10 +183,10 @@ bool TGoodsArea::transfer(Work work, Tell tell) {
     if (FTransferRunning || !FDatabase) return false;
     FTransferRunning = true;
     updateState();
-    FWindow.waitLayout()->Show();
+    FServices.overlay.Show();
     RunOffThread(this, std::move(work), [this, tell = std::move(tell)](auto& outcome) {
         FTransferRunning = false;
-        FWindow.waitLayout()->Hide();
+        FServices.overlay.Hide();
         FModel->Reload();
         recount();
         tell(outcome);
@@ -199,11 +217,12 @@ bool TGoodsArea::ImportFile(const QString& file) {
         },
         [this, name = QFileInfo(file).fileName(), day](const TImportOutcome& o) {
             if (o.imported)
-                ShowMessageDialog(&FWindow, TText::translate("TGoodsArea", "Импорт товаров"),
-                                  ImportSummary(*o.imported, vat::StandardRate(day)), nullptr,
-                                  TDialogKind::dkOk);
+                ShowMessageDialog(
+                    &FServices.window, TText::translate("TGoodsArea", "Импорт товаров"),
+                    ImportSummary(*o.imported, vat::StandardRate(day)), nullptr, TDialogKind::dkOk);
             else
-                ShowMessageDialog(&FWindow, TText::translate("TGoodsArea", "Файл не загружен"),
+                ShowMessageDialog(&FServices.window,
+                                  TText::translate("TGoodsArea", "Файл не загружен"),
                                   FileProblemText(o, name), nullptr, TDialogKind::dkOk);
         });
 }
@@ -223,14 +242,14 @@ bool TGoodsArea::ExportFile(const QString& file) {
         [this, file](const TExportOutcome& o) {
             if (o.error.isEmpty())
                 ShowMessageDialog(
-                    &FWindow, TText::translate("TGoodsArea", "Экспорт товаров"),
+                    &FServices.window, TText::translate("TGoodsArea", "Экспорт товаров"),
                     TText::translate("TGoodsArea", "Выгружено товаров: %1. Файл «%2».")
                         .arg(o.count)
                         .arg(QDir::toNativeSeparators(file)),
                     nullptr, TDialogKind::dkOk);
             else
                 ShowMessageDialog(
-                    &FWindow, TText::translate("TGoodsArea", "Файл не записан"),
+                    &FServices.window, TText::translate("TGoodsArea", "Файл не записан"),
                     TText::translate("TGoodsArea", "Не удалось записать файл «%1»: %2")
                         .arg(QDir::toNativeSeparators(file))
                         .arg(o.error),

@@ -51,6 +51,12 @@ QString JournalKindText(const store::JournalSummary& entry) {
 }
 
 QString JournalCaption(const store::JournalSummary& entry) {
+    // An entry without a verdict has no number yet.
+    if (entry.state != store::EntryState::Document)
+        return TText::translate("TJournalPage", "%1 · %2")
+            .arg(JournalKindText(entry))
+            .arg(QString::fromStdString(tickets::FormatTengeUnits(entry.totalUnits)))
+            .toString();
     return TText::translate("TJournalPage", "%1 № %2 · %3")
         .arg(JournalKindText(entry))
         .arg(static_cast<qlonglong>(entry.documentNumber))
@@ -67,6 +73,27 @@ QString JournalDetail(const store::JournalSummary& entry) {
             .toString();
     if (entry.withoutReply)
         detail += TText::translate("TJournalPage", " · без изображения").toString();
+    switch (entry.state) {
+        case store::EntryState::Pending:
+            detail += TText::translate("TJournalPage", " · отправлен, ответа нет").toString();
+            break;
+        case store::EntryState::Undecided:
+            detail +=
+                TText::translate("TJournalPage", " · не проверен: сверьте с X-отчетом").toString();
+            break;
+        case store::EntryState::Document:
+            break;
+    }
+    switch (entry.returned) {
+        case store::ReturnState::Fully:
+            detail += TText::translate("TJournalPage", " · возвращён").toString();
+            break;
+        case store::ReturnState::Partly:
+            detail += TText::translate("TJournalPage", " · возвращён частично").toString();
+            break;
+        case store::ReturnState::None:
+            break;
+    }
     return detail;
 }
 
@@ -135,6 +162,7 @@ void TJournalListModel::fetchMore(const QModelIndex& parent) {
         return;
     }
     FHasMore = page.hasMore;
+    if (page.indexDamaged) emit searchIndexDamaged();
     if (page.items.empty()) return;
     const int first = static_cast<int>(FRows.size());
     beginInsertRows({}, first, first + static_cast<int>(page.items.size()) - 1);

@@ -42,6 +42,9 @@ public:
 signals:
     // A page could not be read (the database failed underneath): the list stops there.
     void readFailed();
+    // The search index answered as damaged; the page was read without it (slower), and the
+    // index wants building again (store::Journal::RebuildSearchIndex, on a worker).
+    void searchIndexDamaged();
 
 private:
     std::optional<store::Journal> FJournal;

@@ -10,14 +10,15 @@
 #include <exception>
 #include <optional>
 
+#include "core/datetime.h"
 #include "documents/document_render.h"
+#include "fiscal/ticket_amounts.h"
 #include "journal/journal_list_model.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
 #include "ui/log.h"
-#include "ui/main_window.h"
 #include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -50,9 +51,33 @@ std::optional<documents::TDocumentKind> DrawnKind(store::DocumentKind kind) {
 }
 
 bool Returnable(const store::JournalSummary& e) {
-    return e.kind == store::DocumentKind::Receipt &&
+    return e.kind == store::DocumentKind::Receipt && e.state == store::EntryState::Document &&
            (e.operation == store::TicketOperation::Sale ||
             e.operation == store::TicketOperation::Purchase);
+}
+
+// What "Возврат" finds: the return of what is left, or that nothing is.
+struct TReturnFound {
+    std::optional<tickets::TTicketPrefill> prefill;
+    bool readable = true;  // the receipt and its returns could be read
+    bool fullyReturned = false;
+};
+
+TReturnFound RemainingReturn(store::Journal& journal, const store::JournalEntry& sale) {
+    TReturnFound found;
+    try {
+        const TSimpleTicketRequest sent = TSimpleTicketRequest::FromJSON(sale.request);
+        std::vector<TSimpleTicketRequest> returns;
+        for (const store::JournalEntry& r : journal.ReturnsOf(sale.id))
+            returns.push_back(TSimpleTicketRequest::FromJSON(r.request));
+        found.prefill = tickets::RemainingReturnOf(sent, returns);
+        found.fullyReturned = !found.prefill && !returns.empty();
+        if (found.prefill) found.prefill->returnOf = sale.id;
+    } catch (const std::exception& error) {
+        qCWarning(lcWindow) << "the receipt to return cannot be read:" << error.what();
+        found.readable = false;
+    }
+    return found;
 }
 
 // The copy drawn on the worker.
@@ -63,12 +88,9 @@ struct TDrawnCopy {
 
 }  // namespace
 
-TJournalPage::TJournalPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiJournal) build(FWindow.page(TfmMain::tiJournal));
-    });
-    if (window.IsPageBuilt(TfmMain::tiJournal)) build(window.page(TfmMain::tiJournal));
-    connect(&window, &TfmMain::journalOpening, this, &TJournalPage::opening);
+TJournalPage::TJournalPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
 }
 
 void TJournalPage::build(QWidget* page) {
@@ -139,6 +161,8 @@ void TJournalPage::build(QWidget* page) {
         FModel->SetFilter(Filter());
         if (FModel->rowCount() > 0) FlbxJournal->setCurrentIndex(FModel->index(0));
     });
+    connect(FModel, &TJournalListModel::searchIndexDamaged, this,
+            &TJournalPage::rebuildSearchIndex);
     connect(FModel, &QAbstractItemModel::modelReset, this, &TJournalPage::selectionChanged);
     connect(FModel, &QAbstractItemModel::rowsInserted, this, &TJournalPage::selectionChanged);
     connect(FlbxJournal->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -148,15 +172,36 @@ void TJournalPage::build(QWidget* page) {
     connect(FbtnJournalReturn, &QPushButton::clicked, this, &TJournalPage::btnJournalReturnClick);
 }
 
-// The list is read again whenever a document was stored since it was last read, so a receipt
-// just sent is there on the next visit; otherwise the list and its place stay as they were.
-void TJournalPage::opening() {
-    FWindow.localData()->WhenOpen(this, [this](const TLocalData::Database& database) {
-        const std::int64_t last = FWindow.localData()->recorder()->LastStoredId();
+void TJournalPage::Opening() {
+    FServices.localData.WhenOpen(this, [this](const TLocalData::Database& database) {
+        const std::int64_t last = FServices.localData.recorder()->Revision();
         if (FOpened && database == FDatabase && last == FShownLastId) return;
         FShownLastId = last;
         show(database);
     });
+}
+
+// Search keeps working meanwhile (the model reads every document instead); once the index is
+// built again the list is read anew.
+void TJournalPage::rebuildSearchIndex() {
+    if (FRebuilding || !FDatabase) return;
+    FRebuilding = true;
+    RunOffThread(
+        this,
+        [database = FDatabase] {
+            try {
+                store::Journal(database).RebuildSearchIndex();
+                return true;
+            } catch (const std::exception& error) {
+                qCWarning(lcWindow)
+                    << "rebuilding the journal's search index failed:" << error.what();
+                return false;
+            }
+        },
+        [this](bool& rebuilt) {
+            FRebuilding = false;
+            if (rebuilt) FModel->Reload();
+        });
 }
 
 void TJournalPage::show(std::shared_ptr<store::LocalDatabase> database) {
@@ -169,7 +214,7 @@ void TJournalPage::show(std::shared_ptr<store::LocalDatabase> database) {
 store::JournalFilter TJournalPage::Filter() const {
     store::JournalFilter filter;
     filter.search = FsbJournal->text().toStdString();
-    const TKKMOperator& signedIn = FWindow.signedInOperator();
+    const TKKMOperator& signedIn = FServices.host.SignedInOperator();
     if (signedIn.role != TKKMOperatorRole::lrAdministrator) filter.cashBoxes = signedIn.bindings;
     return filter;
 }
@@ -182,6 +227,7 @@ const store::JournalSummary* TJournalPage::Selected() const {
 void TJournalPage::selectionChanged() {
     const store::JournalSummary* entry = Selected();
     FbtnJournalReprint->setEnabled(entry != nullptr);
+    // Enabled on a receipt returned in whole too: the click says why there is nothing to return.
     FbtnJournalReturn->setEnabled(entry != nullptr && Returnable(*entry));
     FlbJournalEmpty->setVisible(FOpened && FModel->rowCount() == 0);
 }
@@ -191,7 +237,7 @@ void TJournalPage::Fetch(Read read, Use use) {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr || FBusy || !FDatabase) return;
     FBusy = true;
-    FWindow.waitLayout()->Show();
+    FServices.overlay.Show();
     RunOffThread(
         this,
         [database = FDatabase, id = entry->id, read = std::move(read)]() mutable {
@@ -207,7 +253,7 @@ void TJournalPage::Fetch(Read read, Use use) {
         },
         [this, use = std::move(use)](std::optional<Result>& result) mutable {
             FBusy = false;
-            FWindow.waitLayout()->Hide();
+            FServices.overlay.Hide();
             use(result);
         });
 }
@@ -215,8 +261,21 @@ void TJournalPage::Fetch(Read read, Use use) {
 void TJournalPage::btnJournalReprintClick() {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr) return;
+    if (entry->state == store::EntryState::Pending) {
+        ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Копия"),
+                          TText::translate("TJournalPage",
+                                           "Ответ сервера на этот документ еще не получен. Он "
+                                           "будет проверен, как только придет ответ или при "
+                                           "следующем входе кассира этой кассы."),
+                          nullptr, TDialogKind::dkOk);
+        return;
+    }
+    if (entry->state == store::EntryState::Undecided) {
+        settleUndecided(*entry);
+        return;
+    }
     if (entry->withoutReply) {
-        ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Копия"),
+        ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Копия"),
                           TText::translate("TJournalPage",
                                            "Ответ сервера на этот чек был потерян, поэтому его "
                                            "изображения нет и копию построить нельзя. Чек "
@@ -244,7 +303,7 @@ void TJournalPage::btnJournalReprintClick() {
                 TText::translate("TJournalPage", "Копия: %1 № %2")
                     .arg(copy ? JournalKindText(copy->summary) : QString())
                     .arg(static_cast<qlonglong>(copy ? copy->summary.documentNumber : 0));
-            ShowDocument(&FWindow, FWindow.settings(), caption,
+            ShowDocument(&FServices.window, FServices.settings, caption,
                          copy && copy->rendered ? *copy->rendered : none);
         });
 }
@@ -252,18 +311,70 @@ void TJournalPage::btnJournalReprintClick() {
 void TJournalPage::btnJournalReturnClick() {
     const store::JournalSummary* entry = Selected();
     if (entry == nullptr || !Returnable(*entry)) return;
-    Fetch<std::optional<tickets::TTicketPrefill>>(
-        [](const store::JournalEntry& e) { return tickets::ReturnOf(e.request); },
-        [this](std::optional<std::optional<tickets::TTicketPrefill>>& ticket) {
-            if (ticket && *ticket) {
-                emit returnRequested(**ticket);
+    Fetch<TReturnFound>(
+        [database = FDatabase](const store::JournalEntry& e) {
+            store::Journal journal(database);
+            return RemainingReturn(journal, e);
+        },
+        [this](std::optional<TReturnFound>& found) {
+            if (found && found->prefill) {
+                FServices.host.Open(TNavEntryId::Ticket, *found->prefill);
                 return;
             }
-            ShowMessageDialog(&FWindow, TText::translate("TJournalPage", "Возврат"),
-                              TText::translate("TJournalPage",
-                                               "Чек для возврата не удалось прочитать из журнала."),
+            const TText text =
+                found && found->fullyReturned
+                    ? TText::translate("TJournalPage",
+                                       "Этот чек уже возвращён полностью: возвращать по нему "
+                                       "нечего.")
+                    : TText::translate("TJournalPage",
+                                       "Чек для возврата не удалось прочитать из журнала.");
+            ShowMessageDialog(&FServices.window, TText::translate("TJournalPage", "Возврат"), text,
                               nullptr, TDialogKind::dkOk);
         });
+}
+
+// An entry whose registration could not be checked: the cashier compares it with an X report
+// and says what the report shows; the entry then becomes a document (without image) or goes.
+void TJournalPage::settleUndecided(const store::JournalSummary& entry) {
+    const QString sum = QString::fromStdString(tickets::FormatTengeUnits(entry.totalUnits));
+    const QString when = QString::fromStdString(FormatPattern(entry.dateTime, "dd.mm.yyyy hh:nn"));
+    ShowDialog(
+        &FServices.window, TText::translate("TJournalPage", "Документ не проверен"),
+        TText::translate("TJournalPage",
+                         "Не удалось проверить, зарегистрирован ли документ «%1» на %2 от %3. "
+                         "Снимите X-отчет и отметьте, есть ли в нем этот документ.")
+            .arg(JournalKindText(entry))
+            .arg(sum)
+            .arg(when),
+        [this, id = entry.id](int button) {
+            if (button == 0 || !FDatabase) return;
+            const bool registered = button == 2;
+            RunOffThread(
+                this,
+                [recorder = FServices.localData.recorder(), database = FDatabase, id, registered] {
+                    try {
+                        const std::optional<store::JournalEntry> e =
+                            store::Journal(database).Get(id);
+                        if (!e || e->state != store::EntryState::Undecided) return false;
+                        const TJournalRecorder::Handle handle = recorder->Adopt(*e);
+                        if (registered)
+                            recorder->CompleteWithoutReply(
+                                handle, static_cast<std::int32_t>(e->shiftNumber), 0);
+                        else
+                            recorder->Discard(handle);
+                        return true;
+                    } catch (const std::exception& error) {
+                        qCWarning(lcWindow) << "settling a journal entry failed:" << error.what();
+                        return false;
+                    }
+                },
+                [this](bool&) { FModel->Reload(); });
+        },
+        {QStringLiteral("ButtonstyleSecondary"), QStringLiteral("ButtonstyleSecondary"),
+         QStringLiteral("ButtonstylePrimary")},
+        {TText::translate("TJournalPage", "Отмена"),
+         TText::translate("TJournalPage", "Его нет в отчете"),
+         TText::translate("TJournalPage", "Он есть в отчете")});
 }
 
 }  // namespace tellary

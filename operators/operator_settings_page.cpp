@@ -10,14 +10,14 @@
 #include "operators/cash_box_check_list.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
-#include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 #include "ui/tr_text.h"
 
 namespace tellary {
 
-TOperatorSettingsPage::TOperatorSettingsPage(TfmMain& window, QWidget* page,
+TOperatorSettingsPage::TOperatorSettingsPage(const TPageServices& services, QWidget* page,
                                              std::function<void()> refresh)
-    : QObject(page), FWindow(window), FRefresh(std::move(refresh)) {
+    : QObject(page), FServices(services), FRefresh(std::move(refresh)) {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 24);
     auto* column = new QWidget(page);
@@ -26,7 +26,7 @@ TOperatorSettingsPage::TOperatorSettingsPage(TfmMain& window, QWidget* page,
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    FForm = BuildOperatorForm(TOperatorFormKind::Settings, column, layout, &window);
+    FForm = BuildOperatorForm(TOperatorFormKind::Settings, column, layout, &FServices.window);
     FForm.btnSaveOperator->setMinimumWidth(160);
     layout->setAlignment(FForm.btnSaveOperator, Qt::AlignLeft);
     outer->addWidget(column);
@@ -48,9 +48,9 @@ void TOperatorSettingsPage::Open(const TKKMOperator& opened) {
     options.Read([](const TCommandReply& reply) { return CashBoxesFromReply(reply.data); },
                  [this](std::vector<TKKMObject>& boxes) {
                      FForm.cashBoxes->Fill(boxes, FOpened.bindings);
-                     FWindow.tsOperators()->setCurrentIndex(TfmMain::SubSettings);
+                     FServices.shell->container->setCurrentIndex(TSubPageShell::SubSettings);
                  });
-    FWindow.caller()->Start(this, FWindow.caller()->Request("GetKKMList"), std::move(options));
+    FServices.caller.Start(this, FServices.caller.Request("GetKKMList"), std::move(options));
 }
 
 TKKMOperator TOperatorSettingsPage::EditedOperator() const {
@@ -69,7 +69,7 @@ TKKMOperator TOperatorSettingsPage::EditedOperator() const {
 }
 
 void TOperatorSettingsPage::btnSaveOperatorClick() {
-    TCommandRequest request = FWindow.caller()->Request("SaveOperator");
+    TCommandRequest request = FServices.caller.Request("SaveOperator");
     request.body = EditedOperator().AsJSON();
     TCallOptions options;
     options.exclusive = QStringLiteral("SaveOperator");
@@ -78,14 +78,14 @@ void TOperatorSettingsPage::btnSaveOperatorClick() {
                  [](TKKMOperator&) {});
     options.onSuccess = [this] {
         ShowMessageDialog(
-            &FWindow, TText::translate("TOperatorSettingsPage", "Сохранено"),
+            &FServices.window, TText::translate("TOperatorSettingsPage", "Сохранено"),
             TText::translate("TOperatorSettingsPage", "Настройки успешно сохранены"),
             [refresh = FRefresh](int) {
                 if (refresh) refresh();
             },
             TDialogKind::dkOk);
     };
-    FWindow.caller()->Start(this, std::move(request), std::move(options));
+    FServices.caller.Start(this, std::move(request), std::move(options));
 }
 
 }  // namespace tellary

@@ -8,19 +8,20 @@
 #include <functional>
 
 #include "operators/operator_form.h"
+#include "ui/page_registry.h"
 
 class QWidget;
 
 namespace tellary {
 
-class TfmMain;
-
 class TOperatorSettingsPage : public QObject {
     Q_OBJECT
 
 public:
-    // Builds the form into `page`; `refresh` reloads the operator list (after "Сохранено").
-    TOperatorSettingsPage(TfmMain& window, QWidget* page, std::function<void()> refresh);
+    // Builds the form into `page`, the settings sub-page of the operators' shell; `refresh`
+    // reloads the operator list (after "Сохранено").
+    TOperatorSettingsPage(const TPageServices& services, QWidget* page,
+                          std::function<void()> refresh);
 
     // btnOperatorSettingsClick: opens the sub-page for `opened` once the cash boxes are in; a
     // failed call leaves the info sub-page.
@@ -35,7 +36,7 @@ public:
 private:
     void btnSaveOperatorClick();
 
-    TfmMain& FWindow;
+    const TPageServices FServices;
     std::function<void()> FRefresh;
     TOperatorForm FForm;
     TKKMOperator FOpened;

@@ -20,8 +20,8 @@
 #include "ui/core_texts.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
-#include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/sub_page_shell.h"
 #include "ui/tr_text.h"
 
 namespace tellary {
@@ -53,24 +53,34 @@ QLabel* Value(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-TOperatorsArea::TOperatorsArea(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiOperators) build();
-    });
-    if (window.IsPageBuilt(TfmMain::tiOperators)) build();
-    connect(&window, &TfmMain::operatorsOpened, this, &TOperatorsArea::RefreshOperatorList);
-}
+const TSubPageShellNames TOperatorsArea::kShell = {
+    "tsOperators",
+    "layOperatorTabHeader",
+    "lbOperatorTabHeader",
+    QT_TRANSLATE_NOOP("TfmMain", "Операторы ККМ"),
+    "btnOperatorSettings",
+    "BreadcrumbOperator",
+    "btnOperatorList",
+    "btnOperatorInfo",
+    "OperatorSettingsLayout",
+    {"tiOperatorsEmpty", "tiOperatorList", "tiOperatorInfo", "tiOperatorSettings"},
+    "cbOperatorAddPageHeader",
+    "btnOperatorAddEmpty",
+    {{"actAddNewOperator", QT_TRANSLATE_NOOP("TfmMain", "Добавить")}},
+    {QT_TRANSLATE_NOOP("TfmMain", "Здесь вы увидите список операторов ККМ."),
+     QT_TRANSLATE_NOOP("TfmMain", "Чтобы добавить оператора ККМ, нажмите"),
+     QT_TRANSLATE_NOOP("TfmMain", "на кнопку «Добавить»")},
+};
 
-void TOperatorsArea::build() {
-    if (FBuilt) return;
-    FBuilt = true;
-    QStackedWidget* pages = FWindow.tsOperators();
-    buildListPage(pages->widget(TfmMain::SubList));
-    buildInfoPage(pages->widget(TfmMain::SubInfo));
-    FSettingsPage = new TOperatorSettingsPage(FWindow, pages->widget(TfmMain::SubSettings),
+TOperatorsArea::TOperatorsArea(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services), FShell(*services.shell) {
+    QStackedWidget* pages = FShell.container;
+    buildListPage(pages->widget(TSubPageShell::SubList));
+    buildInfoPage(pages->widget(TSubPageShell::SubInfo));
+    FSettingsPage = new TOperatorSettingsPage(FServices, pages->widget(TSubPageShell::SubSettings),
                                               [this] { RefreshOperatorList(); });
 
-    const TSubPageShell& shell = FWindow.operatorsShell();
+    const TSubPageShell& shell = FShell;
     connect(shell.addActions.at(0), &QAction::triggered, this,
             &TOperatorsArea::actAddNewOperatorExecute);
     connect(shell.settingsButton, &QPushButton::clicked, this,
@@ -175,7 +185,7 @@ void TOperatorsArea::buildInfoPage(QWidget* page) {
 // Only the sub-page on show counts for the container's size: the settings form must not stretch
 // the list, and the list must not leave room below the form.
 void TOperatorsArea::followSubPage(int index) {
-    QStackedWidget* pages = FWindow.tsOperators();
+    QStackedWidget* pages = FShell.container;
     for (int i = 0; i < pages->count(); ++i)
         pages->widget(i)->setSizePolicy(i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored,
                                         i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
@@ -189,10 +199,10 @@ void TOperatorsArea::RefreshOperatorList() {
                  [this](std::vector<TKKMOperator>& operators) {
                      FSelectedTag.clear();
                      FModel->SetOperators(operators);
-                     FWindow.tsOperators()->setCurrentIndex(operators.empty() ? TfmMain::SubEmpty
-                                                                              : TfmMain::SubList);
+                     FShell.container->setCurrentIndex(operators.empty() ? TSubPageShell::SubEmpty
+                                                                         : TSubPageShell::SubList);
                  });
-    FWindow.caller()->Start(this, FWindow.caller()->Request("GetOperatorList"), std::move(options));
+    FServices.caller.Start(this, FServices.caller.Request("GetOperatorList"), std::move(options));
 }
 
 void TOperatorsArea::lbxOperatorListItemClick(const QModelIndex& index) {
@@ -203,10 +213,10 @@ void TOperatorsArea::lbxOperatorListItemClick(const QModelIndex& index) {
     const QString name = QString::fromStdString(op.name);
     FCode->setText(QString::number(op.id));
     SetText(FRole, OperatorRoleText(static_cast<int>(op.role)));
-    const TSubPageShell& shell = FWindow.operatorsShell();
+    const TSubPageShell& shell = FShell;
     SetText(shell.infoCrumb, name);
-    FWindow.SetInfoTitle(TfmMain::tiOperators, name);
-    shell.container->setCurrentIndex(TfmMain::SubInfo);
+    FShell.SetInfoTitle(name);
+    shell.container->setCurrentIndex(TSubPageShell::SubInfo);
     // The hidden list hands the focus on to the next button, which would be "Удалить".
     shell.settingsButton->setFocus(Qt::OtherFocusReason);
 }
@@ -215,17 +225,17 @@ void TOperatorsArea::btnDeleteOperatorClick() {
     if (FSelectedTag.isEmpty()) return;
     const std::string body = FSelectedTag.toStdString();
     ShowMessageDialog(
-        &FWindow, TText::translate("TOperatorsArea", "Удалить оператора ККМ"),
+        &FServices.window, TText::translate("TOperatorsArea", "Удалить оператора ККМ"),
         TText::translate("TOperatorsArea",
                          "Вы действительно хотите удалить данного оператора ККМ?"),
         [this, body](int button) {
             if (button != 1) return;  // "Удалить"
-            TCommandRequest request = FWindow.caller()->Request("DeleteOperator");
+            TCommandRequest request = FServices.caller.Request("DeleteOperator");
             request.body = body;
             TCallOptions options;
             options.exclusive = QStringLiteral("DeleteOperator");
             options.onSuccess = [this] { RefreshOperatorList(); };
-            FWindow.caller()->Start(this, std::move(request), std::move(options));
+            FServices.caller.Start(this, std::move(request), std::move(options));
         },
         TDialogKind::dkCancelDelete);
 }
@@ -236,7 +246,7 @@ void TOperatorsArea::btnOperatorSettingsClick() {
 }
 
 void TOperatorsArea::actAddNewOperatorExecute() {
-    auto* window = new TfmAddUser(FWindow.settings(), &FWindow);
+    auto* window = new TfmAddUser(FServices.settings, &FServices.window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(window, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted) RefreshOperatorList();

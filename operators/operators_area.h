@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include "ui/page_registry.h"
+
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -16,16 +18,21 @@ class QWidget;
 
 namespace tellary {
 
-class TfmMain;
 class TOperatorListModel;
 class TOperatorSettingsPage;
+class TSubPageShell;
 struct TKKMOperator;
+struct TSubPageShellNames;
 
 class TOperatorsArea : public QObject {
     Q_OBJECT
 
 public:
-    explicit TOperatorsArea(TfmMain& window);
+    // Fills the sub-pages of the shell the window framed `page` with.
+    TOperatorsArea(QWidget* page, const TPageServices& services);
+
+    // The frame the window builds around the page: tsOperators with its header and breadcrumb.
+    static const TSubPageShellNames kShell;
 
     // Reloads the list from the core; ends on the list or on the empty sub-page. A failed call
     // leaves the page as it was.
@@ -36,7 +43,6 @@ public:
     QString SelectedTag() const { return FSelectedTag; }
 
 private:
-    void build();
     void buildListPage(QWidget* page);
     void buildInfoPage(QWidget* page);
     void lbxOperatorListItemClick(const QModelIndex& index);
@@ -46,8 +52,8 @@ private:
     void followSubPage(int index);
     void updateNotFound();
 
-    TfmMain& FWindow;
-    bool FBuilt = false;
+    const TPageServices FServices;
+    TSubPageShell& FShell;
     TOperatorListModel* FModel = nullptr;
     QSortFilterProxyModel* FFilter = nullptr;
     QListView* FList = nullptr;

@@ -16,12 +16,13 @@
 #include "core/settings.h"
 #include "documents/document_render.h"
 #include "fiscal/extended_response.h"
+#include "records/kkm_operator.h"
 #include "shift/page_parts.h"
 #include "ui/command_call.h"
+#include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "viewer/document_folder.h"
@@ -33,14 +34,13 @@ double MoneyPlacementSum(std::string_view text) {
     return money::TengeFromUnits(money::ParseUnits(text).value_or(0));
 }
 
-TMoneyPlacementPage::TMoneyPlacementPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiMoneyPlacement) build(FWindow.tcMain()->widget(index));
-    });
-    if (window.IsPageBuilt(TfmMain::tiMoneyPlacement))
-        build(window.tcMain()->widget(TfmMain::tiMoneyPlacement));
-    connect(&window, &TfmMain::moneyPlacementOpening, this,
-            [this] { RefreshKKMList(*FWindow.caller(), FcbMoneyPlacementCashBoxList, 0); });
+TMoneyPlacementPage::TMoneyPlacementPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
+}
+
+void TMoneyPlacementPage::Opening() {
+    RefreshKKMList(FServices.caller, FcbMoneyPlacementCashBoxList, 0);
 }
 
 void TMoneyPlacementPage::build(QWidget* page) {
@@ -81,7 +81,7 @@ void TMoneyPlacementPage::build(QWidget* page) {
     fields->addSpacing(14);
 
     QWidget* help = MakeHelpButton(
-        card, &FWindow, QStringLiteral("btnHelpMoneyPlacementSum"),
+        card, &FServices.window, QStringLiteral("btnHelpMoneyPlacementSum"),
         TText::translate("TMoneyPlacementPage", "Сумма"),
         TText::translate("TMoneyPlacementPage",
                          "Укажите сумму операции или позиции. Введите точное значение"));
@@ -133,6 +133,7 @@ void TMoneyPlacementPage::UpdateConfirmButton() {
 void TMoneyPlacementPage::entriesChanged() {
     // Changed entries describe another operation: nothing to guard any more.
     FConfirmHeld = false;
+    FResendNeedsConfirm = false;
     UpdateConfirmButton();
 }
 
@@ -143,13 +144,31 @@ void TMoneyPlacementPage::HoldConfirm(bool held) {
 
 void TMoneyPlacementPage::btnMoneyPlacementClick() {
     if (!FbtnMoneyPlacement->isEnabled() || FOperations->checkedButton() == nullptr) return;
+    // The last try of these entries lost its reply and the core did not show it (or could not
+    // tell): sending again is the cashier's decision, made after a look at an X report.
+    if (FResendNeedsConfirm) {
+        ShowDialog(&FServices.window,
+                   TText::translate("TMoneyPlacementPage", "Отправить повторно?"),
+                   TText::translate("TMoneyPlacementPage",
+                                    "Ответ на прошлую отправку этой операции не получен. "
+                                    "Отправляйте ее снова, только если в X-отчете ее нет."),
+                   [self = QPointer<TMoneyPlacementPage>(this)](int button) {
+                       if (!self || button != 1) return;
+                       self->FResendNeedsConfirm = false;
+                       self->btnMoneyPlacementClick();
+                   },
+                   {QStringLiteral("ButtonstyleSecondary"), QStringLiteral("ButtonstylePrimary")},
+                   {TText::translate("TMoneyPlacementPage", "Отмена"),
+                    TText::translate("TMoneyPlacementPage", "Отправить повторно")});
+        return;
+    }
     TSimpleMoneyPlacementRequest placement;
     placement.kkm_ofd_id = FcbMoneyPlacementCashBoxList->SelectedTag();
-    placement.pin = FWindow.settings().PinCode;
+    placement.pin = FServices.settings.PinCode;
     placement.operation = static_cast<TMoneyPlacementEnum>(FOperations->checkedId());
     placement.sum = MoneyPlacementSum(FedMoneyPlacementSum->text().toStdString());
 
-    TCommandCaller& caller = *FWindow.caller();
+    TCommandCaller& caller = FServices.caller;
     TCommandRequest request = caller.Request("MoneyPlacement");
     request.body = placement.AsJSON();
     TCallOptions options;
@@ -157,41 +176,45 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
     options.exclusive = kCallKey;
     // Nor may a lost reply: the caller asks the cash box whether the drawer moved.
     const std::int64_t units = money::UnitsFromTenge(placement.sum);
-    options.lostReplyCheck = TLostReplyCheck{
-        placement.kkm_ofd_id, TFiscalDocument::CashOperation,
-        CashOperationEffect(
-            placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units)};
     // The slip is drawn on the worker; it names the operation that was asked for.
     const documents::TDocumentKind slip =
         placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT
             ? documents::TDocumentKind::Deposit
             : documents::TDocumentKind::Withdrawal;
-    // Kept in the journal on the worker before the slip shows.
-    const TJournalDocument document{JournalKindOf(slip),
-                                    FcbMoneyPlacementCashBoxList->SelectedId(),
-                                    placement.kkm_ofd_id,
-                                    FcbMoneyPlacementCashBoxList->currentText().toStdString(),
-                                    request.body,
-                                    {},
-                                    {}};
+    TLostReplyCheck check{
+        .kkmOfdId = placement.kkm_ofd_id,
+        .document = TFiscalDocument::CashOperation,
+        .effect = CashOperationEffect(
+            placement.operation == TMoneyPlacementEnum::MONEY_PLACEMENT_DEPOSIT ? units : -units)};
+    // Written ahead into the journal; the worker keeps the reply there before the slip shows.
+    check.journal = FServices.localData.recorder();
+    check.kept = TJournalDocument{JournalKindOf(slip),
+                                  FcbMoneyPlacementCashBoxList->SelectedId(),
+                                  placement.kkm_ofd_id,
+                                  FcbMoneyPlacementCashBoxList->currentText().toStdString(),
+                                  request.body,
+                                  {},
+                                  {},
+                                  FServices.host.SignedInOperator().name,
+                                  0};
+    options.lostReplyCheck = std::move(check);
     options.Read(
-        [slip, folder = DocumentFolder(), recorder = FWindow.localData()->recorder(),
-         document](const TCommandReply& reply) {
-            const bool kept = recorder->Record(document, reply.http.Response_Body);
-            return std::make_pair(kept, documents::RenderDocumentFile(
-                                            {slip, reply.http.Response_Body, {}, {}}, folder));
+        [slip, folder = DocumentFolder()](const TCommandReply& reply) {
+            return documents::RenderDocumentFile({slip, reply.http.Response_Body, {}, {}}, folder);
         },
-        [this](std::pair<bool, documents::TRenderedDocument>& drawn) {
-            if (!drawn.first) FWindow.localData()->TellNotKept();
-            ShowDocument(&FWindow, FWindow.settings(), QString(), drawn.second);
+        [this](documents::TRenderedDocument& drawn) {
+            ShowDocument(&FServices.window, FServices.settings, QString(), drawn);
         });
     // After a registered (or undecidable) operation whose reply was lost the entries stay, but
     // confirming takes a fresh click once the message has been read: clicks that piled up while
-    // the core was asked must not send the same operation again.
+    // the core was asked must not send the same operation again. One that was not found, or
+    // could not be decided, asks before it is sent again.
     options.onFailure = [this](TReplyKind kind) {
         if (kind == TReplyKind::RegisteredWithoutReply || kind == TReplyKind::RegistrationUnknown ||
-            kind == TReplyKind::RegisteredUnreadable)
+            kind == TReplyKind::RegisteredUnreadable || kind == TReplyKind::NotFound)
             HoldConfirm(true);
+        if (kind == TReplyKind::NotFound || kind == TReplyKind::RegistrationUnknown)
+            FResendNeedsConfirm = true;
     };
     // The message belongs to the window, which outlives this page only while it closes.
     options.onLostReplyRead = [self = QPointer<TMoneyPlacementPage>(this)] {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fiscal/simple_requests.h"
+#include "ui/page_registry.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -15,7 +16,6 @@ class QRadioButton;
 
 namespace tellary {
 
-class TfmMain;
 class TCashBoxPicker;
 
 // The typed sum as the request carries it: read with "." to four decimals (half to even), and 0
@@ -26,7 +26,10 @@ class TMoneyPlacementPage : public QObject {
     Q_OBJECT
 
 public:
-    explicit TMoneyPlacementPage(TfmMain& window);
+    TMoneyPlacementPage(QWidget* page, const TPageServices& services);
+
+    // The bar opens the page: its cash-box picker is filled again.
+    void Opening();
 
     // One cash operation at a time, whichever way the user clicks.
     static inline const QString kCallKey = QStringLiteral("MoneyPlacement");
@@ -39,7 +42,7 @@ private:
     void HoldConfirm(bool held);
     void btnMoneyPlacementClick();
 
-    TfmMain& FWindow;
+    const TPageServices FServices;
     TCashBoxPicker* FcbMoneyPlacementCashBoxList = nullptr;
     QButtonGroup* FOperations = nullptr;
     QRadioButton* FrbMoneyPlacementDeposit = nullptr;
@@ -49,6 +52,9 @@ private:
     // Set after a lost reply that may have moved the cash; released by reading the message or
     // by changing an entry.
     bool FConfirmHeld = false;
+    // The last sending of these entries lost its reply without a verdict of "registered": the
+    // next one asks first.
+    bool FResendNeedsConfirm = false;
 };
 
 }  // namespace tellary

@@ -12,13 +12,13 @@
 #include "core/settings.h"
 #include "documents/document_render.h"
 #include "fiscal/extended_response.h"
+#include "records/kkm_operator.h"
 #include "shift/page_parts.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "viewer/document_folder.h"
@@ -45,20 +45,17 @@ const struct {
 
 // What the worker makes of a report's reply.
 struct TDrawnReport {
-    bool kept = true;  // stored in the journal, or nothing to store
     std::optional<documents::TRenderedDocument> rendered;
 };
 
 }  // namespace
 
-TReportsPage::TReportsPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiReports) build(FWindow.tcMain()->widget(index));
-    });
-    if (window.IsPageBuilt(TfmMain::tiReports)) build(window.tcMain()->widget(TfmMain::tiReports));
-    connect(&window, &TfmMain::reportsOpening, this,
-            [this] { RefreshKKMList(*FWindow.caller(), FcbReportCashBoxList, 0); });
+TReportsPage::TReportsPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
 }
+
+void TReportsPage::Opening() { RefreshKKMList(FServices.caller, FcbReportCashBoxList, 0); }
 
 void TReportsPage::build(QWidget* page) {
     QVBoxLayout* layout = MakePageFrame(page, TText::translate("TReportsPage", "Отчеты по кассе"),
@@ -120,14 +117,14 @@ void TReportsPage::UpdateBuildButton() {
 void TReportsPage::btnBuildReportClick() {
     // The overlay of a report still on its way may have been dismissed: a second click must not
     // ask again, let alone close a shift twice.
-    if (FWindow.caller()->IsRunning(kCallKey) || CheckedButton() == nullptr) return;
+    if (FServices.caller.IsRunning(kCallKey) || CheckedButton() == nullptr) return;
     if (CheckedButton() != FrbReportTypeZ) {
         SendReport();
         return;
     }
     // "Отмена" and a click beside the question send nothing and leave nothing covering the page.
     ShowMessageDialog(
-        &FWindow, TText::translate("TReportsPage", "Закрыть смену"),
+        &FServices.window, TText::translate("TReportsPage", "Закрыть смену"),
         TText::translate("TReportsPage", "Вы действительно хотите закрыть смену?"),
         [this](int button) {
             if (button == 1) SendReport();
@@ -140,12 +137,12 @@ void TReportsPage::SendReport() {
     if (checked == nullptr || !FcbReportCashBoxList->HasSelection()) return;
     TSimpleReportRequest report;
     report.kkm_ofd_id = FcbReportCashBoxList->SelectedTag();
-    report.pin = FWindow.settings().PinCode;
+    report.pin = FServices.settings.PinCode;
     report.is_printable = true;
     report.image_width = 0;
     report.report_type = static_cast<TReportTypeEnum>(FReportTypes->id(checked));
 
-    TCommandCaller& caller = *FWindow.caller();
+    TCommandCaller& caller = FServices.caller;
     TCommandRequest request = caller.Request("ZXReport");
     request.body = report.AsJSON();
     TCallOptions options;
@@ -157,29 +154,31 @@ void TReportsPage::SendReport() {
                               FcbReportCashBoxList->currentText().toStdString(),
                               request.body,
                               {},
-                              {}};
+                              {},
+                              FServices.host.SignedInOperator().name,
+                              0};
     TText caption;
     for (const auto& type : kReportTypes)
         if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);
     // Read and drawn on the worker: a report of many sections would hold the window up.
     options.Read(
-        [folder = DocumentFolder(), recorder = FWindow.localData()->recorder(),
+        [folder = DocumentFolder(), recorder = FServices.localData.recorder(),
          document](const TCommandReply& reply) mutable {
             const auto response = TExtendedReportResponse::FromJSON(reply.data, "response_data");
             TDrawnReport drawn;
             // A report this program cannot lay out: nothing to show, nothing to keep.
             if (const auto kind = documents::ReportKind(response.report_type)) {
                 document.kind = JournalKindOf(*kind);
-                drawn.kept = recorder->Record(document, reply.http.Response_Body);
+                // Kept in memory until the journal takes it, if it does not now.
+                recorder->Record(document, reply.http.Response_Body);
                 drawn.rendered = documents::RenderDocumentFile(
                     {*kind, reply.http.Response_Body, {}, {}}, folder);
             }
             return drawn;
         },
         [this, caption](TDrawnReport& drawn) {
-            if (!drawn.kept) FWindow.localData()->TellNotKept();
             if (drawn.rendered)
-                ShowDocument(&FWindow, FWindow.settings(), caption, *drawn.rendered);
+                ShowDocument(&FServices.window, FServices.settings, caption, *drawn.rendered);
         });
     caller.Start(this, std::move(request), std::move(options));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "fiscal/simple_requests.h"
+#include "ui/page_registry.h"
 #include "ui/tr_text.h"
 
 class QButtonGroup;
@@ -14,14 +15,16 @@ class QRadioButton;
 
 namespace tellary {
 
-class TfmMain;
 class TCashBoxPicker;
 
 class TReportsPage : public QObject {
     Q_OBJECT
 
 public:
-    explicit TReportsPage(TfmMain& window);
+    TReportsPage(QWidget* page, const TPageServices& services);
+
+    // The bar opens the page: its cash-box picker is filled again.
+    void Opening();
 
     // At most one report request runs at a time, whichever way the user clicks.
     static inline const QString kCallKey = QStringLiteral("ZXReport");
@@ -34,7 +37,7 @@ private:
     // The checked report type's button; nullptr while none is checked.
     QRadioButton* CheckedButton() const;
 
-    TfmMain& FWindow;
+    const TPageServices FServices;
     TCashBoxPicker* FcbReportCashBoxList = nullptr;
     QButtonGroup* FReportTypes = nullptr;
     QRadioButton* FrbReportTypeZ = nullptr;

@@ -42,16 +42,33 @@ bool IsBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// A scanner ends its code with a line break; a form field may carry a stray space.
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+// A scanner ends its code with a line break; a form field or a spreadsheet may carry a stray
+// space, a no-break one included.
 std::string Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlankByte(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlankByte(text.back())) text.remove_suffix(1);
+    for (;;) {
+        if (!text.empty() && IsBlankByte(text.front()))
+            text.remove_prefix(1);
+        else if (text.substr(0, 2) == kNoBreakSpace)
+            text.remove_prefix(2);
+        else
+            break;
+    }
+    for (;;) {
+        if (!text.empty() && IsBlankByte(text.back()))
+            text.remove_suffix(1);
+        else if (text.size() >= 2 && text.substr(text.size() - 2) == kNoBreakSpace)
+            text.remove_suffix(2);
+        else
+            break;
+    }
     return std::string(text);
 }
 
 Good Normalized(const Good& good) {
     Good g = good;
-    g.barcode = Trimmed(g.barcode);
+    g.barcode = NormalizeBarcode(g.barcode);
     g.name = Trimmed(g.name);
     return g;
 }
@@ -123,6 +140,8 @@ std::vector<Good> ReadAll(Statement& s) {
 
 }  // namespace
 
+std::string NormalizeBarcode(std::string_view barcode) { return Trimmed(barcode); }
+
 GoodProblem CheckGood(const Good& good) {
     if (Trimmed(good.name).empty()) return GoodProblem::EmptyName;
     if (good.priceUnits < 0) return GoodProblem::NegativePrice;
@@ -187,7 +206,7 @@ std::optional<Good> GoodsCatalog::Get(std::int64_t id) {
 }
 
 std::optional<Good> GoodsCatalog::FindByBarcode(std::string_view barcode) {
-    const std::string code = Trimmed(barcode);
+    const std::string code = NormalizeBarcode(barcode);
     if (code.empty()) return std::nullopt;
     auto c = db_->Acquire();
     return FindBarcode(*c, code);
@@ -227,28 +246,39 @@ ImportCounts GoodsCatalog::ImportByBarcode(const std::vector<Good>& goods,
             throw std::invalid_argument("an imported good fails CheckGood: " + g.name);
     ImportCounts counts;
     auto c = db_->Acquire();
-    detail::WriteTransaction tx(*c);
-    for (const Good& given : goods) {
-        const Good g = Normalized(given);
-        std::optional<Good> stored;
-        if (!g.barcode.empty()) stored = FindBarcode(*c, g.barcode);
-        if (!stored) {
-            InsertGood(*c, g);
-            ++counts.added;
-            continue;
+    for (std::size_t start = 0; start < goods.size(); start += kImportBatch) {
+        const std::size_t end = std::min(goods.size(), start + kImportBatch);
+        ImportCounts batch;
+        try {
+            detail::WriteTransaction tx(*c);
+            for (std::size_t i = start; i < end; ++i) {
+                const Good g = Normalized(goods[i]);
+                std::optional<Good> stored;
+                if (!g.barcode.empty()) stored = FindBarcode(*c, g.barcode);
+                if (!stored) {
+                    InsertGood(*c, g);
+                    ++batch.added;
+                    continue;
+                }
+                Good merged = *stored;
+                merged.name = g.name;
+                merged.priceUnits = g.priceUnits;
+                if (carried.section) merged.section = g.section;
+                if (carried.unit) merged.unitCode = g.unitCode;
+                if (carried.vat) merged.vat = g.vat;
+                if (carried.productId) merged.productId = g.productId;
+                if (carried.marking) merged.markingRequired = g.markingRequired;
+                UpdateGood(*c, merged);
+                ++batch.updated;
+            }
+            tx.commit();
+        } catch (const StoreError& e) {
+            if (start == 0) throw;
+            throw ImportInterrupted(e, counts);
         }
-        Good merged = *stored;
-        merged.name = g.name;
-        merged.priceUnits = g.priceUnits;
-        if (carried.section) merged.section = g.section;
-        if (carried.unit) merged.unitCode = g.unitCode;
-        if (carried.vat) merged.vat = g.vat;
-        if (carried.productId) merged.productId = g.productId;
-        if (carried.marking) merged.markingRequired = g.markingRequired;
-        UpdateGood(*c, merged);
-        ++counts.updated;
+        counts.added += batch.added;
+        counts.updated += batch.updated;
     }
-    tx.commit();
     return counts;
 }
 

@@ -56,6 +56,11 @@ enum class GoodProblem {
     NotFound,          // Update of an id that is not (or no longer) in the catalog
 };
 
+// A barcode as the catalog keeps and compares it: without the blanks a scanner or a spreadsheet
+// puts around it (spaces, tabs, line breaks, no-break spaces). Every comparison of barcodes,
+// the file's own duplicates included, goes through this one function.
+std::string NormalizeBarcode(std::string_view barcode);
+
 // What Add and Update refuse, found without the database (DuplicateBarcode and NotFound aside):
 // a page can check a form before saving.
 GoodProblem CheckGood(const Good& good);
@@ -81,6 +86,17 @@ struct ImportCounts {
     int updated = 0;
 };
 
+// An import that failed part of the way: the batches before `done` are in the catalog.
+class ImportInterrupted : public StoreError {
+public:
+    ImportInterrupted(const StoreError& cause, ImportCounts done)
+        : StoreError(cause.what(), cause.sqliteCode()), done_(done) {}
+    const ImportCounts& done() const { return done_; }
+
+private:
+    ImportCounts done_;
+};
+
 class GoodsCatalog {
 public:
     explicit GoodsCatalog(std::shared_ptr<LocalDatabase> database);
@@ -100,11 +116,15 @@ public:
     // Every good, ordered by name in the Kazakh alphabet's order (NameOrderKey), case ignored.
     std::vector<Good> All();
 
-    // In one transaction, all or nothing: a good whose barcode is already in the catalog is
-    // updated (name, price and the fields carried), every other good is added (goods without a
-    // barcode always are). Every good must pass CheckGood (std::invalid_argument otherwise,
-    // before anything is written). A barcode repeated in `goods` updates the good its first
-    // occurrence made.
+    // A good whose barcode is already in the catalog is updated (name, price and the fields
+    // carried), every other good is added (goods without a barcode always are). Every good must
+    // pass CheckGood (std::invalid_argument otherwise, before anything is written). A barcode
+    // repeated in `goods` updates the good its first occurrence made.
+    //
+    // Written in transactions of kImportBatch goods, so that a document the journal stores
+    // meanwhile waits for one batch (a moment), not for the whole file. A failed batch throws
+    // ImportInterrupted with what the batches before it wrote; the failed batch wrote nothing.
+    static constexpr std::size_t kImportBatch = 2000;
     ImportCounts ImportByBarcode(const std::vector<Good>& goods, const GoodFields& carried);
 
 private:

@@ -1,6 +1,7 @@
 #include "store/goods_csv.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -252,14 +253,53 @@ bool IsSpreadsheetNumber(std::string_view s) {
     return mantissaOk && digits(exponent);
 }
 
+// C0 controls, DEL and the C1 controls (U+0080..U+009F, "\xC2\x80".."\xC2\x9F" in UTF-8).
+// Line breaks are the exception: a quoted cell may hold them (RFC 4180), and a name the catalog
+// keeps with one must come back from its own export.
+bool HasControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' || c == '\n') continue;
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) return true;
+        }
+    }
+    return false;
+}
+
+std::optional<CsvRowProblem> CheckCells(const Record& r) {
+    for (const std::string& field : r.fields) {
+        if (field.size() > kMaxCsvFieldBytes) return CsvRowProblem::FieldTooLong;
+        if (HasControlCharacter(Trim(field))) return CsvRowProblem::ControlCharacter;
+    }
+    return std::nullopt;
+}
+
+// Text a spreadsheet would run as a formula once its leading "'"s are set aside.
+bool LooksLikeFormula(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('\'');
+    if (first == std::string_view::npos) return false;
+    const char c = text[first];
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// The "'" the export put before such text, taken off again.
+std::string_view Unarmed(std::string_view text) {
+    if (!text.empty() && text.front() == '\'' && LooksLikeFormula(text)) text.remove_prefix(1);
+    return text;
+}
+
 std::optional<CsvRowProblem> ReadRow(const Record& r, const Header& h, Good& g) {
     if (r.malformed) return CsvRowProblem::Malformed;
+    if (const auto problem = CheckCells(r)) return problem;
     const auto cell = [&](Column c) -> std::string_view {
         const int i = h.index[static_cast<std::size_t>(c)];
         if (i < 0 || static_cast<std::size_t>(i) >= r.fields.size()) return {};
         return Trim(r.fields[static_cast<std::size_t>(i)]);
     };
-    g.name = std::string(cell(kName));
+    g.name = std::string(Unarmed(cell(kName)));
     if (g.name.empty()) return CsvRowProblem::EmptyName;
     const auto price = ParseTypedAmount(cell(kPrice));
     if (!price) return CsvRowProblem::BadPrice;
@@ -276,9 +316,11 @@ std::optional<CsvRowProblem> ReadRow(const Record& r, const Header& h, Good& g) 
     const auto marking = ParseMarking(cell(kMarking));
     if (!marking) return CsvRowProblem::BadMarking;
     g.markingRequired = *marking;
-    g.barcode = std::string(cell(kBarcode));
+    // Normalised here, as the catalog does, so that the file's own duplicates are found by
+    // the same comparison the catalog makes.
+    g.barcode = NormalizeBarcode(Unarmed(cell(kBarcode)));
     if (IsSpreadsheetNumber(g.barcode)) return CsvRowProblem::BadBarcode;
-    g.productId = std::string(cell(kProductId));
+    g.productId = std::string(Unarmed(cell(kProductId)));
     return std::nullopt;
 }
 
@@ -296,7 +338,11 @@ bool NeedsQuotes(std::string_view field) {
     return !field.empty() && Trim(field).size() != field.size();
 }
 
-void AppendField(std::string& out, std::string_view field) {
+void AppendField(std::string& out, std::string_view value) {
+    std::string armed;
+    if (LooksLikeFormula(value)) armed = "'";
+    armed += value;
+    const std::string_view field = armed;
     if (!NeedsQuotes(field)) {
         out += field;
         return;
@@ -328,6 +374,14 @@ void WriteAll(int fd, std::string_view bytes, const std::string& what) {
 
 GoodsCsv ReadGoodsCsv(std::string_view bytes) {
     GoodsCsv out;
+    if (bytes.size() > kMaxCsvBytes) {
+        out.problem = CsvFileProblem::TooLarge;
+        return out;
+    }
+    if (bytes.find('\0') != std::string_view::npos) {
+        out.problem = CsvFileProblem::Binary;
+        return out;
+    }
     if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
     if (!IsUtf8(bytes)) {
         out.problem = CsvFileProblem::NotUtf8;
@@ -390,24 +444,40 @@ GoodsCsv ReadGoodsCsv(std::string_view bytes) {
 GoodsCsv ReadGoodsCsvFile(const std::filesystem::path& file) {
     std::string bytes;
     int error = 0;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    GoodsCsv refused;
+    // O_NONBLOCK: a FIFO named like a table must not hang the import before fstat refuses it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
     if (fd < 0) {
         error = errno;
+    } else if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        refused.problem = CsvFileProblem::NotRegularFile;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxCsvBytes) {
+        refused.problem = CsvFileProblem::TooLarge;
     } else {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
         char buffer[1 << 16];
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n > 0) {
                 bytes.append(buffer, static_cast<std::size_t>(n));
+                // A file that grows while it is read is held to the same bound.
+                if (bytes.size() > kMaxCsvBytes) {
+                    refused.problem = CsvFileProblem::TooLarge;
+                    break;
+                }
             } else if (n == 0) {
                 break;
             } else if (errno != EINTR) {
-                error = errno;  // EISDIR for a folder, EIO...
+                error = errno;  // EIO...
                 break;
             }
         }
-        ::close(fd);
     }
+    if (fd >= 0) ::close(fd);
+    if (refused.problem != CsvFileProblem::None && error == 0) return refused;
     if (error != 0) {
         GoodsCsv out;
         out.problem = CsvFileProblem::CannotRead;
@@ -423,8 +493,12 @@ GoodsImport ImportGoods(GoodsCatalog& catalog, const GoodsCsv& csv) {
     std::vector<Good> goods;
     goods.reserve(csv.rows.size());
     for (const CsvRow& row : csv.rows) goods.push_back(row.good);
-    const ImportCounts counts = catalog.ImportByBarcode(goods, csv.columns);
-    return {counts.added, counts.updated, csv.skipped, csv.vatToStandard};
+    try {
+        const ImportCounts counts = catalog.ImportByBarcode(goods, csv.columns);
+        return {counts.added, counts.updated, csv.skipped, csv.vatToStandard, {}};
+    } catch (const ImportInterrupted& e) {
+        return {e.done().added, e.done().updated, csv.skipped, csv.vatToStandard, e.what()};
+    }
 }
 
 std::string WriteGoodsCsv(const std::vector<Good>& goods) {
@@ -458,11 +532,15 @@ std::string WriteGoodsCsv(const std::vector<Good>& goods) {
 std::size_t ExportGoodsCsvFile(GoodsCatalog& catalog, const std::filesystem::path& file) {
     const std::vector<Good> goods = catalog.All();
     const std::string bytes = WriteGoodsCsv(goods);
-    std::filesystem::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno("cannot create " + temp.string());
+    // A name of our own that nobody made before us (O_EXCL): a file or link planted under a
+    // predictable name beside the target is never written through.
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) ThrowErrno("cannot create a temporary file beside " + file.string());
+    const std::filesystem::path temp = pattern;
     try {
+        // mkostemp makes it 0600; a table the user saves is read by others as any file is.
+        if (::fchmod(fd, 0644) != 0) ThrowErrno("cannot write " + temp.string());
         WriteAll(fd, bytes, "cannot write " + temp.string());
         if (::fsync(fd) != 0) ThrowErrno("cannot write " + temp.string());
     } catch (...) {

@@ -5,9 +5,13 @@
 //
 //   GoodsCsv csv = ReadGoodsCsvFile(path);
 //   if (csv.problem != CsvFileProblem::None) ...refuse the file (csv.problemDetail names the
-//   column) GoodsImport r = ImportGoods(goods, csv);   // one transaction: all rows or none
+//   column) GoodsImport r = ImportGoods(goods, csv);   // in batches of a few thousand rows
 //   ...the window says "Загружено <r.added + r.updated>, пропущено <r.skipped.size()>: строки
 //      <r.skipped[i].line>..."
+//
+// The file comes from outside and is read as untrusted: only a regular file of at most
+// kMaxCsvBytes, no NUL anywhere (a binary or UTF-16 file), no control character in a cell (line
+// breaks inside a quoted cell aside), no cell longer than kMaxCsvFieldBytes.
 //
 // The file: UTF-8 with or without BOM; ";" or "," between fields, told from the header row;
 // CR LF or LF line ends (a last line without one too); fields quoted as RFC 4180 says ("" for a
@@ -27,14 +31,19 @@
 //               standard rate of the day (16 % from 2026) and counted
 //   product_id  any text
 //   marking     1/0, yes/no, да/нет (case ignored), empty = no
-// Blanks around every cell are ignored; rows that are empty (or hold only separators) too.
+// Blanks around every cell are ignored; rows that are empty (or hold only separators) too. A
+// text cell that a spreadsheet would run as a formula is written with a leading "'" (below);
+// reading drops that one "'" again.
 // Rows that break these rules are skipped and reported by the file's line number of their
 // first line (the header is line 1), as is a barcode that an earlier row of the file already
 // has.
 //
 // Export writes what import reads: BOM, ";", CR LF, every column, prices with "." and two
-// decimals (more when the price has them). Import of an export gives the same catalog.
+// decimals (more when the price has them). Text that begins with "=", "+", "-", "@", a tab or a
+// CR (after any "'"s) gets one more "'" in front, so that a spreadsheet shows it as text instead
+// of running it. Import of an export gives the same catalog.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -44,9 +53,15 @@
 
 namespace tellary::store {
 
+inline constexpr std::size_t kMaxCsvBytes = 100u << 20;  // 100 MB: some million goods
+inline constexpr std::size_t kMaxCsvFieldBytes = 1000;
+
 enum class CsvFileProblem {
     None,
     CannotRead,      // the file could not be read (problemDetail: the system's reason)
+    NotRegularFile,  // a folder, a pipe, a device: never read
+    TooLarge,        // more than kMaxCsvBytes
+    Binary,          // holds NUL bytes: not a text file (or not UTF-8 but UTF-16)
     NotUtf8,         // not UTF-8: a spreadsheet saved it in another encoding
     NoHeader,        // empty, or nothing but blank lines
     MissingColumn,   // problemDetail: "name" or "price"
@@ -61,8 +76,10 @@ enum class CsvRowProblem {
     BadUnit,
     BadVat,
     BadMarking,
-    BadBarcode,       // a spreadsheet's number form ("4.6E+12")
-    RepeatedBarcode,  // an earlier row of the file has this barcode
+    BadBarcode,        // a spreadsheet's number form ("4.6E+12")
+    RepeatedBarcode,   // an earlier row of the file has this barcode
+    ControlCharacter,  // a cell holds a control character (a tab, an escape...)
+    FieldTooLong,      // a cell longer than kMaxCsvFieldBytes
 };
 
 struct CsvRow {
@@ -98,20 +115,24 @@ struct GoodsImport {
     int updated = 0;
     std::vector<SkippedRow> skipped = {};
     int vatToStandard = 0;  // of the rows imported, those whose former standard rate became 16 %
+    // Not empty: the catalog stopped taking rows part of the way (what it said); `added` and
+    // `updated` count the rows it took, the rest of the file is not in the catalog.
+    std::string interruption = {};
 };
 
 // Adds and updates the catalog by barcode with the rows of a file read without a problem, in
-// one transaction (GoodsCatalog::ImportByBarcode): a good whose barcode is in the catalog gets
-// the file's name and price and every optional column the file has, keeping the others; rows
+// batches (GoodsCatalog::ImportByBarcode): a good whose barcode is in the catalog gets the
+// file's name and price and every optional column the file has, keeping the others; rows
 // without a barcode are always added. Throws std::invalid_argument for a file with a problem,
-// StoreError when the database write fails (nothing is imported then).
+// StoreError when the first batch cannot be written (nothing is imported then); a later batch
+// that fails ends the import with `interruption` set.
 GoodsImport ImportGoods(GoodsCatalog& catalog, const GoodsCsv& csv);
 
 // The file's bytes for these goods, in their order.
 std::string WriteGoodsCsv(const std::vector<Good>& goods);
-// Writes the whole catalog (ordered by name) to `file` through a temporary file in the same
-// folder and a rename, so a failure never leaves half a file; returns how many goods it wrote.
-// Throws std::system_error.
+// Writes the whole catalog (ordered by name) to `file` through a temporary file created anew
+// (never one that was there: O_EXCL) beside it and a rename, so a failure never leaves half a
+// file; returns how many goods it wrote. Throws std::system_error.
 std::size_t ExportGoodsCsvFile(GoodsCatalog& catalog, const std::filesystem::path& file);
 
 }  // namespace tellary::store

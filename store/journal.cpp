@@ -1,10 +1,13 @@
 #include "store/journal.h"
 
+#include <sqlite3.h>
+
 #include <array>
 #include <limits>
 #include <stdexcept>
 
 #include "store/amount_text.h"
+#include "store/schema.h"
 #include "store/search_text.h"
 
 namespace tellary::store {
@@ -16,7 +19,30 @@ using detail::Statement;
 constexpr std::string_view kInsertListing =
     "INSERT INTO journal(kind, kkm_ofd_id, kkm_name, shift_number, document_number, "
     "fiscal_sign, date_time, date_time_ms, total, operator_name, operation, without_reply, "
-    "kkm_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+    "kkm_id, state, return_of) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+constexpr std::string_view kUpdateListing =
+    "UPDATE journal SET kind = ?1, kkm_ofd_id = ?2, kkm_name = ?3, shift_number = ?4, "
+    "document_number = ?5, fiscal_sign = ?6, date_time = ?7, date_time_ms = ?8, total = ?9, "
+    "operator_name = ?10, operation = ?11, without_reply = ?12, kkm_id = ?13, state = ?14, "
+    "return_of = ?15 WHERE id = ?16";
+constexpr std::string_view kUpdateBody =
+    "UPDATE journal_body SET positions = ?2, request = ?3, reply = ?4, client_id = ?5, "
+    "advertising = ?6 WHERE id = ?1";
+constexpr std::string_view kUpdateSearch = "UPDATE journal_search SET search = ?2 WHERE id = ?1";
+constexpr std::string_view kOldSearch = "SELECT search FROM journal_search WHERE id = ?1";
+constexpr std::string_view kStateOf = "SELECT state FROM journal WHERE id = ?1";
+constexpr std::string_view kInsertPending =
+    "INSERT INTO journal_pending(id, owner, check_data) VALUES (?1, ?2, ?3)";
+constexpr std::string_view kDeletePending = "DELETE FROM journal_pending WHERE id = ?1";
+constexpr std::string_view kDeleteEntry = "DELETE FROM journal WHERE id = ?1";
+constexpr std::string_view kMarkUndecided =
+    "UPDATE journal SET state = 2 WHERE id = ?1 AND state = 1";
+constexpr std::string_view kFindDocument =
+    "SELECT id FROM journal WHERE kkm_ofd_id = ?1 AND shift_number = ?2 AND document_number = ?3 "
+    "AND state = 0 ORDER BY id DESC LIMIT 1";
+constexpr std::string_view kSaleReturned =
+    "UPDATE journal SET returned = max(returned, ?2) WHERE id = ?1";
 constexpr std::string_view kInsertSearch = "INSERT INTO journal_search(id, search) VALUES (?1, ?2)";
 constexpr std::string_view kInsertBody =
     "INSERT INTO journal_body(id, positions, request, reply, client_id, advertising) "
@@ -26,13 +52,23 @@ constexpr std::string_view kInsertBody =
 #define TELLARY_JOURNAL_COLUMNS                                                               \
     "j.id, j.kind, j.kkm_ofd_id, j.kkm_name, j.shift_number, j.document_number, "             \
     "j.fiscal_sign, j.date_time_ms, j.total, j.operator_name, j.operation, j.without_reply, " \
-    "j.kkm_id"
-constexpr int kSummaryColumns = 13;
+    "j.kkm_id, j.state, j.return_of, j.returned"
+constexpr int kSummaryColumns = 16;
 
-constexpr std::string_view kGet = "SELECT " TELLARY_JOURNAL_COLUMNS
-                                  ", b.positions, b.request, b.reply, b.client_id, b.advertising "
-                                  "FROM journal j "
-                                  "JOIN journal_body b ON b.id = j.id WHERE j.id = ?1";
+#define TELLARY_JOURNAL_ENTRY                                                            \
+    "SELECT " TELLARY_JOURNAL_COLUMNS                                                    \
+    ", b.positions, b.request, b.reply, b.client_id, b.advertising FROM journal j JOIN " \
+    "journal_body b ON b.id = j.id "
+
+constexpr std::string_view kGet = TELLARY_JOURNAL_ENTRY "WHERE j.id = ?1";
+constexpr std::string_view kReturnsOf =
+    TELLARY_JOURNAL_ENTRY "WHERE j.return_of = ?1 ORDER BY j.id";
+constexpr std::string_view kUnsettled = "SELECT " TELLARY_JOURNAL_COLUMNS
+                                        ", b.request, p.owner, p.check_data FROM journal j "
+                                        "JOIN journal_body b ON b.id = j.id "
+                                        "LEFT JOIN journal_pending p ON p.id = j.id "
+                                        "WHERE j.state = ?1 ORDER BY j.id";
+#undef TELLARY_JOURNAL_ENTRY
 
 // One fixed statement per filter shape; the filter's values are always bound: ?1 the id to
 // start below, ?2 the search (an FTS5 query or the folded text), ?3 the folded text's numeric
@@ -67,6 +103,13 @@ constexpr std::array<std::string_view, 3> kPageOrder = {
 #undef TELLARY_JOURNAL_COLUMNS
 
 constexpr std::string_view kInsertIndex = "INSERT INTO journal_fts(rowid, search) VALUES (?1, ?2)";
+// An external-content index forgets a row only when told its old text.
+constexpr std::string_view kDeleteIndex =
+    "INSERT INTO journal_fts(journal_fts, rowid, search) VALUES ('delete', ?1, ?2)";
+
+// What the trigram index answers when its own tables were damaged (a torn write, a tool):
+// the documents are intact, only the index needs building again.
+bool IsIndexDamage(const StoreError& e) { return e.sqliteCode() == SQLITE_CORRUPT_VTAB; }
 
 const std::string& PageSql(SearchWay way, bool cashBoxes) {
     static const std::array<std::string, 6> sql = [] {
@@ -175,26 +218,56 @@ void Validate(const JournalEntry& e) {
     if (operation < 0 || operation > 4) throw std::invalid_argument("unknown ticket operation");
     if (e.withoutReply && !e.reply.empty())
         throw std::invalid_argument("a document without reply has a reply body");
+    if (e.returnOf < 0) throw std::invalid_argument("a return of an unknown sale");
+    if (e.returnOf != 0 && e.saleReturnedAfter == ReturnState::None)
+        throw std::invalid_argument("a return that returns nothing");
 }
 
-std::int64_t Insert(detail::Connection& c, const JournalEntry& e) {
+// Binds ?1..?15 of kInsertListing and kUpdateListing.
+void BindListing(Statement& s, const JournalEntry& e, EntryState state) {
+    s.bind(1, static_cast<std::int64_t>(e.kind))
+        .bind(2, e.kkmOfdId)
+        .bind(3, e.kkmName)
+        .bind(4, e.shiftNumber)
+        .bind(5, e.documentNumber)
+        .bind(6, e.fiscalSign)
+        .bind(7, FormatLocal(e.dateTime))
+        .bind(8, e.dateTime.ms)
+        .bind(9, e.totalUnits)
+        .bind(10, e.operatorName)
+        .bind(11, static_cast<std::int64_t>(e.operation))
+        .bind(12, e.withoutReply)
+        .bind(13, e.kkmId)
+        .bind(14, static_cast<std::int64_t>(state));
+    if (e.returnOf != 0)
+        s.bind(15, e.returnOf);
+    else
+        s.bindNull(15);
+}
+
+// Binds ?1..?6 of kInsertBody and kUpdateBody.
+void BindBody(Statement& s, std::int64_t id, const JournalEntry& e) {
+    s.bind(1, id).bind(2, JoinPositions(e.positionNames)).bindBlob(3, e.request);
+    if (e.withoutReply)
+        s.bindNull(4);
+    else
+        s.bindBlob(4, e.reply);
+    s.bind(5, e.clientId).bind(6, e.advertisingText);
+}
+
+void MarkSaleReturned(detail::Connection& c, const JournalEntry& e, EntryState state) {
+    if (e.returnOf == 0 || state != EntryState::Document) return;
+    Statement s = c.prepare(kSaleReturned);
+    s.bind(1, e.returnOf).bind(2, static_cast<std::int64_t>(e.saleReturnedAfter)).run();
+}
+
+std::int64_t Insert(detail::Connection& c, const JournalEntry& e,
+                    EntryState state = EntryState::Document) {
     Validate(e);
     const std::string search = SearchColumn(e);
     {
         Statement s = c.prepare(kInsertListing);
-        s.bind(1, static_cast<std::int64_t>(e.kind))
-            .bind(2, e.kkmOfdId)
-            .bind(3, e.kkmName)
-            .bind(4, e.shiftNumber)
-            .bind(5, e.documentNumber)
-            .bind(6, e.fiscalSign)
-            .bind(7, FormatLocal(e.dateTime))
-            .bind(8, e.dateTime.ms)
-            .bind(9, e.totalUnits)
-            .bind(10, e.operatorName)
-            .bind(11, static_cast<std::int64_t>(e.operation))
-            .bind(12, e.withoutReply)
-            .bind(13, e.kkmId);
+        BindListing(s, e, state);
         s.run();
     }
     const std::int64_t id = c.lastInsertId();
@@ -203,17 +276,36 @@ std::int64_t Insert(detail::Connection& c, const JournalEntry& e) {
         s.bind(1, id).bind(2, search).run();
     }
     Statement s = c.prepare(kInsertBody);
-    s.bind(1, id).bind(2, JoinPositions(e.positionNames)).bindBlob(3, e.request);
-    if (e.withoutReply)
-        s.bindNull(4);
-    else
-        s.bindBlob(4, e.reply);
-    s.bind(5, e.clientId).bind(6, e.advertisingText);
+    BindBody(s, id, e);
     s.run();
+    MarkSaleReturned(c, e, state);
     return id;
 }
 
+std::optional<EntryState> StateOf(detail::Connection& c, std::int64_t id) {
+    Statement s = c.prepare(kStateOf);
+    s.bind(1, id);
+    if (!s.step()) return std::nullopt;
+    return static_cast<EntryState>(s.int64(0));
+}
+
+// Takes the row's old search text out of the index.
+void Unindex(detail::Connection& c, std::int64_t id) {
+    std::string old;
+    {
+        Statement s = c.prepare(kOldSearch);
+        s.bind(1, id);
+        if (!s.step()) return;
+        old = s.text(0);
+    }
+    Statement s = c.prepare(kDeleteIndex);
+    s.bind(1, id).bind(2, old).run();
+}
+
 void ReadSummary(const Statement& s, JournalSummary& out) {
+    out.state = static_cast<EntryState>(s.int64(13));
+    out.returnOf = s.int64(14);
+    out.returned = static_cast<ReturnState>(s.int64(15));
     out.id = s.int64(0);
     out.kind = static_cast<DocumentKind>(s.int64(1));
     out.kkmOfdId = s.int64(2);
@@ -227,6 +319,15 @@ void ReadSummary(const Statement& s, JournalSummary& out) {
     out.operation = static_cast<TicketOperation>(s.int64(10));
     out.withoutReply = s.int64(11) != 0;
     out.kkmId = s.int64(12);
+}
+
+void ReadEntry(const Statement& s, JournalEntry& e) {
+    ReadSummary(s, e);
+    e.positionNames = SplitPositions(s.text(kSummaryColumns));
+    e.request = s.text(kSummaryColumns + 1);
+    e.reply = s.text(kSummaryColumns + 2);
+    e.clientId = s.text(kSummaryColumns + 3);
+    e.advertisingText = s.text(kSummaryColumns + 4);
 }
 
 std::string JsonArray(const std::vector<std::int64_t>& ids) {
@@ -244,23 +345,153 @@ Journal::Journal(std::shared_ptr<LocalDatabase> database) : db_(std::move(databa
     if (!db_) throw std::invalid_argument("Journal needs an open database");
 }
 
+// A write that meets a damaged search index builds the index again and is tried once more: a
+// document must never be refused because of the index. The failed try was rolled back whole.
+template <typename Write>
+auto Journal::WithIndexMended(Write write) {
+    try {
+        return write();
+    } catch (const StoreError& e) {
+        if (!IsIndexDamage(e)) throw;
+    }
+    RebuildSearchIndex();
+    return write();
+}
+
 std::int64_t Journal::Store(const JournalEntry& entry) {
-    auto c = db_->Acquire();
-    detail::WriteTransaction tx(*c);
-    const std::int64_t id = Insert(*c, entry);
-    tx.commit();
-    return id;
+    Validate(entry);
+    return WithIndexMended([&] {
+        auto c = db_->Acquire();
+        detail::WriteTransaction tx(*c);
+        const std::int64_t id = Insert(*c, entry);
+        tx.commit();
+        return id;
+    });
 }
 
 std::vector<std::int64_t> Journal::StoreAll(const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries) Validate(e);
+    return WithIndexMended([&] {
+        auto c = db_->Acquire();
+        detail::WriteTransaction tx(*c);
+        std::vector<std::int64_t> ids;
+        ids.reserve(entries.size());
+        for (const JournalEntry& e : entries) ids.push_back(Insert(*c, e));
+        tx.commit();
+        return ids;
+    });
+}
+
+std::int64_t Journal::StorePending(const JournalEntry& entry, const PendingCheck& check) {
+    Validate(entry);
+    return WithIndexMended([&] {
+        auto c = db_->Acquire();
+        detail::WriteTransaction tx(*c);
+        const std::int64_t id = Insert(*c, entry, EntryState::Pending);
+        Statement s = c->prepare(kInsertPending);
+        s.bind(1, id).bind(2, check.owner).bind(3, check.data).run();
+        tx.commit();
+        return id;
+    });
+}
+
+bool Journal::Settle(std::int64_t id, const JournalEntry& document) {
+    Validate(document);
+    return WithIndexMended([&] {
+        auto c = db_->Acquire();
+        detail::WriteTransaction tx(*c);
+        const std::optional<EntryState> state = StateOf(*c, id);
+        if (!state || *state == EntryState::Document) return false;
+        Unindex(*c, id);
+        const std::string search = SearchColumn(document);
+        {
+            Statement s = c->prepare(kUpdateListing);
+            BindListing(s, document, EntryState::Document);
+            s.bind(16, id).run();
+        }
+        for (const std::string_view sql : {kUpdateSearch, kInsertIndex}) {
+            Statement s = c->prepare(sql);
+            s.bind(1, id).bind(2, search).run();
+        }
+        {
+            Statement s = c->prepare(kUpdateBody);
+            BindBody(s, id, document);
+            s.run();
+        }
+        {
+            Statement s = c->prepare(kDeletePending);
+            s.bind(1, id).run();
+        }
+        MarkSaleReturned(*c, document, EntryState::Document);
+        tx.commit();
+        return true;
+    });
+}
+
+bool Journal::MarkUndecided(std::int64_t id) {
     auto c = db_->Acquire();
     detail::WriteTransaction tx(*c);
-    std::vector<std::int64_t> ids;
-    ids.reserve(entries.size());
-    for (const JournalEntry& e : entries) ids.push_back(Insert(*c, e));
+    {
+        Statement s = c->prepare(kMarkUndecided);
+        s.bind(1, id).run();
+    }
+    const bool changed = c->changes() > 0;
     tx.commit();
-    return ids;
+    return changed;
+}
+
+bool Journal::Discard(std::int64_t id) {
+    return WithIndexMended([&] {
+        auto c = db_->Acquire();
+        detail::WriteTransaction tx(*c);
+        const std::optional<EntryState> state = StateOf(*c, id);
+        if (!state || *state == EntryState::Document) return false;
+        Unindex(*c, id);
+        Statement s = c->prepare(kDeleteEntry);
+        s.bind(1, id).run();
+        tx.commit();
+        return true;
+    });
+}
+
+std::vector<PendingEntry> Journal::Unsettled(EntryState state) {
+    std::vector<PendingEntry> out;
+    auto c = db_->Acquire();
+    Statement s = c->prepare(kUnsettled);
+    s.bind(1, static_cast<std::int64_t>(state));
+    while (s.step()) {
+        PendingEntry& e = out.emplace_back();
+        ReadSummary(s, e.summary);
+        e.request = s.text(kSummaryColumns);
+        e.check.owner = s.text(kSummaryColumns + 1);
+        e.check.data = s.text(kSummaryColumns + 2);
+    }
+    return out;
+}
+
+std::optional<std::int64_t> Journal::FindDocument(std::int64_t kkmOfdId, std::int64_t shiftNumber,
+                                                  std::int64_t documentNumber) {
+    auto c = db_->Acquire();
+    Statement s = c->prepare(kFindDocument);
+    s.bind(1, kkmOfdId).bind(2, shiftNumber).bind(3, documentNumber);
+    if (!s.step()) return std::nullopt;
+    return s.int64(0);
+}
+
+std::vector<JournalEntry> Journal::ReturnsOf(std::int64_t id) {
+    std::vector<JournalEntry> out;
+    auto c = db_->Acquire();
+    Statement s = c->prepare(kReturnsOf);
+    s.bind(1, id);
+    while (s.step()) ReadEntry(s, out.emplace_back());
+    return out;
+}
+
+void Journal::RebuildSearchIndex() {
+    auto c = db_->Acquire();
+    detail::WriteTransaction tx(*c);
+    c->exec(schema::RebuildSearchIndex());
+    tx.commit();
 }
 
 std::optional<JournalEntry> Journal::Get(std::int64_t id) {
@@ -269,12 +500,7 @@ std::optional<JournalEntry> Journal::Get(std::int64_t id) {
     s.bind(1, id);
     if (!s.step()) return std::nullopt;
     JournalEntry e;
-    ReadSummary(s, e);
-    e.positionNames = SplitPositions(s.text(kSummaryColumns));
-    e.request = s.text(kSummaryColumns + 1);
-    e.reply = s.text(kSummaryColumns + 2);
-    e.clientId = s.text(kSummaryColumns + 3);
-    e.advertisingText = s.text(kSummaryColumns + 4);
+    ReadEntry(s, e);
     return e;
 }
 
@@ -289,24 +515,37 @@ JournalPage Journal::Page(const JournalFilter& filter, std::int64_t beforeId, in
         way = CodePoints(folded) >= 3 && (!variant || CodePoints(*variant) >= 3) ? SearchWay::Index
                                                                                  : SearchWay::Scan;
     auto c = db_->Acquire();
-    Statement s = c->prepare(PageSql(way, filter.cashBoxes.has_value()));
-    s.bind(1, beforeId > 0 ? beforeId : std::numeric_limits<std::int64_t>::max());
-    if (way == SearchWay::Index) {
-        std::string query = Phrase(folded);
-        if (variant) query += " OR " + Phrase(*variant);
-        s.bind(2, query);
-    } else if (way == SearchWay::Scan) {
-        s.bind(2, folded);
-        if (variant) s.bind(3, *variant);
-    }
-    if (filter.cashBoxes) s.bind(4, JsonArray(*filter.cashBoxes));
-    s.bind(5, std::int64_t{limit} + 1);  // one more tells whether another page exists
-    while (s.step()) {
-        if (static_cast<int>(page.items.size()) == limit) {
-            page.hasMore = true;
-            break;
+    const auto read = [&](SearchWay how) {
+        page.items.clear();
+        page.hasMore = false;
+        Statement s = c->prepare(PageSql(how, filter.cashBoxes.has_value()));
+        s.bind(1, beforeId > 0 ? beforeId : std::numeric_limits<std::int64_t>::max());
+        if (how == SearchWay::Index) {
+            std::string query = Phrase(folded);
+            if (variant) query += " OR " + Phrase(*variant);
+            s.bind(2, query);
+        } else if (how == SearchWay::Scan) {
+            s.bind(2, folded);
+            if (variant) s.bind(3, *variant);
         }
-        ReadSummary(s, page.items.emplace_back());
+        if (filter.cashBoxes) s.bind(4, JsonArray(*filter.cashBoxes));
+        s.bind(5, std::int64_t{limit} + 1);  // one more tells whether another page exists
+        while (s.step()) {
+            if (static_cast<int>(page.items.size()) == limit) {
+                page.hasMore = true;
+                break;
+            }
+            ReadSummary(s, page.items.emplace_back());
+        }
+    };
+    try {
+        read(way);
+    } catch (const StoreError& e) {
+        if (way != SearchWay::Index || !IsIndexDamage(e)) throw;
+        // The documents are all there; only the index cannot find them. Read them instead, and
+        // let the caller build the index again off this thread.
+        page.indexDamaged = true;
+        read(SearchWay::Scan);
     }
     return page;
 }

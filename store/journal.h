@@ -18,6 +18,20 @@
 // A receipt registered after a lost reply (the check read the cash box and found it) is stored
 // with withoutReply = true, its document and shift numbers, and an empty reply.
 //
+// Fiscal calls (receipts, deposits, withdrawals) are written ahead: before the request leaves,
+//
+//   std::int64_t id = journal.StorePending(e, {ThisProcessOwner(), what the check needs});
+//
+// keeps a pending entry (state Pending: what was sent, its total, no numbers yet); the reply
+// turns it into the document (Settle), a check that finds nothing registered removes it
+// (Discard), and one that cannot tell leaves it Undecided until the cashier settles it by an
+// X report. Pending entries whose process is gone (a kill, a power cut) are found by
+// Unsettled(EntryState::Pending) at the next start.
+//
+// A return made from a kept sale names it (returnOf) and says what it makes of the sale
+// (saleReturnedAfter): the sale's listing then shows it returned in part or in whole, and
+// ReturnsOf(sale) gives every return made of it.
+//
 // The list page loads lazily, newest first, by keyset pagination:
 //
 //   JournalFilter f{.search = typed text, .cashBoxes = the cashier's bindings or nullopt};
@@ -64,6 +78,16 @@ enum class TicketOperation : std::int32_t {
     PurchaseReturn = 4,
 };
 
+// Where a kept entry stands. Stored: never renumber.
+enum class EntryState : std::int32_t {
+    Document = 0,   // registered: its reply kept, or its numbers after a lost reply
+    Pending = 1,    // written ahead of its request; no reply and no verdict yet
+    Undecided = 2,  // its reply was lost and the check could not tell whether it was registered
+};
+
+// How much of a sale or purchase its returns gave back. Stored: never renumber.
+enum class ReturnState : std::int32_t { None = 0, Partly = 1, Fully = 2 };
+
 // What a list row shows.
 struct JournalSummary {
     std::int64_t id = 0;  // given by Store(); ignored when storing
@@ -79,6 +103,9 @@ struct JournalSummary {
     std::string operatorName = {};
     TicketOperation operation = TicketOperation::None;
     bool withoutReply = false;  // registered after a lost reply: no reply body kept
+    EntryState state = EntryState::Document;
+    std::int64_t returnOf = 0;  // a return: the id of the sale or purchase it returns, 0 if none
+    ReturnState returned = ReturnState::None;  // a sale or purchase: how much was returned
 };
 
 // Everything that reprints the document.
@@ -91,6 +118,22 @@ struct JournalEntry : JournalSummary {
     // the page sent it, and the cash box's advertising text of the moment.
     std::string clientId = {};
     std::string advertisingText = {};
+    // A return that is stored as a document (Store, Settle) sets its sale's `returned` to this.
+    ReturnState saleReturnedAfter = ReturnState::Partly;
+};
+
+// What the check of a pending entry needs, as its writer wrote it, and who wrote it.
+struct PendingCheck {
+    std::string owner;  // ThisProcessOwner() (store/process_owner.h) of the sending process
+    std::string data;   // opaque to the journal
+
+    bool operator==(const PendingCheck&) const = default;
+};
+
+struct PendingEntry {
+    JournalSummary summary;
+    std::string request;
+    PendingCheck check;
 };
 
 struct JournalFilter {
@@ -107,6 +150,9 @@ struct JournalFilter {
 struct JournalPage {
     std::vector<JournalSummary> items = {};  // newest first
     bool hasMore = false;                    // older documents match the filter
+    // The search index answered as damaged: this page was found by reading every document
+    // instead. RebuildSearchIndex() (on a worker: seconds for a large journal) mends it.
+    bool indexDamaged = false;
 };
 
 class Journal {
@@ -121,11 +167,40 @@ public:
 
     std::optional<JournalEntry> Get(std::int64_t id);
 
+    // Write-ahead of a fiscal call: the entry (its kind, cash box, operator, total, the request
+    // and the moment it is sent; no numbers, no reply) as Pending, with its check.
+    std::int64_t StorePending(const JournalEntry& entry, const PendingCheck& check);
+    // The pending or undecided entry `id` becomes `document` (its listing, body and reply; the
+    // id stays, so it keeps its place). False when `id` is no longer pending or undecided:
+    // another window settled it first, or it is gone.
+    bool Settle(std::int64_t id, const JournalEntry& document);
+    // Pending becomes Undecided; false when `id` is not pending.
+    bool MarkUndecided(std::int64_t id);
+    // Removes a pending or undecided entry (nothing was registered); false when there is none.
+    bool Discard(std::int64_t id);
+    // Every entry in `state` (Pending or Undecided), oldest first.
+    std::vector<PendingEntry> Unsettled(EntryState state);
+
+    // A document (not pending) of cash box `kkmOfdId` with this shift and document number, if
+    // the journal keeps one.
+    std::optional<std::int64_t> FindDocument(std::int64_t kkmOfdId, std::int64_t shiftNumber,
+                                             std::int64_t documentNumber);
+
+    // The returns kept against sale or purchase `id` (documents, pending and undecided alike),
+    // oldest first.
+    std::vector<JournalEntry> ReturnsOf(std::int64_t id);
+
+    // Builds the search index again from the documents. Takes the write lock for as long.
+    void RebuildSearchIndex();
+
     // Up to `limit` documents matching the filter with an id below `beforeId` (0: from the
     // newest), newest first.
     JournalPage Page(const JournalFilter& filter, std::int64_t beforeId, int limit);
 
 private:
+    template <typename Write>
+    auto WithIndexMended(Write write);
+
     std::shared_ptr<LocalDatabase> db_;
 };
 

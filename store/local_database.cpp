@@ -1,6 +1,9 @@
 #include "store/local_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <string_view>
 #include <system_error>
@@ -15,17 +18,19 @@ namespace tellary::store {
 namespace {
 
 using detail::Connection;
+using detail::Statement;
 
 // Connections kept for reuse; more may be lent at once, the surplus is closed on return.
 constexpr std::size_t kMaxIdleConnections = 4;
 
-enum class Verdict { Ok, Damaged, Newer, Failed };
+enum class Verdict { Ok, Damaged, Newer, Busy, Failed };
 
 struct Attempt {
     Verdict verdict = Verdict::Failed;
     std::unique_ptr<Connection> connection;
     int version = 0;
     std::string error;
+    bool indexDamaged = false;  // only the search index failed its probe
 };
 
 // A failure that says the file's content cannot be read as our database, as opposed to one
@@ -82,13 +87,27 @@ int Migrate(Connection& c) {
     return version;
 }
 
-void ProbeSchema(Connection& c, int version = LocalDatabase::kSchemaVersion) {
+// A probe that fails to prepare for want of a table or column (SQLITE_ERROR) shows a schema that
+// is not ours; any other failure (busy, no memory, I/O) says nothing about the file and is
+// reported as it is, so that it never sets a good file aside.
+// A search index that cannot even be opened (its own bookkeeping damaged) answers
+// SQLITE_CORRUPT_VTAB; the documents are intact, so it sets `indexDamaged` for mending instead of
+// failing the file.
+void ProbeSchema(Connection& c, int version = LocalDatabase::kSchemaVersion,
+                 bool* indexDamaged = nullptr) {
     for (const std::string_view sql : schema::Probes(version)) {
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v2(c.handle(), sql.data(), static_cast<int>(sql.size()),
                                           &stmt, nullptr);
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_OK) throw Unreadable(sqlite3_errmsg(c.handle()));
+        if (rc == SQLITE_OK) continue;
+        if (indexDamaged != nullptr && rc == SQLITE_CORRUPT_VTAB &&
+            sql.find("journal_fts") != std::string_view::npos) {
+            *indexDamaged = true;
+            continue;
+        }
+        if ((rc & 0xFF) == SQLITE_ERROR) throw Unreadable(sqlite3_errmsg(c.handle()));
+        detail::ThrowSqlite(c.handle(), rc, "probe");
     }
 }
 
@@ -103,7 +122,7 @@ Verdict Inspect(const std::filesystem::path& file, Attempt& a) {
     if (a.version < 0) throw Unreadable("negative schema version");
     if (a.version > LocalDatabase::kSchemaVersion) return Verdict::Newer;
     if (a.version == 0 && HasForeignTables(c)) throw Unreadable("tables of another program");
-    if (a.version > 0) ProbeSchema(c, a.version);
+    if (a.version > 0) ProbeSchema(c, a.version, &a.indexDamaged);
     return Verdict::Ok;
 }
 
@@ -118,6 +137,14 @@ Verdict Examine(const std::filesystem::path& file, Attempt& a) {
         return Verdict::Failed;
     }
     c.Configure();
+    if (a.indexDamaged) {
+        detail::WriteTransaction tx(c);
+        c.exec(schema::RebuildSearchIndex());
+        tx.commit();
+    }
+    // The usual start: nothing to create or migrate, so no write lock is asked for (another
+    // window on the same file may be writing a long import).
+    if (a.version == LocalDatabase::kSchemaVersion) return Verdict::Ok;
     const int found = Migrate(c);
     if (found > LocalDatabase::kSchemaVersion) {
         a.version = found;
@@ -135,7 +162,7 @@ Attempt TryOpen(const std::filesystem::path& file) {
         a.verdict = Verdict::Damaged;
         a.error = e.what();
     } catch (const StoreError& e) {
-        a.verdict = IsDamage(e) ? Verdict::Damaged : Verdict::Failed;
+        a.verdict = IsDamage(e) ? Verdict::Damaged : e.isBusy() ? Verdict::Busy : Verdict::Failed;
         a.error = e.what();
     }
     // A file that is set aside or refused must not stay open.
@@ -149,11 +176,17 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_vie
     return out;
 }
 
-// Moves the file and its companions to "<name>.damaged-<local date-time>" in the same folder.
+}  // namespace
+
+namespace detail {
+
+// Moves the file and its companions to "<name>.<label>-<local date-time>" in the same folder.
 // The companions go first: a log left behind beside a new file would be lost (SQLite deletes
 // the log of an empty database) or, worse, read into it.
-std::filesystem::path SetAside(const std::filesystem::path& file, std::error_code& ec) {
-    const std::string stamp = ".damaged-" + FormatPattern(Now(), "yyyymmdd-hhnnss");
+std::filesystem::path SetAside(const std::filesystem::path& file, std::string_view label,
+                               std::error_code& ec) {
+    const std::string stamp =
+        "." + std::string(label) + "-" + FormatPattern(Now(), "yyyymmdd-hhnnss");
     const auto present = [](const std::filesystem::path& p) {
         std::error_code unknown;
         return std::filesystem::exists(p, unknown);
@@ -181,7 +214,7 @@ std::filesystem::path SetAside(const std::filesystem::path& file, std::error_cod
     return {};
 }
 
-}  // namespace
+}  // namespace detail
 
 OpenResult LocalDatabase::Open(const std::filesystem::path& file) {
     OpenResult result;
@@ -194,7 +227,7 @@ OpenResult LocalDatabase::Open(const std::filesystem::path& file) {
     Attempt a = TryOpen(file);
     if (a.verdict == Verdict::Damaged) {
         result.error = a.error;
-        result.setAsidePath = SetAside(file, ec);
+        result.setAsidePath = detail::SetAside(file, "damaged", ec);
         if (ec) {
             result.error = "cannot set aside the unreadable " + file.string() + " (" + a.error +
                            "): " + ec.message();
@@ -210,6 +243,10 @@ OpenResult LocalDatabase::Open(const std::filesystem::path& file) {
         case Verdict::Ok:
             result.database =
                 std::shared_ptr<LocalDatabase>(new LocalDatabase(file, std::move(a.connection)));
+            break;
+        case Verdict::Busy:
+            result.status = OpenStatus::Busy;
+            result.error = a.error;
             break;
         case Verdict::Newer:
             result.status = OpenStatus::NewerSchema;
@@ -229,9 +266,31 @@ OpenResult LocalDatabase::Open(const std::filesystem::path& file) {
 LocalDatabase::LocalDatabase(std::filesystem::path path, std::unique_ptr<Connection> first)
     : path_(std::move(path)) {
     idle_.push_back(std::move(first));
+    // Shared: several windows may use the file; only a restore asks for it exclusively. A lock
+    // that cannot be taken (a read-only folder) only weakens that check.
+    const std::string lock = path_.string() + ".lock";
+    lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_SH | LOCK_NB) != 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
 }
 
-LocalDatabase::~LocalDatabase() = default;
+LocalDatabase::~LocalDatabase() {
+    idle_.clear();  // every connection closed before the lock goes
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void LocalDatabase::CopyTo(const std::filesystem::path& target) {
+    {
+        auto c = Acquire();
+        Statement s = c->prepare("VACUUM INTO ?1");
+        s.bind(1, target.string()).run();
+    }
+    // The copy keeps the header's WAL mode; as a single file it is easier to keep and check.
+    Connection copy(target);
+    copy.exec("PRAGMA journal_mode=DELETE");
+}
 
 LocalDatabase::Lease::~Lease() { owner_.Release(std::move(connection_)); }
 

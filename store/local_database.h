@@ -32,6 +32,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "store/sqlite_connection.h"
@@ -44,7 +46,10 @@ enum class OpenStatus {
     Opened,       // an existing file, or a new one where there was none
     Recovered,    // the file was unreadable: set aside as setAsidePath, a new one started
     NewerSchema,  // written by a newer program (fileVersion); refused and left untouched
-    Failed,       // could not open at all (error): no permission, locked, no space...
+    // Another program (another configurator, a backup tool) holds the file locked for longer
+    // than the busy timeout: try again later; nothing was changed or set aside.
+    Busy,
+    Failed,  // could not open at all (error): no permission, no space...
 };
 
 struct OpenResult {
@@ -56,20 +61,25 @@ struct OpenResult {
     // "-wal"/"-shm", so the set-aside copy still opens with the sqlite3 tool for a rescue.
     std::filesystem::path setAsidePath;
     int fileVersion = 0;  // NewerSchema: the schema version found in the file
-    std::string error;    // Failed: why, for the log; Recovered: what was wrong with the old file
+    std::string
+        error;  // Failed, Busy: why, for the log; Recovered: what was wrong with the old file
 };
 
 class LocalDatabase {
 public:
     // Schema version this program writes; kept in PRAGMA user_version.
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     // Opens or creates the database file, creating a missing folder. Creation and migration
-    // from an older version happen in one transaction. A file that is not a database, fails
-    // PRAGMA quick_check or holds a schema this program cannot read is never deleted: it is
-    // moved aside under a dated name and a new database is started (status Recovered). A file
-    // that is merely locked or unreadable for lack of permission is reported (Failed), never
-    // set aside. Does not throw.
+    // from an older version happen in one transaction; a file of the current version is only
+    // read, so opening never waits for the write lock of another window on the same file. A
+    // file that is not a database, fails PRAGMA quick_check or holds a schema this program
+    // cannot read is never deleted: it is moved aside under a dated name and a new database is
+    // started (status Recovered). A file that is merely locked (Busy) or unreadable for lack of
+    // permission or memory (Failed) is reported, never set aside. Does not throw.
+    //
+    // While the database is open, the process holds a shared lock on "<file>.lock", so that a
+    // restore (store/backup.h) can tell that a configurator uses the file.
     static OpenResult Open(const std::filesystem::path& file);
 
     ~LocalDatabase();
@@ -77,6 +87,11 @@ public:
     LocalDatabase& operator=(const LocalDatabase&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+
+    // Writes a consistent copy of the whole database to `target` (which must not exist) while
+    // others keep reading and writing; the copy is a single file in rollback-journal mode.
+    // Throws StoreError.
+    void CopyTo(const std::filesystem::path& target);
 
 private:
     friend class Journal;
@@ -103,8 +118,17 @@ private:
     void Release(std::unique_ptr<detail::Connection> connection);
 
     std::filesystem::path path_;
+    int lockFd_ = -1;  // the shared lock on "<file>.lock", -1 when it could not be taken
     std::mutex mutex_;
     std::vector<std::unique_ptr<detail::Connection>> idle_;
 };
+
+namespace detail {
+// Moves `file` with its -wal, -shm and -journal companions to "<file>.<label>-<local
+// date-time>" (a number added when that name is taken) and returns the new name; on failure
+// sets `ec`, leaves everything where it was and returns an empty path.
+std::filesystem::path SetAside(const std::filesystem::path& file, std::string_view label,
+                               std::error_code& ec);
+}  // namespace detail
 
 }  // namespace tellary::store

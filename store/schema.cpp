@@ -8,8 +8,9 @@ namespace {
 // each) live in tables of their own, so that a search that reads every document reads only the
 // narrow search rows (about 17 MB for 100,000 documents) and a page only the listing.
 // `search` holds the document number, the total and the position names folded for search
-// (store/search_text.h); journal_fts indexes it by trigrams (its content is journal_search,
-// which is only ever added to). `name_key` of goods is the folded name in the alphabet's order.
+// (store/search_text.h); journal_fts indexes it by trigrams (its content is journal_search;
+// whoever changes or deletes a search row takes its old text out of the index first). `name_key` of
+// goods is the folded name in the alphabet's order.
 constexpr std::string_view kVersion1 = R"sql(
 CREATE TABLE journal(
     id INTEGER PRIMARY KEY,
@@ -97,10 +98,44 @@ CREATE INDEX goods_by_name ON goods(name_key, id);
 
 }  // namespace
 
+// Fiscal calls are written ahead: a receipt, deposit or withdrawal is kept as a pending row
+// (state 1) before its request leaves, with what the check after a lost reply needs and the
+// process that sent it; the reply turns the row into a document (state 0), a check that
+// cannot decide leaves it undecided (state 2). A return names the sale it returns (return_of),
+// and the sale says how much of it was returned (returned: 0 nothing, 1 a part, 2 all).
+std::string_view WriteAheadAndReturns() {
+    return R"sql(
+ALTER TABLE journal ADD COLUMN state INTEGER NOT NULL DEFAULT 0 CHECK (state IN (0, 1, 2));
+ALTER TABLE journal ADD COLUMN return_of INTEGER REFERENCES journal(id) ON DELETE SET NULL;
+ALTER TABLE journal ADD COLUMN returned INTEGER NOT NULL DEFAULT 0 CHECK (returned IN (0, 1, 2));
+CREATE INDEX journal_returns ON journal(return_of) WHERE return_of IS NOT NULL;
+CREATE INDEX journal_unsettled ON journal(state) WHERE state <> 0;
+CREATE TABLE journal_pending(
+    id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE,
+    owner TEXT NOT NULL,
+    check_data TEXT NOT NULL
+);
+)sql";
+}
+
+// The trigram index built anew from journal_search. Its own tables are emptied to the state FTS5
+// creates (the averages and an empty structure record) first: 'rebuild' alone needs the index's
+// structure record to be readable, and a damaged one is what this mends.
+std::string_view RebuildSearchIndex() {
+    return R"sql(
+DELETE FROM journal_fts_data;
+DELETE FROM journal_fts_idx;
+DELETE FROM journal_fts_docsize;
+INSERT INTO journal_fts_data(id, block) VALUES (1, x''), (10, x'00000000000000');
+INSERT INTO journal_fts(journal_fts) VALUES ('rebuild');
+)sql";
+}
+
 std::string_view GoodsVatByRate() { return kGoodsVatByRate; }
 
 const std::vector<std::string_view>& Migrations() {
-    static const std::vector<std::string_view> steps = {kVersion1, kVersion2, GoodsVatByRate()};
+    static const std::vector<std::string_view> steps = {kVersion1, kVersion2, GoodsVatByRate(),
+                                                        WriteAheadAndReturns()};
     return steps;
 }
 
@@ -115,7 +150,7 @@ const std::vector<std::string_view>& Probes(int version) {
         "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "
         "search FROM goods LIMIT 0",
     };
-    static const std::vector<std::string_view> current = {
+    static const std::vector<std::string_view> second = {
         "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
         "date_time, date_time_ms, total, operator_name, operation, without_reply, kkm_id "
         "FROM journal LIMIT 0",
@@ -125,7 +160,18 @@ const std::vector<std::string_view>& Probes(int version) {
         "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "
         "search FROM goods LIMIT 0",
     };
-    return version == 1 ? first : current;
+    static const std::vector<std::string_view> current = [] {
+        std::vector<std::string_view> probes = second;
+        probes[0] =
+            "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
+            "date_time, date_time_ms, total, operator_name, operation, without_reply, kkm_id, "
+            "state, return_of, returned FROM journal LIMIT 0";
+        probes.push_back("SELECT id, owner, check_data FROM journal_pending LIMIT 0");
+        return probes;
+    }();
+    if (version == 1) return first;
+    if (version <= 3) return second;
+    return current;
 }
 
 }  // namespace tellary::store::schema

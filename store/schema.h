@@ -11,6 +11,10 @@ namespace tellary::store::schema {
 const std::vector<std::string_view>& Migrations();
 // The step that keeps goods' VAT by rate (version 3): NULL for "no VAT", 0 for 0 %.
 std::string_view GoodsVatByRate();
+// Builds the journal's search index again from the documents, whatever state it is in.
+std::string_view RebuildSearchIndex();
+// The step to version 4: pending and undecided fiscal documents, and returns against their sale.
+std::string_view WriteAheadAndReturns();
 // One SELECT per table naming every column the program reads at `version` (1 up to the current
 // one); a schema that fails to prepare one of them is not ours to write into or migrate.
 const std::vector<std::string_view>& Probes(int version);

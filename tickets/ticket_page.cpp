@@ -22,7 +22,6 @@
 #include "tickets/ticket_widgets.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
-#include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "ui/vat_choice.h"
@@ -45,12 +44,9 @@ QLabel* ValueLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TTicketPage::TTicketPage(TfmMain& window) : QObject(&window), FWindow(window) {
-    connect(&window, &TfmMain::pageBuilt, this, [this](int index) {
-        if (index == TfmMain::tiTicket) build(FWindow.tcMain()->widget(index));
-    });
-    if (window.IsPageBuilt(TfmMain::tiTicket)) build(window.tcMain()->widget(TfmMain::tiTicket));
-    connect(&window, &TfmMain::ticketOpening, this, &TTicketPage::opening);
+TTicketPage::TTicketPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
+    build(page);
 }
 
 void TTicketPage::build(QWidget* page) {
@@ -264,14 +260,24 @@ void TTicketPage::buildTotals(QWidget* card, QVBoxLayout* layout) {
     layout->addSpacing(12);
 }
 
+void TTicketPage::Opening(const TPageOpening& opening) {
+    if (const auto* ticket = std::any_cast<TTicketPrefill>(&opening.argument))
+        LoadTicket(*ticket);
+    else if (opening.again)
+        return;
+    loadCashBoxes();
+    // The page opens on the scan field, whatever had the cursor before; it shows after this.
+    QMetaObject::invokeMethod(this, &TTicketPage::focusScan, Qt::QueuedConnection);
+}
+
 // The cash boxes load whenever the picker is still empty (a first load may have failed); the
 // ticket is reset only on the first visit, so a composed ticket survives a failed load.
-void TTicketPage::opening() {
+void TTicketPage::loadCashBoxes() {
     // A page left open overnight offers the rates of the day it is used on.
     if (FStarted) refreshVatChoices();
     if (FcbTicketCashBoxList->count() > 0) return;
-    RefreshKKMList(*FWindow.caller(), FcbTicketCashBoxList,
-                   FWantedKkm != 0 ? FWantedKkm : FWindow.settings().DefaultTicketFieldsValue.KKMId,
+    RefreshKKMList(FServices.caller, FcbTicketCashBoxList,
+                   FWantedKkm != 0 ? FWantedKkm : FServices.settings.DefaultTicketFieldsValue.KKMId,
                    [this] { FWantedKkm = 0; });
     if (FStarted) return;
     FStarted = true;
@@ -326,7 +332,7 @@ void TTicketPage::refreshVatChoices() {
 }
 
 void TTicketPage::editPosition(TTicketPositionEntry* entry) {
-    auto* editor = new TfmAddTicketPosition(FWindow.settings(), vatChoices(), &FWindow);
+    auto* editor = new TfmAddTicketPosition(FServices.settings, vatChoices(), &FServices.window);
     editor->LoadPosition(entry->Position());
     const QPointer<TTicketPage> self(this);
     const QPointer<TTicketPositionEntry> target(entry);
@@ -343,7 +349,7 @@ void TTicketPage::deletePosition(TTicketPositionEntry* entry) {
     const QPointer<TTicketPage> self(this);
     const QPointer<TTicketPositionEntry> target(entry);
     ShowMessageDialog(
-        &FWindow, TText::translate("TTicketPage", "Удалить позицию"),
+        &FServices.window, TText::translate("TTicketPage", "Удалить позицию"),
         TText::translate("TTicketPage", "Вы действительно хотите удалить данную позицию из чека?"),
         [self, target](int button) {
             if (button != 1 || !self || !target) return;
@@ -358,7 +364,7 @@ void TTicketPage::deletePosition(TTicketPositionEntry* entry) {
 void TTicketPage::btnClearTicketClick() {
     const QPointer<TTicketPage> self(this);
     ShowMessageDialog(
-        &FWindow, TText::translate("TTicketPage", "Очистка чека"),
+        &FServices.window, TText::translate("TTicketPage", "Очистка чека"),
         TText::translate("TTicketPage", "Вы действительно хотите очистить чек?"),
         [self](int button) {
             if (button == 1 && self) self->Reset();
@@ -372,10 +378,11 @@ void TTicketPage::positionsResized() {
 }
 
 void TTicketPage::LoadTicket(const TTicketPrefill& ticket) {
-    FWindow.BuildPage(TfmMain::tiTicket);
     // A first visit must not reset what is loaded here.
     FStarted = true;
     FLoadedReturn = true;
+    FReturnOf = ticket.returnOf;
+    FResendNeedsConfirm = false;
     if (FcbTicketCashBoxList->count() > 0)
         FcbTicketCashBoxList->SelectTag(ticket.kkmOfdId);
     else
@@ -404,7 +411,9 @@ void TTicketPage::LoadTicket(const TTicketPrefill& ticket) {
 
 void TTicketPage::Reset() {
     FLoadedReturn = false;
-    const TTicketFields& defaults = FWindow.settings().DefaultTicketFieldsValue;
+    FReturnOf = 0;
+    FResendNeedsConfirm = false;
+    const TTicketFields& defaults = FServices.settings.DefaultTicketFieldsValue;
     // An index the choice does not have (a damaged settings file) leaves nothing chosen.
     const auto index = [](const QComboBox* box, int wanted) {
         return wanted >= 0 && wanted < box->count() ? wanted : -1;

@@ -16,6 +16,7 @@
 #include "core/vat_rates.h"
 #include "fiscal/return_ticket.h"
 #include "fiscal/ticket_amounts.h"
+#include "ui/page_registry.h"
 
 class QComboBox;
 class QLabel;
@@ -31,7 +32,6 @@ namespace store {
 struct Good;
 }
 
-class TfmMain;
 class TCashBoxPicker;
 class TScanField;
 class TfmAddTicketPosition;
@@ -43,7 +43,13 @@ class TTicketPage : public QObject {
     Q_OBJECT
 
 public:
-    explicit TTicketPage(TfmMain& window);
+    TTicketPage(QWidget* page, const TPageServices& services);
+
+    // The bar opens the page (nothing happens when it is already shown), or another page opens
+    // it with a ticket to load (tickets::TTicketPrefill, a return from the journal). The cash
+    // boxes load whenever the picker is still empty; the ticket is reset on the first visit
+    // only, so a composed ticket survives a failed load. The scan field takes the cursor.
+    void Opening(const TPageOpening& opening);
 
     // An empty ticket with the settings' operation and taxation; the cash box stays chosen.
     void Reset();
@@ -86,7 +92,7 @@ private:
     void buildPositions(QWidget* card, QVBoxLayout* layout);
     void buildPayments(QWidget* card, QVBoxLayout* layout);
     void buildTotals(QWidget* card, QVBoxLayout* layout);
-    void opening();
+    void loadCashBoxes();
     void btnAddTicketPositionClick();
     void editPosition(TTicketPositionEntry* entry);
     void deletePosition(TTicketPositionEntry* entry);
@@ -131,9 +137,13 @@ private:
     void StoreDefaults(const TSentTicket& sent);
     bool WriteReplyCopy(const std::string& text) const;
 
-    TfmMain& FWindow;
+    const TPageServices FServices;
     bool FStarted = false;
-    bool FLoadedReturn = false;    // the ticket on the page came from LoadTicket
+    bool FLoadedReturn = false;  // the ticket on the page came from LoadTicket
+    std::int64_t FReturnOf = 0;  // the journal's receipt a loaded return returns, 0 if none
+    // The ticket's last sending lost its reply without a verdict of "registered": the next
+    // sending asks first.
+    bool FResendNeedsConfirm = false;
     std::uint32_t FWantedKkm = 0;  // the cash box LoadTicket asked for, until the list holds it
     tickets::TTotals FTotals;
     std::function<DateTime()> FClock = Now;

@@ -22,7 +22,6 @@
 #include "tickets/ticket_page.h"
 #include "ui/dialog_layout.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/off_thread.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
@@ -83,17 +82,13 @@ void TTicketPage::buildScan(QWidget* page) {
     connect(FedTicketScan, &TScanField::unknownName, this,
             [this](const QString& name) { openAddEditor({.name = name}); });
     connect(FedTicketScan, &TScanField::positionKey, this, &TTicketPage::positionKey);
-    // The page opens on the field, whatever had the cursor before; it shows after this signal.
-    connect(&FWindow, &TfmMain::ticketOpening, this, [this] {
-        QMetaObject::invokeMethod(this, &TTicketPage::focusScan, Qt::QueuedConnection);
-    });
-    FWindow.localData()->WhenOpen(this, [this](const TLocalData::Database& database) {
+    FServices.localData.WhenOpen(this, [this](const TLocalData::Database& database) {
         FedTicketScan->SetDatabase(database);
     });
 }
 
 void TTicketPage::openAddEditor(const TNewPosition& start) {
-    auto* editor = new TfmAddTicketPosition(FWindow.settings(), vatChoices(), &FWindow);
+    auto* editor = new TfmAddTicketPosition(FServices.settings, vatChoices(), &FServices.window);
     if (start.good != nullptr) {
         editor->Prefill(BuildPosition(PositionInputOf(*start.good, documentDay())));
         noteVatRate(*start.good, vat::RateOnDay(start.good->vat, documentDay()));
@@ -119,7 +114,7 @@ void TTicketPage::positionAdded(TfmAddTicketPosition* editor) {
     const TPositionInput input = editor->Result();
     FlbxTicketsList->Select(FlbxTicketsList->Append(BuildPosition(input)));
     // Remembered now, written with the settings after the next registered ticket.
-    FWindow.settings().DefaultTicketFieldsValue.SectionCode = input.sectionCode;
+    FServices.settings.DefaultTicketFieldsValue.SectionCode = input.sectionCode;
     positionsResized();
     Recalculate();
     Check();
@@ -237,7 +232,7 @@ void TTicketPage::saveToGoods(const store::Good& good) {
                 text = TText::translate("TTicketPage",
                                         "Каталог товаров не принимает такой товар: проверьте "
                                         "наименование, цену и единицу измерения.");
-            ShowMessageDialog(&FWindow,
+            ShowMessageDialog(&FServices.window,
                               TText::translate("TTicketPage", "Товар не сохранен в каталоге"), text,
                               nullptr, TDialogKind::dkOk);
         });

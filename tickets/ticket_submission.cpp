@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <atomic>
 #include <exception>
 #include <filesystem>
 
@@ -24,7 +23,6 @@
 #include "ui/dialog_layout.h"
 #include "ui/journal_recorder.h"
 #include "ui/local_data.h"
-#include "ui/main_window.h"
 #include "ui/tr_text.h"
 #include "ui/vat_choice.h"
 #include "viewer/document_folder.h"
@@ -45,7 +43,6 @@ std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
 // What the worker makes of a registered ticket's reply.
 struct TRegisteredTicket {
-    bool kept = false;         // stored in the journal of documents
     std::string envelopeText;  // the whole reply, indented, for the reply copy
     tickets::Units change = 0;
     documents::TRenderedDocument receipt;  // a null image when it could not be drawn
@@ -54,7 +51,7 @@ struct TRegisteredTicket {
 TTicketDraft TTicketPage::Draft() const {
     TTicketDraft d;
     d.kkmOfdId = FcbTicketCashBoxList->SelectedTag();
-    d.pin = FWindow.settings().PinCode;
+    d.pin = FServices.settings.PinCode;
     d.operation = FcbOperationType->currentIndex();
     d.taxationRate = ChosenVatRate(FcbTaxationType);
     for (const TTicketPositionEntry* entry : FlbxTicketsList->Entries())
@@ -77,8 +74,25 @@ void TTicketPage::btnBuildTicketClick() {
         FedTicketBuyerIIN->setFocus(Qt::OtherFocusReason);
         return;
     }
-    TCommandCaller& caller = *FWindow.caller();
+    TCommandCaller& caller = FServices.caller;
     if (caller.IsRunning(kTradeOperationKey)) return;
+    // The last try of this ticket lost its reply and the core did not show it (or could not
+    // tell): sending it again is the cashier's decision, made after a look at an X report.
+    if (FResendNeedsConfirm) {
+        ShowDialog(&FServices.window, TText::translate("TTicketPage", "Отправить чек повторно?"),
+                   TText::translate("TTicketPage",
+                                    "Ответ на прошлую отправку этого чека не получен. Отправляйте "
+                                    "его снова, только если в X-отчете этого чека нет."),
+                   [this](int button) {
+                       if (button != 1) return;
+                       FResendNeedsConfirm = false;
+                       btnBuildTicketClick();
+                   },
+                   {QStringLiteral("ButtonstyleSecondary"), QStringLiteral("ButtonstylePrimary")},
+                   {TText::translate("TTicketPage", "Отмена"),
+                    TText::translate("TTicketPage", "Отправить повторно")});
+        return;
+    }
 
     TSentTicket sent;
     sent.kkmId = FcbTicketCashBoxList->SelectedTag();
@@ -92,15 +106,6 @@ void TTicketPage::btnBuildTicketClick() {
     const TTicketDraft draft = Draft();
     TCommandRequest request = caller.Request("TradeOperation");
     request.body = BuildTicketRequest(draft).AsJSON();
-    // Kept in the journal on the worker before the receipt shows, with the request as sent.
-    const TJournalDocument document{store::DocumentKind::Receipt,
-                                    FcbTicketCashBoxList->SelectedId(),
-                                    sent.kkmId,
-                                    FcbTicketCashBoxList->currentText().toStdString(),
-                                    request.body,
-                                    sent.buyer.trimmed().toStdString(),
-                                    sent.advertisingText.toStdString()};
-    const std::shared_ptr<TJournalRecorder> recorder = FWindow.localData()->recorder();
     for (std::string_view member : TSimpleTicketRequest::DateTimeMembers())
         request.dateTimeMembers.emplace_back(member);
 
@@ -108,19 +113,31 @@ void TTicketPage::btnBuildTicketClick() {
     options.policy = TReplyPolicy::AnyStatusIsError;
     options.exclusive = kTradeOperationKey;
     // A lost reply may hide a registered ticket: the caller asks the cash box before the page
-    // is told, and a ticket found registered is never left on the page to be sent again.
-    options.lostReplyCheck =
-        TLostReplyCheck{sent.kkmId, TFiscalDocument::Ticket, ExpectedEffect(draft)};
+    // is told, and a ticket found registered is never left on the page to be sent again. The
+    // ticket is written ahead into the journal, with the request as sent; the worker keeps the
+    // reply there before the receipt shows.
+    TLostReplyCheck check{.kkmOfdId = sent.kkmId,
+                          .document = TFiscalDocument::Ticket,
+                          .effect = ExpectedEffect(draft)};
+    check.journal = FServices.localData.recorder();
+    check.kept = TJournalDocument{store::DocumentKind::Receipt,
+                                  FcbTicketCashBoxList->SelectedId(),
+                                  sent.kkmId,
+                                  FcbTicketCashBoxList->currentText().toStdString(),
+                                  request.body,
+                                  sent.buyer.trimmed().toStdString(),
+                                  sent.advertisingText.toStdString(),
+                                  FServices.host.SignedInOperator().name,
+                                  FLoadedReturn ? FReturnOf : 0};
+    options.lostReplyCheck = std::move(check);
     // The receipt is drawn on the worker too: a long one would hold the window up.
     documents::TDocumentSource receipt;
     receipt.kind = documents::TDocumentKind::Receipt;
     receipt.clientId = sent.buyer.trimmed().toStdString();
     receipt.advertisingText = sent.advertisingText.toStdString();
     options.Read(
-        [receipt, folder = DocumentFolder(), recorder,
-         document](const TCommandReply& reply) mutable {
+        [receipt, folder = DocumentFolder()](const TCommandReply& reply) mutable {
             TRegisteredTicket registered;
-            registered.kept = recorder->Record(document, reply.http.Response_Body);
             registered.envelopeText = json::Write(reply.envelope, /*indent=*/true);
             // A reply that does not fit its records throws here: the ticket is registered all
             // the same, and the caller says so without a document.
@@ -136,27 +153,20 @@ void TTicketPage::btnBuildTicketClick() {
             return registered;
         },
         [this, sent](TRegisteredTicket& registered) { ticketRegistered(registered, sent); });
-    // A receipt found registered after a lost reply is kept with its numbers and no image.
-    auto keptWithoutReply = std::make_shared<std::atomic<bool>>(true);
-    options.keepRegisteredWithoutReply = [recorder, document,
-                                          keptWithoutReply](const TLostReplyVerdict& verdict) {
-        keptWithoutReply->store(
-            recorder->RecordWithoutReply(document, verdict.shiftNumber, verdict.documentNumber));
-    };
-    options.onFailure = [this, sent, keptWithoutReply](TReplyKind kind) {
-        if (kind == TReplyKind::RegisteredWithoutReply && !keptWithoutReply->load())
-            FWindow.localData()->TellNotKept();
+    options.onFailure = [this, sent](TReplyKind kind) {
         if (kind == TReplyKind::RegisteredWithoutReply ||
             kind == TReplyKind::RegisteredUnreadable) {
             StoreDefaults(sent);
             Reset();
         }
+        if (kind == TReplyKind::NotFound || kind == TReplyKind::RegistrationUnknown)
+            FResendNeedsConfirm = true;
     };
     caller.Start(this, std::move(request), std::move(options));
 }
 
 void TTicketPage::StoreDefaults(const TSentTicket& sent) {
-    TSettings& settings = FWindow.settings();
+    TSettings& settings = FServices.settings;
     TTicketFields& defaults = settings.DefaultTicketFieldsValue;
     defaults.KKMId = sent.kkmId;
     if (sent.operationIsDefault) defaults.OperationType = sent.operation;
@@ -167,16 +177,15 @@ void TTicketPage::StoreDefaults(const TSentTicket& sent) {
 void TTicketPage::ticketRegistered(const TRegisteredTicket& ticket, const TSentTicket& sent) {
     StoreDefaults(sent);
     WriteReplyCopy(ticket.envelopeText);
-    if (!ticket.kept) FWindow.localData()->TellNotKept();
     FlbTicketChange->setText(QString::fromStdString(FormatUnits2(ticket.change)));
 
     const bool drawn = !ticket.receipt.image.isNull() && !ticket.receipt.path.empty();
     if (drawn)
-        ShowDocument(&FWindow, FWindow.settings(), TText::translate("TTicketPage", "Чек"),
+        ShowDocument(&FServices.window, FServices.settings, TText::translate("TTicketPage", "Чек"),
                      ticket.receipt, [this] { Reset(); });
     else
         ShowMessageDialog(
-            &FWindow, TText::translate("TTicketPage", "Ошибка"),
+            &FServices.window, TText::translate("TTicketPage", "Ошибка"),
             TText::translate("TTicketPage",
                              "Чек зарегистрирован, но его изображение не удалось построить. "
                              "Не отправляйте этот чек повторно."),
@@ -190,7 +199,7 @@ bool TTicketPage::WriteReplyCopy(const std::string& text) const {
         QDir::current().filePath(QString::fromLatin1(kReplyCopyName)).toStdString();
     if (WriteFileAtomically(here, text)) return true;
     const std::filesystem::path settingsFolder =
-        std::filesystem::path(FWindow.settings().FileName()).parent_path();
+        std::filesystem::path(FServices.settings.FileName()).parent_path();
     return WriteFileAtomically((settingsFolder / kReplyCopyName).string(), text);
 }
 

@@ -1,5 +1,4 @@
-// The About page (both versions and the maker) and the language page, which switches the whole
-// interface between Kazakh and Russian at once and keeps the choice in the settings file.
+#include "ui/about_page.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -11,9 +10,9 @@
 #include <optional>
 
 #include "core/settings.h"
+#include "records/kkm_operator.h"
 #include "ui/command_call.h"
 #include "ui/language.h"
-#include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 
@@ -42,7 +41,8 @@ QFrame* Card(QWidget* parent) {
 
 }  // namespace
 
-void TfmMain::buildAboutPage(QWidget* page) {
+TAboutPage::TAboutPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
     QVBoxLayout* layout = nullptr;
     PageFrame(page, TText::translate("TfmMain", "О приложении"), layout);
     QFrame* card = Card(page);
@@ -83,7 +83,8 @@ void TfmMain::buildAboutPage(QWidget* page) {
     layout->addStretch(1);
 }
 
-void TfmMain::buildLangPage(QWidget* page) {
+TLanguagePage::TLanguagePage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
     QVBoxLayout* layout = nullptr;
     PageFrame(page, TText::translate("TfmMain", "Язык интерфейса"), layout);
     QFrame* card = Card(page);
@@ -107,14 +108,15 @@ void TfmMain::buildLangPage(QWidget* page) {
     layout->addWidget(card);
     layout->addStretch(1);
     showActiveLanguage();
+    // The buttons show the language active, also after a switch made elsewhere.
+    OnLanguageChange(this, [this] { showActiveLanguage(); });
     connect(FrbLangKazakh, &QRadioButton::clicked, this,
             [this] { chooseLanguage(kLanguageKazakh); });
     connect(FrbLangRussian, &QRadioButton::clicked, this,
             [this] { chooseLanguage(kLanguageRussian); });
 }
 
-void TfmMain::showActiveLanguage() {
-    if (FrbLangKazakh == nullptr) return;
+void TLanguagePage::showActiveLanguage() {
     const bool kazakh = ActiveLanguage() == kLanguageKazakh;
     FrbLangKazakh->setChecked(kazakh);
     FrbLangRussian->setChecked(!kazakh);
@@ -122,24 +124,23 @@ void TfmMain::showActiveLanguage() {
 
 // The choice is written at once, like every setting. Qt posts the change to every window, so the
 // interface follows as soon as the click has returned to the event loop.
-void TfmMain::chooseLanguage(const char* language) {
-    if (FSettings.Language != language) {
-        FSettings.Language = language;
-        FSettings.SaveSettings();
+void TLanguagePage::chooseLanguage(const char* language) {
+    if (FServices.settings.Language != language) {
+        FServices.settings.Language = language;
+        FServices.settings.SaveSettings();
     }
     if (ActiveLanguage() != language) ApplyLanguage(language);
     showActiveLanguage();
 }
 
-void TfmMain::OpenAboutPage() {
-    BuildPage(tiAbout);
+void TAboutPage::Opening() {
     SetText(FlbTellaryConfigVer, QStringLiteral(TELLARY_VERSION));
     GetTellaryVersionInfo();
-    FtcMain->setCurrentIndex(tiAbout);
 }
 
-void TfmMain::GetTellaryVersionInfo() {
-    if (FSignedInOperator.id == 0) return;  // the core is asked only once someone signed in
+void TAboutPage::GetTellaryVersionInfo() {
+    if (FServices.host.SignedInOperator().id == 0)
+        return;  // the core is asked only once someone signed in
     TCallOptions options;
     options.Read(
         [](const TCommandReply& reply) {
@@ -158,7 +159,7 @@ void TfmMain::GetTellaryVersionInfo() {
         [this](std::optional<std::string>& versionName) {
             if (versionName) SetText(FlbTellaryVer, QString::fromStdString(*versionName));
         });
-    FCaller->Start(this, FCaller->Request("GetVersionInfo"), std::move(options));
+    FServices.caller.Start(this, FServices.caller.Request("GetVersionInfo"), std::move(options));
 }
 
 }  // namespace tellary

@@ -32,6 +32,7 @@ struct TCommandCaller::Context {
     std::int32_t code = 0;
     std::function<void()> use;              // what the reader made of a success
     std::optional<TLostReplyVerdict> lost;  // set when the reply was lost after sending
+    TJournalRecorder::Handle pending = 0;   // the write-ahead entry of a fiscal call
 };
 
 namespace {
@@ -91,6 +92,7 @@ bool TCommandCaller::Start(const QObject* context, TCommandRequest request, TCal
         call->timing = FLostReplyTiming;
     }
     ++FRunning;
+    if (call->options.lostReplyCheck) ++FFiscalRunning;
     if (FOverlay != nullptr) FOverlay->Show();
 
     QPointer<TCommandCaller> guard(this);
@@ -110,16 +112,38 @@ bool TCommandCaller::Start(const QObject* context, TCommandRequest request, TCal
             }
         }
         if (pool->Abandoned()) return;
+        const std::optional<TLostReplyCheck>& fiscal = c.options.lostReplyCheck;
+        TJournalRecorder* journal = fiscal && fiscal->journal ? fiscal->journal.get() : nullptr;
+        const TPendingCheck pendingCheck =
+            fiscal ? TPendingCheck{fiscal->kkmOfdId, c.before, fiscal->effect} : TPendingCheck{};
+        // Written ahead: a program that dies from here on leaves the entry for the next start.
+        if (journal && c.check && !unreachable)
+            c.pending = journal->BeginPending(fiscal->kept, pendingCheck);
         if (!unreachable) c.reply = SendCommand(c.request, c.access, abandoned);
-        // A request that never went out cannot have been registered: no need to ask.
-        if (c.check && c.reply.Status_Code == 0 && c.reply.Request_Sent && !pool->Abandoned())
+        if (pool->Abandoned()) return;  // the program is ending: the pending entry stays
+        // A request that never went out cannot have been registered: no need to ask. A reply
+        // that did not come from the core says no more than none.
+        const bool lost =
+            c.reply.Request_Sent && (c.reply.Status_Code == 0 || IsForeignReply(c.reply));
+        if (c.check && lost) {
+            TOtherDocumentsLookup others;
+            if (journal)
+                others = [journal, handle = c.pending,
+                          &pendingCheck](const TCashBoxCounters& after) {
+                    return journal->OthersOf(handle, pendingCheck, after);
+                };
             c.lost = FindOutAfterLostReply(c.before, c.access, c.check->kkmOfdId, c.check->effect,
-                                           c.timing, abandoned);
-        if (c.lost && c.lost->outcome == TLostReplyOutcome::Registered &&
-            c.options.keepRegisteredWithoutReply && !pool->Abandoned())
-            c.options.keepRegisteredWithoutReply(*c.lost);
-        if (pool->Abandoned()) return;  // the program is ending: nobody waits for the reply
+                                           c.timing, abandoned, others);
+        }
+        if (pool->Abandoned()) return;
         readReply(c);
+        if (journal && c.pending != 0) {
+            Settle(c, *journal);
+        } else if (journal &&
+                   (c.kind == TReplyKind::Success || c.kind == TReplyKind::RegisteredUnreadable)) {
+            // Without the check (a benchmark's baseline) the document is kept as a report is.
+            journal->Record(fiscal->kept, c.reply.Response_Body);
+        }
         // Posted to the pool, which lives in the UI thread and outlives every window: the guard
         // is checked there, so a window closed meanwhile simply never hears of the reply.
         QMetaObject::invokeMethod(
@@ -132,7 +156,46 @@ bool TCommandCaller::Start(const QObject* context, TCommandRequest request, TCal
     return true;
 }
 
+// What the journal keeps of a fiscal call, decided on the worker before the page is told.
+void TCommandCaller::Settle(Context& c, TJournalRecorder& journal) {
+    if (c.lost) {
+        switch (c.lost->outcome) {
+            case TLostReplyOutcome::Registered:
+                journal.CompleteWithoutReply(c.pending, c.lost->shiftNumber,
+                                             c.lost->documentNumber);
+                return;
+            case TLostReplyOutcome::NotRegistered:
+                journal.Discard(c.pending);
+                return;
+            case TLostReplyOutcome::Unknown:
+                journal.MarkUndecided(c.pending);
+                return;
+        }
+    }
+    switch (c.kind) {
+        case TReplyKind::Success:
+        case TReplyKind::RegisteredUnreadable:
+            journal.Complete(c.pending, c.reply.Response_Body);
+            return;
+        case TReplyKind::ConnectionError:
+            // Nothing went out: nothing registered (a lost reply after sending has c.lost).
+            journal.Discard(c.pending);
+            return;
+        default:
+            // The core answered with an error code, or something answered that is not the core
+            // and not a gateway: nothing was registered.
+            journal.Discard(c.pending);
+            return;
+    }
+}
+
 void TCommandCaller::readReply(Context& c) {
+    // Whatever came instead of the reply, the check has spoken; the continuation shows it.
+    if (c.lost) {
+        c.kind = TReplyKind::ConnectionError;
+        c.options.readOnWorker = nullptr;
+        return;
+    }
     TReplyVerdict verdict = ClassifyReply(c.reply, c.options.policy);
     c.kind = verdict.kind;
     c.code = verdict.code;
@@ -152,6 +215,7 @@ void TCommandCaller::readReply(Context& c) {
 
 void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     --FRunning;
+    if (context->options.lostReplyCheck) --FFiscalRunning;
     if (!context->options.exclusive.isEmpty()) FExclusive.remove(context->options.exclusive);
     if (FOverlay != nullptr) FOverlay->Hide();
     // The page that asked is gone: nobody is left to tell.
@@ -191,6 +255,7 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
         case TReplyKind::Ignored:
         case TReplyKind::RegisteredWithoutReply:  // never classified, only found out
         case TReplyKind::RegistrationUnknown:
+        case TReplyKind::NotFound:
             break;
         case TReplyKind::Success:
             try {
@@ -240,12 +305,20 @@ TReplyKind TCommandCaller::showLostReply(const Context& context) {
     if (context.options.onLostReplyRead)
         read = [read = context.options.onLostReplyRead](int) { read(); };
     switch (context.lost->outcome) {
-        case TLostReplyOutcome::NotRegistered:
-            // Nothing was registered: the usual words, and sending again is safe.
-            ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kConnectionErrorTitle),
-                              TText::translate(kReplyTextContext, kConnectionErrorText), nullptr,
-                              TDialogKind::dkOk);
-            return TReplyKind::ConnectionError;
+        case TLostReplyOutcome::NotRegistered: {
+            // The cash box shows nothing of ours, but a core that lost the reply may be slow to
+            // show it: the page asks before it sends again.
+            const TText text = ticket ? TText::translate("TCommandCaller",
+                                                         "Чек не найден — проверьте X-отчёт перед "
+                                                         "повторной отправкой.")
+                                      : TText::translate("TCommandCaller",
+                                                         "Документ не найден — проверьте X-отчёт "
+                                                         "перед повторной отправкой.");
+            ShowMessageDialog(FWindow,
+                              TText::translate("TCommandCaller", "Связь с сервером прервалась"),
+                              text, std::move(read), TDialogKind::dkOk);
+            return TReplyKind::NotFound;
+        }
         case TLostReplyOutcome::Registered: {
             const TText text =
                 (ticket

@@ -17,7 +17,9 @@
 // binds a slot: a page that is gone hears nothing, so handlers may capture `this`.
 // A fiscal command also names its cash box (lostReplyCheck): its sender then reads the cash box
 // before sending and, when the reply is lost, again, so the continuation can say whether the
-// operation was registered; the exclusive key is held until then.
+// operation was registered; the exclusive key is held until then. It is written ahead into the
+// journal (TLostReplyCheck::journal): a pending entry before the request leaves, settled by the
+// reply or the check, so that a program that dies meanwhile leaves it for the next sign-in.
 
 #include <QObject>
 #include <QSet>
@@ -35,6 +37,7 @@
 #include "core/json.h"
 #include "core/reply_classification.h"
 #include "fiscal/lost_reply_check.h"
+#include "ui/journal_recorder.h"
 
 class QThreadPool;
 class QWidget;
@@ -62,6 +65,10 @@ struct TLostReplyCheck {
     TFiscalDocument document = TFiscalDocument::Ticket;
     // What the operation does to the cash box's drawer and non-nullable sums once registered.
     TExpectedEffect effect;
+    // The journal the call is written ahead into, and what it keeps of the document. The
+    // worker keeps the reply there (or what the check found) before the page hears of it.
+    std::shared_ptr<TJournalRecorder> journal = nullptr;
+    TJournalDocument kept = {};
 };
 
 struct TCallOptions {
@@ -80,15 +87,13 @@ struct TCallOptions {
     // Non-empty: while a call with this key runs, Start refuses another one with the same key.
     QString exclusive;
     // Set for the commands that register a fiscal document. onFailure then also receives
-    // RegisteredWithoutReply and RegistrationUnknown, and onLostReplyRead runs when the user
-    // has pressed the button of that message (not when it was clicked away). A success whose
-    // reply the reader cannot read is RegisteredUnreadable, never an invitation to send again.
+    // RegisteredWithoutReply, RegistrationUnknown and NotFound, and onLostReplyRead runs when
+    // the user has pressed the button of that message (not when it was clicked away). A
+    // success whose reply the reader cannot read is RegisteredUnreadable, never an invitation
+    // to send again. A reply that did not come from the core (a gateway's 502 or 504) is
+    // checked as a lost one.
     std::optional<TLostReplyCheck> lostReplyCheck;
     std::function<void()> onLostReplyRead;
-    // Runs on the worker when the check found the operation registered although its reply was
-    // lost, before the page is told: the page keeps what it knows of the document (the verdict
-    // carries its shift and document numbers).
-    std::function<void(const TLostReplyVerdict&)> keepRegisteredWithoutReply;
 
     // What Read() leaves for the call: runs on the worker, returns what runs on the UI thread.
     std::function<std::function<void()>(const TCommandReply&)> readOnWorker;
@@ -132,9 +137,13 @@ public:
     bool Start(const QObject* context, TCommandRequest request, TCallOptions options);
 
     bool IsRunning(const QString& exclusive) const { return FExclusive.contains(exclusive); }
+    // Calls that register a fiscal document and have not ended: closing the window now would
+    // leave their outcome to the next start.
+    int FiscalCallsRunning() const { return FFiscalRunning; }
 
-    // On by default. Benchmarks turn it off to measure what the reads of the check cost; tests
-    // shorten its timing.
+    // On by default. Benchmarks turn it off to measure what the reads of the check and the
+    // journal's write-ahead cost (a fiscal document is then kept once its reply is in, as a
+    // report is); tests shorten its timing.
     void SetLostReplyCheck(bool on) { FLostReplyCheck = on; }
     void SetLostReplyTiming(const TLostReplyTiming& timing) { FLostReplyTiming = timing; }
     int RunningCount() const { return FRunning; }
@@ -150,6 +159,7 @@ signals:
 private:
     struct Context;
     static void readReply(Context& c);
+    static void Settle(Context& c, TJournalRecorder& journal);
     void finish(const std::shared_ptr<Context>& context);
     // The message about a lost reply that was checked; the kind the page is told.
     TReplyKind showLostReply(const Context& context);
@@ -160,6 +170,7 @@ private:
     TSettings& FSettings;
     QSet<QString> FExclusive;
     int FRunning = 0;
+    int FFiscalRunning = 0;
     bool FLostReplyCheck = true;
     TLostReplyTiming FLostReplyTiming;
 };
@@ -173,7 +184,9 @@ void KeepWhileCallsRun(QWidget* window, TCommandCaller* caller);
 // The pool the senders run on. It belongs to the application: when the application ends, the
 // calls still on their way are abandoned (a waiting transfer ends within
 // TMyHTTPClient::kAbandonPollMs, a call not started is never sent, no continuation runs), so
-// closing the window ends the program at once however long the core would take to answer.
+// closing the window ends the program at once however long the core would take to answer. A
+// fiscal call abandoned so leaves its pending entry in the journal, which the next sign-in
+// resolves; the window asks before it lets that happen (TfmMain::closeEvent).
 // Tests wait on it to know that no call is still out.
 QThreadPool* CommandCallPool();
 

@@ -1,5 +1,4 @@
-// The connection page: where the core runs and which PIN to use, checked with one command that
-// signs the first operator of the reply in.
+#include "ui/connection_page.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,10 +11,11 @@
 #include <QVBoxLayout>
 
 #include "core/settings.h"
+#include "records/kkm_operator.h"
 #include "ui/command_call.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
-#include "ui/main_window.h"
+#include "ui/local_data.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 
@@ -31,8 +31,10 @@ std::optional<int> ReadInteger(const QString& text) {
 
 }  // namespace
 
-void TfmMain::buildConnectionPage(QWidget* page) {
+TConnectionPage::TConnectionPage(QWidget* page, const TPageServices& services)
+    : QObject(page), FServices(services) {
     auto* layout = new QVBoxLayout(page);
+    FLayout = layout;
     layout->setContentsMargins(32, 28, 32, 24);
     layout->setSpacing(16);
 
@@ -58,7 +60,7 @@ void TfmMain::buildConnectionPage(QWidget* page) {
     SetStyleName(group, QStringLiteral("GroupLabelStyle"));
     groupRow->addWidget(group);
     groupRow->addWidget(MakeHelpButton(
-        card, this, QStringLiteral("btnHelpConnectionSettings"),
+        card, &FServices.window, QStringLiteral("btnHelpConnectionSettings"),
         TText::translate("TfmMain", "Параметры подключения"),
         TText::translate(
             "TfmMain", "Укажите IP - адрес и шлюз сервера, к которому будет подключена система")));
@@ -97,7 +99,7 @@ void TfmMain::buildConnectionPage(QWidget* page) {
 
     QHBoxLayout* pinRow = MakeCaptionRow(
         card, QStringLiteral("lbAccessPin"), TText::translate("TfmMain", "ПИН-код"), true,
-        MakeHelpButton(card, this, QStringLiteral("btnHelpAccessPin"),
+        MakeHelpButton(card, &FServices.window, QStringLiteral("btnHelpAccessPin"),
                        TText::translate("TfmMain", "ПИН-код"),
                        TText::translate("TfmMain",
                                         "Введите ПИН-код для подтверждения выполнения текущей "
@@ -129,55 +131,65 @@ void TfmMain::buildConnectionPage(QWidget* page) {
             if (FbtnCheckConnection->isEnabled()) btnCheckConnectionToTellaryClick();
         });
     connect(FbtnCheckConnection, &QPushButton::clicked, this,
-            &TfmMain::btnCheckConnectionToTellaryClick);
+            &TConnectionPage::btnCheckConnectionToTellaryClick);
+    loadConnectionFields();
+}
+
+void TConnectionPage::AddSection(QWidget* section) {
+    // After the card and the sections before it, above the stretch that keeps them at the top.
+    FLayout->insertWidget(2 + FSections++, section);
 }
 
 // Shows the settings in the fields, then starts listening: filling the fields is not an edit.
-void TfmMain::loadConnectionFields() {
-    FedTellaryHost->setText(QString::fromStdString(FSettings.Host));
-    FedTellaryPort->setText(QString::number(FSettings.Port));
+void TConnectionPage::loadConnectionFields() {
+    FedTellaryHost->setText(QString::fromStdString(FServices.settings.Host));
+    FedTellaryPort->setText(QString::number(FServices.settings.Port));
     FcbHTTPScheme->setCurrentIndex(
-        FcbHTTPScheme->findText(QString::fromStdString(FSettings.HTTPScheme)));
+        FcbHTTPScheme->findText(QString::fromStdString(FServices.settings.HTTPScheme)));
     updateConnectButton();
 
-    connect(FcbHTTPScheme, &QComboBox::currentIndexChanged, this, &TfmMain::cbHTTPSchemeChange);
-    connect(FedTellaryHost, &QLineEdit::textChanged, this, &TfmMain::edTellaryHostChangeTracking);
-    connect(FedTellaryPort, &QLineEdit::textChanged, this, &TfmMain::edTellaryPortChangeTracking);
-    connect(FedAccessPin, &QLineEdit::textChanged, this, &TfmMain::edAccessPinChangeTracking);
+    connect(FcbHTTPScheme, &QComboBox::currentIndexChanged, this,
+            &TConnectionPage::cbHTTPSchemeChange);
+    connect(FedTellaryHost, &QLineEdit::textChanged, this,
+            &TConnectionPage::edTellaryHostChangeTracking);
+    connect(FedTellaryPort, &QLineEdit::textChanged, this,
+            &TConnectionPage::edTellaryPortChangeTracking);
+    connect(FedAccessPin, &QLineEdit::textChanged, this,
+            &TConnectionPage::edAccessPinChangeTracking);
 }
 
-void TfmMain::updateConnectButton() {
+void TConnectionPage::updateConnectButton() {
     FbtnCheckConnection->setEnabled(!FedTellaryHost->text().isEmpty() &&
                                     ReadInteger(FedTellaryPort->text()).value_or(0) > 0 &&
                                     !FedAccessPin->text().isEmpty());
 }
 
-void TfmMain::cbHTTPSchemeChange() {
+void TConnectionPage::cbHTTPSchemeChange() {
     if (FcbHTTPScheme->currentIndex() >= 0) {
-        FSettings.HTTPScheme = FcbHTTPScheme->currentText().toStdString();
-        FSettings.SaveSettings();
+        FServices.settings.HTTPScheme = FcbHTTPScheme->currentText().toStdString();
+        FServices.settings.SaveSettings();
     }
     updateConnectButton();
 }
 
-void TfmMain::edTellaryHostChangeTracking() {
-    FSettings.Host = FedTellaryHost->text().trimmed().toStdString();
-    FSettings.SaveSettings();
+void TConnectionPage::edTellaryHostChangeTracking() {
+    FServices.settings.Host = FedTellaryHost->text().trimmed().toStdString();
+    FServices.settings.SaveSettings();
     updateConnectButton();
 }
 
-void TfmMain::edTellaryPortChangeTracking() {
-    FSettings.Port = ReadInteger(FedTellaryPort->text()).value_or(8080);
-    FSettings.SaveSettings();
+void TConnectionPage::edTellaryPortChangeTracking() {
+    FServices.settings.Port = ReadInteger(FedTellaryPort->text()).value_or(8080);
+    FServices.settings.SaveSettings();
     updateConnectButton();
 }
 
 // The PIN stays in the field only; it is stored once a check has accepted it.
-void TfmMain::edAccessPinChangeTracking() { updateConnectButton(); }
+void TConnectionPage::edAccessPinChangeTracking() { updateConnectButton(); }
 
-void TfmMain::btnCheckConnectionToTellaryClick() {
+void TConnectionPage::btnCheckConnectionToTellaryClick() {
     const std::string pin = FedAccessPin->text().trimmed().toStdString();
-    TCommandRequest request = FCaller->Request("GetOperatorList");
+    TCommandRequest request = FServices.caller.Request("GetOperatorList");
     request.pin = pin;
 
     TCallOptions options;
@@ -191,18 +203,20 @@ void TfmMain::btnCheckConnectionToTellaryClick() {
             return first;
         },
         [this, pin](std::optional<TKKMOperator>& first) {
-            if (first) FSignedInOperator = std::move(*first);
-            BuildNavBar();
-            FSettings.PinCode = pin;
+            // The PIN first: the page the operator lands on may call the core at once.
+            FServices.settings.PinCode = pin;
+            FServices.host.SignIn(first);
             ShowMessageDialog(
-                this, TText::translate("TfmMain", "Соединение установлено"),
+                &FServices.window, TText::translate("TfmMain", "Соединение установлено"),
                 TText::translate("TfmMain", "Соединение с сервером успешно установлено"), nullptr,
                 TDialogKind::dkOk);
+            // Receipts and cash operations an earlier run left without an answer.
+            FServices.localData.ResolvePending(FServices.host.SignedInOperator(), FServices.caller);
         });
-    FCaller->Start(this, std::move(request), std::move(options));
+    FServices.caller.Start(this, std::move(request), std::move(options));
 }
 
-std::string TfmMain::ConnectionFieldsUrl(const std::string& command) const {
+std::string TConnectionPage::FieldsUrl(const std::string& command) const {
     const QString base = FcbHTTPScheme->currentText() + FedTellaryHost->text() +
                          QStringLiteral(":") + FedTellaryPort->text() + QStringLiteral("/");
     return base.toStdString() + command;

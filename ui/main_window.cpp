@@ -1,25 +1,31 @@
 #include "ui/main_window.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <algorithm>
+#include <exception>
 
 #include "core/folders.h"
 #include "core/settings.h"
 #include "ui/command_call.h"
+#include "ui/connection_page.h"
+#include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
 #include "ui/language.h"
 #include "ui/local_data.h"
 #include "ui/log.h"
-#include "ui/manual_page.h"
 #include "ui/nav_bar.h"
+#include "ui/sub_page_shell.h"
 #include "ui/tr_text.h"
 #include "ui/wait_layout.h"
 
 namespace tellary {
 
-TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FSettings(settings) {
+TfmMain::TfmMain(TSettings& settings, TPageRegistry pages, QWidget* parent)
+    : QMainWindow(parent), FSettings(settings), FPages(std::move(pages)) {
     setObjectName(QStringLiteral("fmMain"));
     // A file that names no language (written before the choice existed) leaves it to the
     // system locale; LoadSettings replaces this with the file's choice when there is one.
@@ -43,32 +49,43 @@ TfmMain::TfmMain(TSettings& settings, QWidget* parent) : QMainWindow(parent), FS
 
     FtcMain = new QStackedWidget(central);
     FtcMain->setObjectName(QStringLiteral("tcMain"));
-    for (const char* name :
-         {"tiConnection", "tiCashBox", "tiOperators", "tiReports", "tiMoneyPlacement", "tiTicket",
-          "tiLang", "tiAbout", "tiManual", "tiJournal", "tiGoods"}) {
-        auto* page = new QWidget(FtcMain);
-        page->setObjectName(QString::fromUtf8(name));
-        FtcMain->addWidget(page);
+    FSlots.reserve(FPages.entries.size());
+    for (const TPageEntry& entry : FPages.entries) {
+        TSlot& added = FSlots.emplace_back(TSlot{entry});
+        if (entry.page == nullptr) continue;
+        added.page = new QWidget(FtcMain);
+        added.page->setObjectName(QString::fromUtf8(entry.page));
+        FtcMain->addWidget(added.page);
     }
-    // Before any other listener, so that they find the page they are told about filled.
-    connect(FtcMain, &QStackedWidget::currentChanged, this, &TfmMain::BuildPage);
-    BuildPage(tiConnection);
     row->addWidget(FtcMain, 1);
     setCentralWidget(central);
 
-    // Created after the pages so that it starts above them; Show raises it again anyway.
+    // Made before any page, so that a builder finds them; the overlay is raised above the
+    // pages whenever it shows.
     FWaitLayout = new TWaitLayout(this);
     FCaller = new TCommandCaller(this, FWaitLayout, FSettings);
+    connect(FCaller, &TCommandCaller::callFinished, this, &TfmMain::closeWhenFiscalCallsEnd);
     FLocalData = new TLocalData(this, LocalDatabaseFile());
 
-    BuildNavBar();
-    FtcMain->setCurrentIndex(tiConnection);
+    // The page the window starts on: the first of the bar for somebody not signed in.
+    const auto start = std::find_if(FSlots.begin(), FSlots.end(), [](const TSlot& s) {
+        return s.page != nullptr && s.entry.place == TNavPlace::Upper &&
+               s.entry.shownTo.Admit(0, TKKMOperatorRole::lrUnknown);
+    });
+    if (start != FSlots.end()) {
+        buildSlot(*start);
+        FtcMain->setCurrentWidget(start->page);
+    }
+    // After the start page: a page shown from now on is built before anyone else hears of it.
+    connect(FtcMain, &QStackedWidget::currentChanged, this, &TfmMain::buildAt);
     connect(FtcMain, &QStackedWidget::currentChanged, this, &TfmMain::updateBackButton);
-    loadConnectionFields();
+    BuildNavBar();
 
     setMinimumSize(800, 600);
     resize(1120, 760);
 }
+
+TfmMain::~TfmMain() = default;
 
 bool TfmMain::event(QEvent* event) {
     // The local database is checked on a worker once the first frame is painted: started with
@@ -81,159 +98,171 @@ bool TfmMain::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-TfmMain::~TfmMain() = default;
+namespace {
+const char* const kRegisteringTitle = QT_TRANSLATE_NOOP("TfmMain", "Документ регистрируется");
+}  // namespace
 
-void TfmMain::BuildPage(int index) {
-    if (index < 0 || index >= FtcMain->count() || IsPageBuilt(index)) return;
-    FPageBuilt.set(static_cast<std::size_t>(index));
-    QWidget* page = FtcMain->widget(index);
-    switch (index) {
-        case tiConnection:
-            buildConnectionPage(page);
-            break;
-        case tiCashBox:
-            buildCashBoxPage(page);
-            FCashBoxShell.container->setCurrentIndex(SubEmpty);
-            tcCashBoxChange();
-            break;
-        case tiOperators:
-            buildOperatorsPage(page);
-            FOperatorsShell.container->setCurrentIndex(SubEmpty);
-            tsOperatorsChange();
-            break;
-        case tiReports:
-        case tiMoneyPlacement:
-        case tiTicket:
-        case tiJournal:
-        case tiGoods:
-            break;  // filled entirely by their areas
-        case tiLang:
-            buildLangPage(page);
-            break;
-        case tiAbout:
-            buildAboutPage(page);
-            break;
-        case tiManual:
-            new TManualPage(page);
-            break;
-        default:
-            break;
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (FCaller->FiscalCallsRunning() == 0 || FCloseWhenDone) {
+        QMainWindow::closeEvent(event);
+        return;
     }
-    emit pageBuilt(index);
+    event->ignore();
+    FCloseWhenDone = true;
+    ShowMessageDialog(
+        this, TText::translate("TfmMain", kRegisteringTitle),
+        TText::translate("TfmMain",
+                         "Сервер еще не ответил на отправленный документ. Окно закроется, как "
+                         "только ответ придет. Закройте окно еще раз, чтобы выйти сейчас: "
+                         "документ будет проверен при следующем входе."),
+        nullptr, TDialogKind::dkOk);
+}
+
+void TfmMain::closeWhenFiscalCallsEnd() {
+    if (!FCloseWhenDone || FCaller->FiscalCallsRunning() > 0) return;
+    // A message about the outcome (a lost reply, an error) stays for the cashier to read; only
+    // the waiting message, or a viewer of the registered document, lets the window go.
+    const TDialogLayout* dialog = TDialogLayout::Find(this);
+    const bool waitingShown =
+        dialog != nullptr && dialog->isVisible() &&
+        dialog->title() == TText::translate("TfmMain", kRegisteringTitle).toString();
+    if (dialog != nullptr && dialog->isVisible() && !waitingShown) {
+        FCloseWhenDone = false;
+        return;
+    }
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+TfmMain::TSlot* TfmMain::slot(TNavEntryId id) {
+    for (TSlot& s : FSlots)
+        if (s.entry.id == id) return &s;
+    return nullptr;
+}
+
+const TfmMain::TSlot* TfmMain::slot(TNavEntryId id) const {
+    for (const TSlot& s : FSlots)
+        if (s.entry.id == id) return &s;
+    return nullptr;
+}
+
+TfmMain::TSlot* TfmMain::currentSlot() {
+    QWidget* shown = FtcMain->currentWidget();
+    for (TSlot& s : FSlots)
+        if (s.page != nullptr && s.page == shown) return &s;
+    return nullptr;
+}
+
+QWidget* TfmMain::page(TNavEntryId id) const {
+    const TSlot* s = slot(id);
+    return s != nullptr ? s->page : nullptr;
+}
+
+TNavEntryId TfmMain::CurrentPage() const {
+    QWidget* shown = FtcMain->currentWidget();
+    for (const TSlot& s : FSlots)
+        if (s.page != nullptr && s.page == shown) return s.entry.id;
+    return TNavEntryId::None;
+}
+
+bool TfmMain::IsPageBuilt(TNavEntryId id) const {
+    const TSlot* s = slot(id);
+    return s != nullptr && s->built;
+}
+
+QObject* TfmMain::BuildPage(TNavEntryId id) {
+    TSlot* s = slot(id);
+    if (s == nullptr) return nullptr;
+    buildSlot(*s);
+    return s->object;
+}
+
+TSubPageShell* TfmMain::shell(TNavEntryId id) {
+    TSlot* s = slot(id);
+    if (s == nullptr) return nullptr;
+    buildSlot(*s);
+    return s->shell;
+}
+
+void TfmMain::buildAt(int index) {
+    QWidget* shown = FtcMain->widget(index);
+    for (TSlot& s : FSlots)
+        if (s.page != nullptr && s.page == shown) buildSlot(s);
+}
+
+void TfmMain::buildSlot(TSlot& s) {
+    if (s.built || s.page == nullptr) return;
+    s.built = true;
+    if (s.entry.shell != nullptr) {
+        s.shell = new TSubPageShell(s.page, *s.entry.shell);
+        connect(s.shell, &TSubPageShell::subPageChanged, this, &TfmMain::updateBackButton);
+    }
+    const TPageServices services{*FCaller,     FSettings, *FLocalData, *this,
+                                 *FWaitLayout, *this,     s.shell};
+    if (s.entry.build) s.object = s.entry.build(s.page, services);
+    for (const TPageSection& section : FPages.sections)
+        if (section.page == s.entry.id && section.build && s.object != nullptr)
+            section.build(s.object, s.page, services);
     // A page filled while it is already on screen: its new children would otherwise wait for a
     // queued show, and whoever opened the page would look at invisible widgets.
-    if (page->isVisible()) {
-        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (s.page->isVisible()) {
+        for (QWidget* child : s.page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!child->isWindow() && child->isHidden() &&
                 !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
                 child->show();
-        if (page->layout() != nullptr) page->layout()->activate();
+        if (s.page->layout() != nullptr) s.page->layout()->activate();
     }
 }
 
-QWidget* TfmMain::page(Page index) const { return FtcMain->widget(index); }
+void TfmMain::BuildNavBar() { FNavBar->Build(FPages.entries, FSignedInOperator); }
 
-const TSubPageShell& TfmMain::cashBoxShell() const {
-    const_cast<TfmMain*>(this)->BuildPage(tiCashBox);
-    return FCashBoxShell;
+void TfmMain::NavEntryClick(TNavEntryId id) { openEntry(id, {}); }
+
+void TfmMain::Open(TNavEntryId id, std::any argument) {
+    FNavBar->Select(id);
+    openEntry(id, std::move(argument));
 }
 
-const TSubPageShell& TfmMain::operatorsShell() const {
-    const_cast<TfmMain*>(this)->BuildPage(tiOperators);
-    return FOperatorsShell;
-}
-
-void TfmMain::BuildNavBar() { FNavBar->Build(FSignedInOperator); }
-
-void TfmMain::NavEntryClick(TNavEntryId id) {
+void TfmMain::openEntry(TNavEntryId id, std::any argument) {
     try {
-        switch (id) {
-            case TNavEntryId::Connection:
-                FtcMain->setCurrentIndex(tiConnection);
-                break;
-            case TNavEntryId::CashBoxes:
-                FtcMain->setCurrentIndex(tiCashBox);
-                emit cashBoxesOpened();
-                break;
-            case TNavEntryId::Operators:
-                FtcMain->setCurrentIndex(tiOperators);
-                emit operatorsOpened();
-                break;
-            case TNavEntryId::Reports:
-                BuildPage(tiReports);  // its listeners fill it before it shows
-                emit reportsOpening();
-                FtcMain->setCurrentIndex(tiReports);
-                break;
-            case TNavEntryId::MoneyPlacement:
-                BuildPage(tiMoneyPlacement);  // its listeners fill it before it shows
-                emit moneyPlacementOpening();
-                FtcMain->setCurrentIndex(tiMoneyPlacement);
-                break;
-            case TNavEntryId::Ticket:
-                if (FtcMain->currentIndex() == tiTicket) break;
-                BuildPage(tiTicket);  // its listeners fill it before it shows
-                emit ticketOpening();
-                FtcMain->setCurrentIndex(tiTicket);
-                break;
-            case TNavEntryId::Journal:
-                BuildPage(tiJournal);  // its listeners fill it before it shows
-                emit journalOpening();
-                FtcMain->setCurrentIndex(tiJournal);
-                break;
-            case TNavEntryId::Goods:
-                BuildPage(tiGoods);  // its listeners fill it before it shows
-                emit goodsOpening();
-                FtcMain->setCurrentIndex(tiGoods);
-                break;
-            case TNavEntryId::About:
-                OpenAboutPage();
-                break;
-            case TNavEntryId::Manual:
-                FtcMain->setCurrentIndex(tiManual);
-                break;
-            case TNavEntryId::Language:
-                FtcMain->setCurrentIndex(tiLang);
-                break;
-            case TNavEntryId::OperatorStatus:  // shows who is signed in, opens nothing
-            case TNavEntryId::None:
-                break;
-        }
+        TSlot* s = slot(id);
+        if (s == nullptr || s->page == nullptr) return;  // the operator status opens nothing
+        const bool again = FtcMain->currentWidget() == s->page;
+        buildSlot(*s);
+        // The page fills itself before it shows.
+        if (s->entry.open) s->entry.open(s->object, TPageOpening{again, std::move(argument)});
+        FtcMain->setCurrentWidget(s->page);
     } catch (const std::exception& error) {
         // A failing page must not take the window down.
         qCWarning(lcWindow) << "opening entry" << static_cast<int>(id) << "failed:" << error.what();
     }
 }
 
-void TfmMain::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) {
-        // The shells' titles depend on the sub-page shown, so they are set again from it.
-        tcCashBoxChange();
-        tsOperatorsChange();
-        showActiveLanguage();
-    }
-    QMainWindow::changeEvent(event);
+void TfmMain::SignIn(const std::optional<TKKMOperator>& signedIn) {
+    if (signedIn) FSignedInOperator = *signedIn;
+    BuildNavBar();
+    for (const TSlot& s : FSlots)
+        if (s.entry.openedAfterSignIn.Admit(FSignedInOperator.id, FSignedInOperator.role) &&
+            s.entry.shownTo.Admit(FSignedInOperator.id, FSignedInOperator.role)) {
+            Open(s.entry.id);
+            return;
+        }
 }
 
-// The back button only means something on a cash-box or operator sub-page below the list.
+std::string TfmMain::ConnectionFieldsUrl(const std::string& command) const {
+    const TSlot* s = slot(TNavEntryId::Connection);
+    if (const auto* connection = s != nullptr ? qobject_cast<TConnectionPage*>(s->object) : nullptr)
+        return connection->FieldsUrl(command);
+    return FSettings.URL() + command;
+}
+
+// The back button only means something on a sub-page below the list.
 void TfmMain::updateBackButton() {
-    const int page = FtcMain->currentIndex();
-    const auto deepIn = [](const TSubPageShell& shell) {
-        return shell.container != nullptr && shell.container->currentIndex() >= SubInfo;
-    };
-    const bool deep = (page == tiCashBox && deepIn(FCashBoxShell)) ||
-                      (page == tiOperators && deepIn(FOperatorsShell));
-    FNavBar->header()->setVisible(deep);
+    const TSlot* s = currentSlot();
+    FNavBar->header()->setVisible(s != nullptr && s->shell != nullptr && s->shell->IsDeep());
 }
 
 void TfmMain::btnNavBarBackClick() {
-    QStackedWidget* container = nullptr;
-    if (FtcMain->currentIndex() == tiCashBox) container = FCashBoxShell.container;
-    if (FtcMain->currentIndex() == tiOperators) container = FOperatorsShell.container;
-    if (container == nullptr) return;
-    if (container->currentIndex() == SubInfo)
-        container->setCurrentIndex(SubList);
-    else if (container->currentIndex() == SubSettings)
-        container->setCurrentIndex(SubInfo);
+    if (TSlot* s = currentSlot(); s != nullptr && s->shell != nullptr) s->shell->Back();
 }
 
 }  // namespace tellary

@@ -13,12 +13,16 @@ class QWidget;
 
 namespace tellary {
 
+struct TPageServices;
+
 class TManualPage : public QObject {
     Q_OBJECT
 
 public:
     // Fills `page` (tiManual) and opens the contents of the manual in the active language.
     explicit TManualPage(QWidget* page);
+    // As a page of the window: it needs none of the services.
+    TManualPage(QWidget* page, const TPageServices&) : TManualPage(page) {}
 
     QTextBrowser* browser() const { return FBrowser; }
 

@@ -11,6 +11,7 @@
 #include "ui/book_icon.h"
 #include "ui/core_texts.h"
 #include "ui/log.h"
+#include "ui/page_registry.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 
@@ -20,42 +21,6 @@ namespace {
 QIcon NavIcon(const QString& name) { return BookIcon(name, name + QStringLiteral("-fill")); }
 
 }  // namespace
-
-const std::vector<TNavEntry>& NavEntries() {
-    using enum TNavEntryId;
-    constexpr TNavPlace upper = TNavPlace::Upper;
-    constexpr TNavPlace footer = TNavPlace::Footer;
-    static const std::vector<TNavEntry> kEntries = {
-        {Connection, QT_TRANSLATE_NOOP("TNavBar", "Подключение"), upper, true, "nav-connection"},
-        {CashBoxes, QT_TRANSLATE_NOOP("TNavBar", "Кассы"), upper, true, "nav-cashbox"},
-        {Operators, QT_TRANSLATE_NOOP("TNavBar", "Операторы ККМ"), upper, true, "nav-operators"},
-        {Reports, QT_TRANSLATE_NOOP("TNavBar", "Отчеты по кассе"), upper, true, "nav-reports"},
-        {MoneyPlacement, QT_TRANSLATE_NOOP("TNavBar", "Внесение / Изъятие"), upper, true,
-         "nav-money"},
-        {Ticket, QT_TRANSLATE_NOOP("TNavBar", "Пробить чек"), upper, true, "nav-ticket"},
-        {Journal, QT_TRANSLATE_NOOP("TNavBar", "Журнал документов"), upper, true, "nav-journal"},
-        {Goods, QT_TRANSLATE_NOOP("TNavBar", "Товары"), upper, true, "nav-goods"},
-        {OperatorStatus, QT_TRANSLATE_NOOP("TNavBar", "Не авторизован"), footer, false,
-         "nav-operator"},
-        {About, QT_TRANSLATE_NOOP("TNavBar", "О приложении"), footer, true, "nav-about"},
-        {Manual, QT_TRANSLATE_NOOP("TNavBar", "Инструкция"), footer, true, "nav-manual"},
-        {Language, QT_TRANSLATE_NOOP("TNavBar", "Язык интерфейса"), footer, true, "nav-language"},
-    };
-    return kEntries;
-}
-
-bool NavEntryShown(TNavEntryId id, int operatorId, TKKMOperatorRole role) {
-    using enum TNavEntryId;
-    // Before signing in: the connection page and the footer.
-    if (operatorId == 0)
-        return id == Connection || id == OperatorStatus || id == About || id == Manual ||
-               id == Language;
-    const bool cashier = role == TKKMOperatorRole::lrCashier;
-    const bool senior = role == TKKMOperatorRole::lrSeniorCashier;
-    if ((id == CashBoxes || id == Operators) && (senior || cashier)) return false;
-    if ((id == Reports || id == Goods) && cashier) return false;
-    return true;
-}
 
 TNavList::TNavList(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
@@ -141,11 +106,11 @@ TNavBar::TNavBar(QWidget* parent) : QFrame(parent) {
     layout->addWidget(FFooter);
 }
 
-QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn, QWidget* parent) {
-    const int tag = static_cast<int>(entry.ID);
+QWidget* TNavBar::makeItem(const TPageEntry& entry, const TKKMOperator& signedIn, QWidget* parent) {
+    const int tag = static_cast<int>(entry.id);
     const QString name = QStringLiteral("lbiNavBar%1").arg(tag);
-    const QString detail = QString::number(entry.Place == TNavPlace::Footer ? 1 : 0);
-    if (entry.ID == TNavEntryId::OperatorStatus) {
+    const QString detail = QString::number(entry.place == TNavPlace::Footer ? 1 : 0);
+    if (entry.id == TNavEntryId::OperatorStatus) {
         // The operator status: who is signed in and with which role; it cannot be selected.
         auto* frame = new QFrame(parent);
         frame->setObjectName(name);
@@ -156,7 +121,7 @@ QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn,
         row->setContentsMargins(10, 8, 10, 8);
         row->setSpacing(10);
         auto* icon = new QLabel(frame);
-        icon->setPixmap(NavIcon(QString::fromUtf8(entry.Icon)).pixmap(22, 22));
+        icon->setPixmap(NavIcon(QString::fromUtf8(entry.icon)).pixmap(22, 22));
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
@@ -177,16 +142,16 @@ QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn,
         row->addLayout(texts, 1);
         return frame;
     }
-    auto* button = new QPushButton(NavIcon(QString::fromUtf8(entry.Icon)), QString(), parent);
+    auto* button = new QPushButton(NavIcon(QString::fromUtf8(entry.icon)), QString(), parent);
     button->setObjectName(name);
-    SetText(button, TText::translate("TNavBar", entry.Name));
+    SetText(button, TText::translate("TNavBar", entry.title));
     button->setProperty("tag", tag);
     button->setProperty("detailText", detail);
-    button->setCheckable(entry.Selectable);
+    button->setCheckable(entry.selectable);
     button->setIconSize(QSize(20, 20));
     button->setCursor(Qt::PointingHandCursor);
     SetStyleName(button, QStringLiteral("NavBarItemStyle"));
-    connect(button, &QPushButton::clicked, this, [this, id = entry.ID] {
+    connect(button, &QPushButton::clicked, this, [this, id = entry.id] {
         try {
             Select(id);
             emit entryClicked(id);
@@ -198,13 +163,13 @@ QWidget* TNavBar::makeItem(const TNavEntry& entry, const TKKMOperator& signedIn,
     return button;
 }
 
-void TNavBar::Build(const TKKMOperator& signedIn) {
+void TNavBar::Build(const std::vector<TPageEntry>& entries, const TKKMOperator& signedIn) {
     FUpper->clear();
     FFooterList->clear();
     try {
-        for (const TNavEntry& entry : NavEntries()) {
-            if (!NavEntryShown(entry.ID, signedIn.id, signedIn.role)) continue;
-            TNavList* list = entry.Place == TNavPlace::Footer ? FFooterList : FUpper;
+        for (const TPageEntry& entry : entries) {
+            if (!entry.shownTo.Admit(signedIn.id, signedIn.role)) continue;
+            TNavList* list = entry.place == TNavPlace::Footer ? FFooterList : FUpper;
             list->add(makeItem(entry, signedIn, list));
         }
     } catch (const std::exception& error) {

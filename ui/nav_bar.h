@@ -1,7 +1,8 @@
 #pragma once
-// The navigation bar on the left of the main window: a fixed list of ten entries, filtered by
-// the signed-in operator's role, split between the upper list (lbxNavBar) and the footer list
-// (lbxNavBarFooter). Exactly one entry of the whole bar is selected.
+// The navigation bar on the left of the main window: the entries of the page registry
+// (ui/page_registry.h) that the signed-in operator's role sees, split between the upper list
+// (lbxNavBar) and the footer list (lbxNavBarFooter). Exactly one entry of the whole bar is
+// selected.
 
 #include <QFrame>
 #include <QList>
@@ -16,7 +17,7 @@ class QVBoxLayout;
 namespace tellary {
 
 struct TKKMOperator;
-enum class TKKMOperatorRole : std::int32_t;
+struct TPageEntry;
 
 // The entries of the bar; the number is the entry's tag and names its item "lbiNavBar<ID>".
 enum class TNavEntryId : int {
@@ -36,21 +37,6 @@ enum class TNavEntryId : int {
 };
 
 enum class TNavPlace { Upper, Footer };
-
-struct TNavEntry {
-    TNavEntryId ID;
-    const char* Name;
-    TNavPlace Place;
-    bool Selectable;
-    const char* Icon;  // resource name; the filled variant ends in "-fill"
-};
-
-const std::vector<TNavEntry>& NavEntries();
-
-// Whether the entry shows for an operator (`operatorId` 0 = nobody signed in). The reports,
-// money placement and ticket entries follow the role rules like the others, so their pages are
-// reachable.
-bool NavEntryShown(TNavEntryId id, int operatorId, TKKMOperatorRole role);
 
 // One list of the bar; its items are widgets named "lbiNavBar<ID>".
 class TNavList : public QWidget {
@@ -74,8 +60,9 @@ class TNavBar : public QFrame {
 public:
     explicit TNavBar(QWidget* parent = nullptr);
 
-    // Empties both lists and builds them again for `signedIn`; selects the first upper entry.
-    void Build(const TKKMOperator& signedIn);
+    // Empties both lists and builds them again with the `entries` that `signedIn` sees; selects
+    // the first upper entry.
+    void Build(const std::vector<TPageEntry>& entries, const TKKMOperator& signedIn);
 
     // Marks entry `id` as the one selected and clears the other list's selection.
     void Select(TNavEntryId id);
@@ -90,7 +77,7 @@ signals:
     void entryClicked(TNavEntryId id);
 
 private:
-    QWidget* makeItem(const TNavEntry& entry, const TKKMOperator& signedIn, QWidget* parent);
+    QWidget* makeItem(const TPageEntry& entry, const TKKMOperator& signedIn, QWidget* parent);
 
     QWidget* FHeader;
     QPushButton* FBack;

@@ -25,11 +25,11 @@
 #include <QToolButton>
 #include <QWidget>
 #include <algorithm>
-#include <future>
 #include <optional>
 
 #include "documents/fonts.h"
 #include "ui/book_icon.h"
+#include "ui/off_thread.h"
 
 namespace tellary {
 namespace {
@@ -960,26 +960,35 @@ namespace {
 // Reading the configuration is most of what the first text costs a process (its files, then
 // every system font's cache); fontconfig makes it once per process and is safe to use from
 // any thread.
-std::future<void>& FontConfiguration() {
-    static std::future<void> reading;
-    return reading;
+TOffThreadWork& FontWorker() {
+    static TOffThreadWork worker;
+    return worker;
 }
+
+// The application's destructor starts with its post routines, while the font database is still
+// whole: the list of the system's fonts is finished there, or dropped if it never started.
+void JoinFontWorker() { FontWorker().Drop(); }
 
 }  // namespace
 
 void StartFontConfiguration() {
-    std::future<void>& reading = FontConfiguration();
-    if (!reading.valid()) reading = std::async(std::launch::async, [] { FcInit(); });
+    TOffThreadWork& worker = FontWorker();
+    if (!worker.IsValid()) worker = RunOffThread([] { FcInit(); });
 }
 
 void ApplyStyleBook(QApplication& app) {
-    std::future<void>& reading = FontConfiguration();
-    if (reading.valid()) reading.wait();
+    TOffThreadWork& worker = FontWorker();
+    worker.Wait();
     LoadInterfaceFonts();
     // The toolkit's list of every system font is built on the worker while the window is made;
     // the first text measured waits for it under the font database's own lock. Our faces are
     // in before it starts, so no text can be measured in a face not yet known.
-    reading = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    worker = RunOffThread([] { QFontDatabase::families(); });
+    static const bool joinRegistered = [] {
+        qAddPostRoutine(JoinFontWorker);
+        return true;
+    }();
+    Q_UNUSED(joinRegistered);
     QFont font(QStringLiteral("IBM Plex Sans"));
     font.setPixelSize(14);
     font.setStyleHint(QFont::SansSerif);

@@ -27,6 +27,8 @@
 #include "ui/tr_text.h"
 #include "viewer/document_pdf.h"
 #include "viewer/document_printing.h"
+#include "viewer/receipt_printer_texts.h"
+#include "viewer/receipt_printing.h"
 
 namespace tellary {
 // The document scaled to the viewer's width, painted from the bitmap as it is, only where the
@@ -64,6 +66,8 @@ constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 600;
 constexpr int kScrollBarWidth = 10;
 constexpr int kPaperWidthWidth = 104;
+// Marks the entries of the printer list that are receipt printers of the settings.
+constexpr int kReceiptPrinterRole = Qt::UserRole + 1;
 
 // The papers in the order the list offers them, with their names in the settings.
 constexpr documents::TPaper kPapers[] = {documents::TPaper::Roll58, documents::TPaper::Roll80,
@@ -309,15 +313,37 @@ void TfmDocumentImage::FormShow() {
     FPrintersLoaded = true;
     FcbPrinterId->clear();
     FcbPrinterId->addItems(QPrinterInfo::availablePrinterNames());
+    for (const TReceiptPrinter& printer : FSettings.ReceiptPrinters) {
+        FcbPrinterId->addItem(QString::fromStdString(printer.Name));
+        FcbPrinterId->setItemData(FcbPrinterId->count() - 1, true, kReceiptPrinterRole);
+    }
     const QString remembered = QString::fromStdString(FSettings.PrinterName);
     FcbPrinterId->setCurrentIndex(remembered.isEmpty() ? -1 : FcbPrinterId->findText(remembered));
     cbPrinterIdChange();
+}
+
+bool TfmDocumentImage::receiptPrinterChosen() const {
+    return FcbPrinterId->currentIndex() >= 0 &&
+           FcbPrinterId->currentData(kReceiptPrinterRole).toBool();
 }
 
 void TfmDocumentImage::cbPrinterIdChange() {
     UpdatePrintButton();
     if (FcbPrinterId->currentIndex() < 0) return;
     const QString name = FcbPrinterId->currentText();
+    const TReceiptPrinter* receiptPrinter =
+        receiptPrinterChosen() ? FSettings.FindReceiptPrinter(name.toStdString()) : nullptr;
+    // A receipt printer prints only its own roll, at its head's width: there is no other
+    // paper to choose and no queue to ask.
+    FcbPaperWidth->setEnabled(receiptPrinter == nullptr);
+    if (receiptPrinter != nullptr) {
+        ++FMediaRequest;  // a queue's answer still on its way is for another printer
+        FMediaPending = false;
+        FMediaPrinter.clear();
+        FMedia = {};
+        ChoosePaper(PaperOf(*receiptPrinter));
+        return;
+    }
     // Chosen again (the list is set up in two steps): what was asked is on its way or known.
     if (name == FMediaPrinter && (FMediaPending || FMedia.known)) return;
     const auto remembered = FSettings.PaperWidths.find(name.toStdString());
@@ -330,7 +356,8 @@ void TfmDocumentImage::cbPrinterIdChange() {
 }
 
 void TfmDocumentImage::UpdatePrintButton() {
-    FbtnPrintDocument->setEnabled(FcbPrinterId->currentIndex() >= 0 && !busy());
+    FbtnPrintDocument->setEnabled(FcbPrinterId->currentIndex() >= 0 && !busy() &&
+                                  !FReceiptPrinting);
 }
 
 void TfmDocumentImage::ReadMedia(const QString& printer, bool choosePaper) {
@@ -429,6 +456,7 @@ void TfmDocumentImage::ShowPrintError(const TText& text) {
 bool TfmDocumentImage::PrintDocument() {
     if (FcbPrinterId->currentIndex() < 0) return false;
     const QString name = FcbPrinterId->currentText();
+    if (receiptPrinterChosen()) return PrintOnReceiptPrinter(name);
     // A printer removed while the viewer was open: printing on whatever printer happens to be
     // the default instead, and remembering that one, is not what the user chose.
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
@@ -461,6 +489,45 @@ bool TfmDocumentImage::PrintDocument() {
     }
     FSettings.PrinterName = printer.printerName().toStdString();
     FSettings.SaveSettings();
+    return true;
+}
+
+bool TfmDocumentImage::PrintOnReceiptPrinter(const QString& name) {
+    const TReceiptPrinter* found = FSettings.FindReceiptPrinter(name.toStdString());
+    if (found == nullptr) {
+        ShowPrintError(TText::translate("TfmDocumentImage",
+                                        "Принтер «%1» больше не установлен. Выберите другой "
+                                        "принтер.")
+                           .arg(name));
+        return false;
+    }
+    if (busy() || FReceiptPrinting) return false;
+    FReceiptPrinting = true;
+    UpdatePrintButton();
+    // The printer's answers and the transfer take as long as the printer takes, seconds when
+    // it is switched off: never on the window's thread. A reprint from the viewer opens no
+    // drawer.
+    RunOffThread(
+        this,
+        [printer = *found, image = FDocument] {
+            try {
+                return PrintImageOnReceiptPrinter(printer, image, false);
+            } catch (const std::exception& e) {
+                return escpos::TOutcome{escpos::TPrinterState::Broken, false, e.what()};
+            }
+        },
+        [this, name,
+         address = QString::fromStdString(found->Address)](const escpos::TOutcome& outcome) {
+            FReceiptPrinting = false;
+            UpdatePrintButton();
+            if (outcome.Printed()) {
+                FSettings.PrinterName = name.toStdString();
+                FSettings.SaveSettings();
+            } else {
+                ShowPrintError(ReceiptPrinterProblem(name, address, outcome));
+            }
+            emit receiptPrinterDone(name, outcome.Printed());
+        });
     return true;
 }
 

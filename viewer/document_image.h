@@ -8,6 +8,10 @@
 // that printer before, else what its queue's media says. A document drawn from its source is
 // drawn again for that paper on a worker and shown as it will be printed; printing waits until
 // the drawing is there. A bitmap from a file prints as it is, scaled to the paper.
+//
+// The receipt printers the configurator drives itself (the settings' ReceiptPrinters) are
+// listed after the system's queues. Their paper is their roll, fixed by their settings; the
+// document goes to them on a worker, and what went wrong is told naming the printer.
 
 #include <QDialog>
 #include <QImage>
@@ -50,7 +54,11 @@ public:
 
     // Prints the document on the chosen printer, then remembers that printer. False (after an
     // "Ошибка" dialog when the printer is gone or refused the job) when nothing was printed.
+    // On a receipt printer the job runs on a worker: true when it started, and
+    // receiptPrinterDone tells how it ended.
     bool PrintDocument();
+    // The chosen entry is a receipt printer of the settings rather than a system queue.
+    bool receiptPrinterChosen() const;
 
     // The paper chosen; the document shown is drawn for it once `busy` is false.
     documents::TPaper paper() const { return FPaper; }
@@ -66,6 +74,7 @@ public:
 
 signals:
     void pdfSaved(const QString& path, bool ok);
+    void receiptPrinterDone(const QString& printer, bool printed);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,6 +93,7 @@ private:
     void ShowDrawing(const documents::TDrawnDocument& drawing);
     void ReadMedia(const QString& printer, bool choosePaper);
     void UpdatePrintButton();
+    bool PrintOnReceiptPrinter(const QString& name);
 
     TSettings& FSettings;
     QImage FDocument;
@@ -111,6 +121,7 @@ private:
     QString FMediaPrinter;
     bool FMediaPending = false;
     int FMediaRequest = 0;
+    bool FReceiptPrinting = false;  // a job is on its way to a receipt printer
 };
 
 // Opens the bitmap at `path` in a new viewer over `owner` with `caption`, modal to the owner,

@@ -25,6 +25,7 @@
 
 #include "../frame_rounds.h"
 #include "../pair_ratio.h"
+#include "app/window_pages.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "goods/goods_area.h"
@@ -81,12 +82,11 @@ public:
             store::GoodsCatalog catalog(opened.database);
             store::ImportGoods(catalog, store::ReadGoodsCsvFile(csvFile.toStdString()));
         }
-        window = std::make_unique<TfmMain>(settings);
-        page = new TTicketPage(*window);
-        goods = new TGoodsArea(*window);
+        window = std::make_unique<TfmMain>(settings, WindowPages());
+        page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
+        goods = window->PageObject<TGoodsArea>(TNavEntryId::Goods);
         window->resize(1280, 900);
         window->show();
-        window->BuildPage(TfmMain::tiTicket);
         window->NavEntryClick(TNavEntryId::Goods);
         while (!window->localData()->IsOpen()) QCoreApplication::processEvents();
         list = Named<TTicketPositionList>(window.get(), "lbxTicketsList");
@@ -95,8 +95,8 @@ public:
         Flush();
     }
 
-    void Show(TfmMain::Page index) {
-        if (window->tcMain()->currentIndex() != index) window->tcMain()->setCurrentIndex(index);
+    void Show(TNavEntryId id) {
+        if (window->CurrentPage() != id) window->tcMain()->setCurrentWidget(window->page(id));
         Flush();
     }
     static void Key(QWidget* field, int key, const QString& text = {}) {
@@ -149,7 +149,7 @@ long long AnyBarcode(GoodsBench& b) {
 // Times `measured` plus the frame after it, with `prepare` and `restore` outside the clock;
 // reports the median and 90th percentile.
 template <typename Prepare, typename Measured, typename Restore>
-void Run(benchmark::State& state, TfmMain::Page shown, Prepare prepare, Measured measured,
+void Run(benchmark::State& state, TNavEntryId shown, Prepare prepare, Measured measured,
          Restore restore) {
     GoodsBench& b = Bench();
     b.Show(shown);
@@ -159,13 +159,13 @@ void Run(benchmark::State& state, TfmMain::Page shown, Prepare prepare, Measured
 void Nothing(GoodsBench&) {}
 
 void BM_TicketFrame(benchmark::State& state) {
-    Run(state, TfmMain::tiTicket, Nothing, Nothing, Nothing);
+    Run(state, TNavEntryId::Ticket, Nothing, Nothing, Nothing);
 }
 
 // A good that is not on the ticket yet: looked up, built, listed, totalled, scrolled to.
 void BM_ScanNew(benchmark::State& state) {
     Run(
-        state, TfmMain::tiTicket, [](GoodsBench& b) { b.page->Reset(); },
+        state, TNavEntryId::Ticket, [](GoodsBench& b) { b.page->Reset(); },
         [](GoodsBench& b) { b.Scan(AnyBarcode(b)); }, Nothing);
 }
 
@@ -176,7 +176,7 @@ void BM_ScanRepeat(benchmark::State& state) {
     for (int i = 0; i < kTicketPositions; ++i) b.Scan(kFirstBarcode + i * 97);
     b.Flush();
     Run(
-        state, TfmMain::tiTicket, Nothing,
+        state, TNavEntryId::Ticket, Nothing,
         [](GoodsBench& g) {
             g.Scan(kFirstBarcode +
                    97 * std::uniform_int_distribution<int>(0, kTicketPositions - 1)(g.random));
@@ -192,7 +192,7 @@ void BM_ScanFieldKeystroke(benchmark::State& state) {
     b.scan->setText(QStringLiteral("Молоко «Ада"));
     int round = 0;
     Run(
-        state, TfmMain::tiTicket, Nothing,
+        state, TNavEntryId::Ticket, Nothing,
         [&](GoodsBench& g) {
             if (++round % 2 != 0)
                 GoodsBench::Key(g.scan, Qt::Key_L, QStringLiteral("л"));
@@ -204,7 +204,7 @@ void BM_ScanFieldKeystroke(benchmark::State& state) {
 }
 
 void BM_GoodsFrame(benchmark::State& state) {
-    Run(state, TfmMain::tiGoods, Nothing, Nothing, Nothing);
+    Run(state, TNavEntryId::Goods, Nothing, Nothing, Nothing);
 }
 
 // A letter typed into the goods page's search and taken back; the search text is common ("Сүт")
@@ -214,7 +214,7 @@ void GoodsSearchKeystroke(benchmark::State& state, const QString& base, const QS
     b.search->setText(base);
     int round = 0;
     Run(
-        state, TfmMain::tiGoods, Nothing,
+        state, TNavEntryId::Goods, Nothing,
         [&](GoodsBench& g) {
             if (++round % 2 != 0)
                 GoodsBench::Key(g.search, Qt::Key_unknown, letter);
@@ -258,7 +258,7 @@ double gImportMs = 1000;  // how long the idle floor listens: as long as an impo
 // barcode), the window's event loop ticking meanwhile. The iteration's time is the longest stall.
 void BM_ImportStall(benchmark::State& state) {
     GoodsBench& b = Bench();
-    b.Show(TfmMain::tiGoods);
+    b.Show(TNavEntryId::Goods);
     double worst = 0;
     for (auto _ : state) {
         bool done = false;
@@ -278,7 +278,7 @@ void BM_ImportStall(benchmark::State& state) {
 
 // The same timer with nothing running, for as long as an import took.
 void BM_IdleStall(benchmark::State& state) {
-    Bench().Show(TfmMain::tiGoods);
+    Bench().Show(TNavEntryId::Goods);
     double worst = 0;
     for (auto _ : state) {
         QElapsedTimer clock;

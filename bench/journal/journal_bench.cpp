@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "journal/journal_list_model.h"
@@ -155,8 +155,7 @@ int main(int argc, char** argv) {
     settings.Host = "127.0.0.1";
     settings.Port = core.Port();
     settings.SaveSettings();
-    TfmMain window(settings);
-    AttachAreas(window);
+    TfmMain window(settings, WindowPages());
     window.resize(800, 600);
     window.show();
     auto spin = [](const std::function<bool()>& until) {
@@ -190,7 +189,8 @@ int main(int argc, char** argv) {
         window.NavEntryClick(TNavEntryId::Connection);
         // A receipt kept as the pages keep them, so that the page reads the list again.
         window.localData()->recorder()->RecordWithoutReply(
-            {store::DocumentKind::Receipt, 1, 11545, "Касса №1", "{}", {}, {}}, 400, round + 1);
+            {store::DocumentKind::Receipt, 1, 11545, "Касса №1", "{}", {}, {}, {}, 0}, 400,
+            round + 1);
         auto* model = static_cast<TJournalListModel*>(view->model());
         const qlonglong before = model->index(0).data(TJournalListModel::IdRole).toLongLong();
         opens.push_back(Measure(

@@ -1,6 +1,8 @@
-// What the check against a lost reply costs a normal ticket: the time from the click on
-// "Сформировать чек" to the receipt in the viewer, with the cash box read before sending and
-// without, on the real page in a real window (offscreen) against the simulated core on loopback.
+// What the protection against a lost reply costs a normal ticket: the time from the click on
+// "Сформировать чек" to the receipt in the viewer, with the cash box read before sending and the
+// receipt written ahead into the journal (a pending entry, then settled: two commits), and
+// without either (one commit after the reply), on the real page in a real window (offscreen)
+// against the simulated core on loopback.
 // The two run in alternating rounds (which goes first alternates too), so the drift of a shared
 // machine falls on both; printed are both medians, their ratio and the median of the rounds'
 // ratios.
@@ -24,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "cashboxes/cash_box_picker.h"
 #include "core/settings.h"
 #include "tickets/add_ticket_position.h"
@@ -109,8 +111,7 @@ public:
         : settings(QDir(folder).filePath(QStringLiteral("settings.config")).toStdString()) {
         settings.Port = port;
         settings.SaveSettings();
-        window = std::make_unique<TfmMain>(settings);
-        AttachAreas(*window);
+        window = std::make_unique<TfmMain>(settings, WindowPages());
         QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
                          [this] { ++finished; });
         window->resize(1280, 900);

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/window_pages.h"
 #include "bench/frame_rounds.h"
 #include "core/settings.h"
 #include "tickets/add_ticket_position.h"
@@ -45,12 +46,11 @@ T* Named(const QObject* parent, const char* name) {
 class TicketBench {
 public:
     TicketBench() : settings(dir.filePath(QStringLiteral("settings.config")).toStdString()) {
-        window = std::make_unique<TfmMain>(settings);
-        page = new TTicketPage(*window);
+        window = std::make_unique<TfmMain>(settings, WindowPages());
+        page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
         window->resize(1280, 900);
         window->show();
-        window->BuildPage(TfmMain::tiTicket);
-        window->tcMain()->setCurrentIndex(TfmMain::tiTicket);
+        window->tcMain()->setCurrentWidget(window->page(TNavEntryId::Ticket));
         list = Named<TTicketPositionList>(window.get(), "lbxTicketsList");
         Flush();
     }

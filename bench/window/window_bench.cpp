@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "bench/cash_box_list_reply.h"
 #include "cashboxes/cash_box_list_model.h"
 #include "core/command.h"
@@ -48,6 +48,7 @@
 #include "ui/command_call.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/sub_page_shell.h"
 #include "viewer/document_folder.h"
 #include "viewer/document_image.h"
 
@@ -167,8 +168,7 @@ int main(int argc, char** argv) {
     settings.Port = core.Port();
     settings.HTTPScheme = "http://";
     settings.SaveSettings();
-    auto window = std::make_unique<TfmMain>(settings);
-    AttachAreas(*window);
+    auto window = std::make_unique<TfmMain>(settings, WindowPages());
     settings.PinCode = "1234";
     window->resize(1120, 760);
     window->show();
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         const int target = calls + 1;
         const double ms =
             meter.Run([&] { window->NavEntryClick(TNavEntryId::CashBoxes); }, callsDone(target));
-        window->tcCashBox()->grab();  // painted
+        window->shell(TNavEntryId::CashBoxes)->container->grab();  // painted
         const double painted = ms + 0;
         // The floor: the same fetch, then one cold parse in a fresh process.
         timer.start();

@@ -19,6 +19,7 @@
 #include "ui/command_call.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/sub_page_shell.h"
 
 namespace tellary {
 namespace {
@@ -195,8 +196,11 @@ TEST_F(AddCashBoxTest, sendsTheNewRecordClosesAndReloadsTheList) {
     EXPECT_TRUE(body.at("reg_info").is_null());
 
     EXPECT_TRUE(test::WaitUntil([&] { return guard.isNull(); }, 2000)) << "closed and freed";
-    EXPECT_EQ(SubPage(), TfmMain::SubList);
-    EXPECT_EQ(window->tcCashBox()->widget(TfmMain::SubList)->isVisible(), true);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubList);
+    EXPECT_EQ(window->shell(TNavEntryId::CashBoxes)
+                  ->container->widget(TSubPageShell::SubList)
+                  ->isVisible(),
+              true);
 }
 
 TEST_F(AddCashBoxTest, coreErrorKeepsTheWindowAndItsInput) {

@@ -22,6 +22,7 @@
 #include "ui/command_call.h"
 #include "ui/core_sim_fixture.h"
 #include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 #include "ui/ui_test_support.h"
 
 namespace tellary {
@@ -47,7 +48,7 @@ protected:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list()->visualRect(index).center());
     }
-    int subPage() const { return window->tcCashBox()->currentIndex(); }
+    int subPage() const { return window->shell(TNavEntryId::CashBoxes)->container->currentIndex(); }
     // Waits for `n` calls of a window's own caller.
     static bool waitOwnCalls(TCommandWindow* owner, int n) {
         int seen = 0;
@@ -69,7 +70,7 @@ TEST_F(CashBoxEndToEnd, factoryNumberAddRenameAndDelete) {
     test::Click(find<QPushButton>(QStringLiteral("lbiNavBar2")));
     ASSERT_TRUE(WaitCalls(1));
     noDialog();
-    ASSERT_EQ(subPage(), TfmMain::SubList);
+    ASSERT_EQ(subPage(), TSubPageShell::SubList);
     EXPECT_EQ(captions(), QStringList{QStringLiteral("Касса №1 (зал)")});
 
     // A factory number for a new cash box of the southern OFD.
@@ -119,7 +120,7 @@ TEST_F(CashBoxEndToEnd, factoryNumberAddRenameAndDelete) {
     clickEntry(QStringLiteral("Касса у входа"));
     ASSERT_TRUE(WaitCalls(1));
     noDialog();
-    ASSERT_EQ(subPage(), TfmMain::SubInfo);
+    ASSERT_EQ(subPage(), TSubPageShell::SubInfo);
     EXPECT_EQ(find<QLabel>(QStringLiteral("lbKKMOfdName"))->text(),
               QStringLiteral("ОФД «Демо Юг»"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("lbKKMOfdId"))->text(), QStringLiteral("20017"));
@@ -127,7 +128,7 @@ TEST_F(CashBoxEndToEnd, factoryNumberAddRenameAndDelete) {
 
     // New name and advertising text, seen again after the reload.
     test::Click(find<QPushButton>(QStringLiteral("btnCashBoxSettings")));
-    ASSERT_EQ(subPage(), TfmMain::SubSettings);
+    ASSERT_EQ(subPage(), TSubPageShell::SubSettings);
     auto* name = find<QLineEdit>(QStringLiteral("edKKMName"));
     auto* memo = find<QPlainTextEdit>(QStringLiteral("memAdvertisingText"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("Рахмет!"));
@@ -139,7 +140,7 @@ TEST_F(CashBoxEndToEnd, factoryNumberAddRenameAndDelete) {
         << test::DialogOf(window.get()).text.toStdString();
     test::PressDialogButton(window.get(), 0);
     ASSERT_TRUE(WaitCalls(1));
-    EXPECT_EQ(subPage(), TfmMain::SubList);
+    EXPECT_EQ(subPage(), TSubPageShell::SubList);
     EXPECT_EQ(captions(),
               (QStringList{QStringLiteral("Касса №1 (зал)"), QStringLiteral("Касса у окна")}));
     clickEntry(QStringLiteral("Касса у окна"));
@@ -150,13 +151,13 @@ TEST_F(CashBoxEndToEnd, factoryNumberAddRenameAndDelete) {
 
     // Deleted from the info page.
     test::Click(find<QPushButton>(QStringLiteral("btnCashBoxInfo")));
-    ASSERT_EQ(subPage(), TfmMain::SubInfo);
+    ASSERT_EQ(subPage(), TSubPageShell::SubInfo);
     test::Click(find<QPushButton>(QStringLiteral("btnDeleteCashBox")));
     ASSERT_EQ(test::DialogOf(window.get()).title, QStringLiteral("Удалить кассу"));
     test::PressDialogButton(window.get(), 1);
     ASSERT_TRUE(WaitCalls(2));
     noDialog();
-    EXPECT_EQ(subPage(), TfmMain::SubList);
+    EXPECT_EQ(subPage(), TSubPageShell::SubList);
     EXPECT_EQ(captions(), QStringList{QStringLiteral("Касса №1 (зал)")});
 }
 

@@ -4,11 +4,13 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "app/window_pages.h"
 #include "cashboxes/cash_box_area.h"
 #include "cashboxes/cash_box_list_model.h"
 #include "cashboxes/cash_box_list_page.h"
 #include "ui/command_call.h"
 #include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 
 namespace tellary::test {
 
@@ -46,9 +48,9 @@ std::string ListReply(const std::vector<TKKMObject>& boxes) {
 void CashBoxAreaTest::SetUp() {
     files.Write(server.Port());
     settings = std::make_unique<TSettings>(files.path());
-    window = std::make_unique<TfmMain>(*settings);
+    window = std::make_unique<TfmMain>(*settings, WindowPages());
     settings->PinCode = "1234";
-    area = new TCashBoxArea(*window);
+    area = window->PageObject<TCashBoxArea>(TNavEntryId::CashBoxes);
     QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
                      [this] { ++finishedCalls; });
     window->show();
@@ -76,7 +78,9 @@ void CashBoxAreaTest::ClickEntry(int row) {
                       view->visualRect(index).center());
 }
 
-int CashBoxAreaTest::SubPage() const { return window->tcCashBox()->currentIndex(); }
+int CashBoxAreaTest::SubPage() const {
+    return window->shell(TNavEntryId::CashBoxes)->container->currentIndex();
+}
 
 std::vector<RecordedRequest> CashBoxAreaTest::Sent(const std::string& command) const {
     std::vector<RecordedRequest> out;

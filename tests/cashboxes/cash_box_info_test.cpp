@@ -19,6 +19,7 @@
 #include "cashboxes/cash_box_info_page.h"
 #include "cashboxes/cash_box_list_page.h"
 #include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 
 namespace tellary {
 namespace {
@@ -66,7 +67,7 @@ protected:
 TEST_F(CashBoxInfoTest, showsEveryFieldOfARegisteredCashBox) {
     const TKKMObject box = Registered();
     OpenBox(box);
-    EXPECT_EQ(SubPage(), TfmMain::SubInfo);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubInfo);
     EXPECT_FALSE(test::DialogOf(window.get()).visible);
     EXPECT_EQ(find<QPushButton>(QStringLiteral("btnCashBoxInfo"))->text(),
               QStringLiteral("Магазин 1"));
@@ -128,7 +129,7 @@ TEST_F(CashBoxInfoTest, cashBoxWithoutRegistrationStaysOnTheList) {
     TKKMObject bare = Box("Без регистрации", 77);
     bare.cash_sum = 10;
     OpenBox(bare);
-    EXPECT_EQ(SubPage(), TfmMain::SubList);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubList);
     EXPECT_TRUE(Sent("GetOFDList").size() == 1u) << "no lookup for it";
     EXPECT_EQ(value("lbKKMRegNumber"), QStringLiteral("Нет данных"));
     EXPECT_EQ(value("lbPosTitle"), QString());
@@ -147,7 +148,7 @@ TEST_F(CashBoxInfoTest, ofdNameStaysUnknownWhenTheLookupFindsNothing) {
         OpenBox(Registered(), reply);
         EXPECT_EQ(value("lbKKMOfdName"), QStringLiteral("Нет данных"));
         EXPECT_EQ(test::DialogOf(window.get()).visible, dialog);
-        EXPECT_EQ(SubPage(), TfmMain::SubInfo);
+        EXPECT_EQ(SubPage(), TSubPageShell::SubInfo);
         if (dialog) test::PressDialogButton(window.get(), 0);
     }
 }
@@ -199,7 +200,7 @@ TEST_F(CashBoxDeleteTest, cancelOrAClickBesideSendsNothing) {
     QTest::qWait(300);
     EXPECT_FALSE(test::DialogOf(window.get()).visible);
     EXPECT_TRUE(Sent("DeleteKKM").empty());
-    EXPECT_EQ(SubPage(), TfmMain::SubInfo);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubInfo);
 }
 
 TEST_F(CashBoxDeleteTest, deleteGoesToTheConnectionFieldsAndReloads) {
@@ -224,7 +225,7 @@ TEST_F(CashBoxDeleteTest, deleteGoesToTheConnectionFieldsAndReloads) {
     EXPECT_EQ(body.value("pin", ""), "1234");
     body.erase("pin");
     EXPECT_EQ(body, Registered().AsJSONObject()) << "the whole record as listed";
-    EXPECT_EQ(SubPage(), TfmMain::SubEmpty) << "reloaded";
+    EXPECT_EQ(SubPage(), TSubPageShell::SubEmpty) << "reloaded";
     EXPECT_FALSE(test::DialogOf(window.get()).visible) << "no message on success";
 }
 
@@ -235,7 +236,7 @@ TEST_F(CashBoxDeleteTest, failedDeleteKeepsTheCashBox) {
     EXPECT_EQ(test::DialogOf(window.get()).title, QStringLiteral("Ошибка"));
     EXPECT_EQ(Sent("GetKKMList").size(), 1u) << "no reload";
     EXPECT_EQ(area->listPage()->view()->model()->rowCount(), 1);
-    EXPECT_EQ(SubPage(), TfmMain::SubInfo);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubInfo);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "cashboxes/cash_box_picker.h"
 #include "ui/command_call.h"
 #include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 
 namespace tellary {
 namespace {
@@ -44,19 +45,19 @@ TEST_F(CashBoxAreaTest, replyFillsTheListOrShowsTheEmptyPage) {
         QStringList captions;
     };
     const std::vector<Case> cases = {
-        {{}, TfmMain::SubEmpty, {}},
-        {{Box("Магазин 1", 11545, "010101234567")}, TfmMain::SubList, {"Магазин 1"}},
+        {{}, TSubPageShell::SubEmpty, {}},
+        {{Box("Магазин 1", 11545, "010101234567")}, TSubPageShell::SubList, {"Магазин 1"}},
         {{Box("Касса 3", 3), Box("Касса 1", 1), Box("Касса 2", 2)},
-         TfmMain::SubList,
+         TSubPageShell::SubList,
          {"Касса 3", "Касса 1", "Касса 2"}},
-        {{}, TfmMain::SubEmpty, {}},  // a later empty reply empties the list again
+        {{}, TSubPageShell::SubEmpty, {}},  // a later empty reply empties the list again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.captions.join(u',').toStdString());
         OpenList(c.boxes);
         EXPECT_EQ(SubPage(), c.subPage);
         EXPECT_EQ(Captions(area->listPage()->view()->model()), c.captions) << "in reply order";
-        EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiCashBox);
+        EXPECT_EQ(window->CurrentPage(), TNavEntryId::CashBoxes);
     }
 }
 
@@ -126,7 +127,8 @@ TEST_F(CashBoxAreaTest, notFoundPanelShowsOnlyForAnEmptyList) {
     EXPECT_FALSE(panel->isVisible()) << "entries hidden by the search still count";
 
     OpenList({});
-    window->tcCashBox()->setCurrentIndex(TfmMain::SubList);  // the crumb can still lead here
+    window->shell(TNavEntryId::CashBoxes)
+        ->container->setCurrentIndex(TSubPageShell::SubList);  // the crumb can still lead here
     EXPECT_TRUE(panel->isVisible());
 }
 
@@ -136,7 +138,7 @@ TEST_F(CashBoxAreaTest, reloadBeforeTheTabWasOpenedFillsItOnce) {
     ASSERT_TRUE(WaitCalls(1));
     EXPECT_EQ(window->findChildren<QListView*>(QStringLiteral("lbxCashBoxList")).size(), 1);
     EXPECT_EQ(area->listPage()->view()->model()->rowCount(), 1);
-    EXPECT_EQ(SubPage(), TfmMain::SubList);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubList);
 }
 
 TEST_F(CashBoxAreaTest, failedReloadKeepsTheList) {
@@ -150,7 +152,7 @@ TEST_F(CashBoxAreaTest, failedReloadKeepsTheList) {
         EXPECT_TRUE(test::DialogOf(window.get()).visible);
         test::PressDialogButton(window.get(), 0);
         EXPECT_EQ(Captions(area->listPage()->view()->model()), (QStringList{"Магазин 1", "Склад"}));
-        EXPECT_EQ(SubPage(), TfmMain::SubList);
+        EXPECT_EQ(SubPage(), TSubPageShell::SubList);
     }
 }
 

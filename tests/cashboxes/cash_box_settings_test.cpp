@@ -15,6 +15,7 @@
 #include "cashboxes/cash_box_area.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
+#include "ui/sub_page_shell.h"
 
 namespace tellary {
 namespace {
@@ -62,12 +63,12 @@ protected:
         ClickEntry(0);
         ASSERT_TRUE(WaitCalls(1));
         test::Click(find<QPushButton>(QStringLiteral("btnCashBoxSettings")));
-        ASSERT_EQ(SubPage(), TfmMain::SubSettings);
+        ASSERT_EQ(SubPage(), TSubPageShell::SubSettings);
     }
     template <typename T = QWidget>
     T* field(const char* name) const {
-        return window->tcCashBox()
-            ->widget(TfmMain::SubSettings)
+        return window->shell(TNavEntryId::CashBoxes)
+            ->container->widget(TSubPageShell::SubSettings)
             ->findChild<T*>(QString::fromLatin1(name));
     }
     // Presses "Сохранить" against a core that accepts; returns the body without "pin".
@@ -195,7 +196,7 @@ TEST_F(CashBoxSettingsTest, okReloadsToTheListABackdropClickStaysHere) {
     test::Click(find(QStringLiteral("DialogLayoutBackgroundRect")));
     QTest::qWait(100);
     EXPECT_FALSE(test::DialogOf(window.get()).visible);
-    EXPECT_EQ(SubPage(), TfmMain::SubSettings);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubSettings);
     EXPECT_EQ(Sent("GetKKMList").size(), 1u);
 
     TKKMObject saved = Listed();
@@ -205,7 +206,7 @@ TEST_F(CashBoxSettingsTest, okReloadsToTheListABackdropClickStaysHere) {
     test::PressDialogButton(window.get(), 0);
     ASSERT_TRUE(WaitCalls(1));
     EXPECT_EQ(Sent("GetKKMList").size(), 2u);
-    EXPECT_EQ(SubPage(), TfmMain::SubList);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubList);
     EXPECT_EQ(area->SelectedRecord(), nullptr) << "the reloaded list has no selection";
 }
 
@@ -216,7 +217,7 @@ TEST_F(CashBoxSettingsTest, failedSaveKeepsTheInput) {
     ASSERT_TRUE(WaitCalls(1));
     EXPECT_EQ(test::DialogOf(window.get()).title, QStringLiteral("Ошибка"));
     test::PressDialogButton(window.get(), 0);
-    EXPECT_EQ(SubPage(), TfmMain::SubSettings);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubSettings);
     EXPECT_EQ(field<QLineEdit>("edKKMName")->text(), QStringLiteral("Новое имя"));
     EXPECT_EQ(Sent("GetKKMList").size(), 1u);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace tellary;
 
 namespace {
@@ -102,6 +105,35 @@ TEST(Units, sumsPastTheRangeThrowInsteadOfWrapping) {
     EXPECT_EQ(money::Units(INT64_MAX - 1) + 1, money::Units(INT64_MAX));
     EXPECT_EQ(money::Units(INT64_MIN + 1) - 1, money::Units(INT64_MIN));
     EXPECT_EQ(-money::Units(INT64_MAX), money::Units(-INT64_MAX));
+}
+
+// The conversions at the edges of the range: the last amount that fits converts, the next one
+// throws the same Overflow as a sum would, never an undefined cast.
+TEST(Money, conversionsBeyondTheRangeThrowInsteadOfCasting) {
+    const struct {
+        const char* what;
+        std::int64_t (*op)();
+    } beyond[] = {
+        {"tenge past the range", [] { return money::UnitsFromTenge(1e15); }},
+        {"negative tenge past the range", [] { return money::UnitsFromTenge(-1e15); }},
+        {"a huge amount of a reply", [] { return money::UnitsFromTenge(1.8e19); }},
+        {"infinity", [] { return money::UnitsFromTenge(HUGE_VAL); }},
+        {"NaN", [] { return money::UnitsFromTenge(std::nan("")); }},
+        {"rounding to 2^63", [] { return money::RoundHalfEven(9223372036854775807.5L); }},
+        {"rounding below -2^63", [] { return money::RoundHalfEven(-9223372036854775809.0L); }},
+        {"rounding NaN", [] { return money::RoundHalfEven(std::nanl("")); }},
+        {"product past the range", [] { return money::MulDiv(INT64_MAX, 3, 2); }},
+        {"negative product past the range", [] { return money::MulDiv(INT64_MIN, 2, 1); }},
+    };
+    for (const auto& c : beyond) EXPECT_THROW(c.op(), money::Overflow) << c.what;
+
+    EXPECT_EQ(money::UnitsFromTenge(9e14), INT64_C(9'000'000'000'000'000'000));
+    EXPECT_EQ(money::UnitsFromTenge(-9e14), INT64_C(-9'000'000'000'000'000'000));
+    EXPECT_EQ(money::RoundHalfEven(9223372036854775806.5L), INT64_MAX - 1);
+    EXPECT_EQ(money::RoundHalfEven(-9223372036854775808.0L), INT64_MIN);
+    EXPECT_EQ(money::MulDiv(INT64_MAX, 3, 3), INT64_MAX);
+    EXPECT_EQ(money::MulDiv(INT64_MIN, 1, 1), INT64_MIN);
+    EXPECT_THROW(money::MulDiv(1, 1, 0), std::invalid_argument);
 }
 
 }  // namespace

@@ -292,6 +292,66 @@ TEST(Settings, paperWidthsRoundTripAndOlderFilesKeepWorking) {
     EXPECT_EQ(r.PaperWidths, s.PaperWidths);
 }
 
+TEST(Settings, receiptPrintersRoundTripAndDamagedEntriesGoAlone) {
+    using Printers = std::vector<TReceiptPrinter>;
+    const TReceiptPrinter counter{"Касса 1", "192.168.1.50", "80", true, true, true};
+    const TReceiptPrinter usb{"USB", "/dev/usb/lp0", "58", false, false, false};
+    struct Case {
+        const char* what;
+        std::string printers;  // the member's JSON, empty for none
+        Printers expected;
+    };
+    const Case cases[] = {
+        {"written before the member existed", "", {}},
+        {"both kinds of address",
+         R"([{"Name":"Касса 1","Address":"192.168.1.50","Paper":"80","Cut":true,)"
+         R"("OpenDrawer":true,"AutoPrint":true},)"
+         R"({"Name":"USB","Address":"/dev/usb/lp0","Paper":"58","Cut":false,)"
+         R"("OpenDrawer":false,"AutoPrint":false}])",
+         {counter, usb}},
+        // A 576-dot picture on a 384-dot head prints garbage; a nameless or doubled printer
+        // cannot be chosen or told apart in a message.
+        {"entries that cannot be printed to go one by one",
+         R"([{"Name":"","Address":"a","Paper":"80"},{"Name":"A","Address":"a","Paper":"A4"},)"
+         R"({"Name":"B","Address":"b"},7,{"Name":"USB","Address":"/dev/usb/lp0","Paper":"58",)"
+         R"("Cut":false},{"Name":"USB","Address":"/dev/usb/lp1","Paper":"80"}])",
+         {usb}},
+        {"a flag of the wrong kind keeps its default",
+         R"([{"Name":"USB","Address":"/dev/usb/lp0","Paper":"58","Cut":"no","AutoPrint":1}])",
+         {{"USB", "/dev/usb/lp0", "58", true, false, false}}},
+        {"a member that is no array is dropped", R"({"Name":"USB"})", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        std::string file = R"({"host":"h","PaperWidths":{"Bar":"58"})";
+        if (!c.printers.empty()) file += R"(,"ReceiptPrinters":)" + c.printers;
+        WriteFile(folder / "settings.config", file + "}");
+        TSettings s(folder / "settings.config");
+        s.LoadSettings();
+        EXPECT_EQ(s.ReceiptPrinters, c.expected);
+        EXPECT_EQ(s.Host, "h");
+        EXPECT_EQ(s.PaperWidths.size(), 1u) << "what came before is read all the same";
+    }
+
+    TempFolder folder;
+    TSettings s(folder / "settings.config");
+    s.ReceiptPrinters = {counter, usb};
+    s.SaveSettings();
+    const std::string text = ReadFile(folder / "settings.config");
+    for (const char c : text) EXPECT_TRUE(c >= 0 && c < 127) << "not ASCII: " << int(c);
+    EXPECT_LT(text.find("\"TrustedCertificate\""), text.find("\"ReceiptPrinters\""));
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "settings.config").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "an address book of the shop's devices";
+    TSettings r(folder / "settings.config");
+    r.LoadSettings();
+    EXPECT_EQ(r.ReceiptPrinters, s.ReceiptPrinters);
+    ASSERT_NE(r.FindReceiptPrinter("USB"), nullptr);
+    EXPECT_EQ(r.FindReceiptPrinter("USB")->Address, "/dev/usb/lp0");
+    EXPECT_EQ(r.FindReceiptPrinter("usb"), nullptr) << "names are told apart exactly";
+}
+
 // Places no process can write to, root included (so the test runs in CI, which runs as root):
 // the change stays in memory, no error escapes, whatever stands in the way is left as it was
 // and nothing is left behind.

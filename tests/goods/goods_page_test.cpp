@@ -17,6 +17,7 @@
 #include <QTest>
 #include <memory>
 
+#include "app/window_pages.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "goods/goods_area.h"
@@ -58,8 +59,8 @@ protected:
         PrepareCatalog();
         files.Write(1);
         settings = std::make_unique<TSettings>(files.path());
-        window = std::make_unique<TfmMain>(*settings);
-        area = new TGoodsArea(*window);
+        window = std::make_unique<TfmMain>(*settings, WindowPages());
+        area = window->PageObject<TGoodsArea>(TNavEntryId::Goods);
         // The rates of 2026 whatever the machine's date.
         area->SetClock([] { return MakeDateTime(2026, 3, 2, 10, 0); });
         window->resize(1000, 760);

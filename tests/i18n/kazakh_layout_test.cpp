@@ -28,6 +28,7 @@
 #include "ui/language.h"
 #include "ui/local_data.h"
 #include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 #include "ui/ui_test_support.h"
 
 namespace tellary {
@@ -121,22 +122,26 @@ TEST_F(KazakhLayout, everyPageWindowAndDialogShowsItsTextsWholeAt800x600) {
     find<QAction>(QStringLiteral("actAddNewCashBox"))->trigger();
     expectWindowWhole<TfmSelectOFD>("new cash box: choose the OFD");
     clickFirstRow("lbxCashBoxList");
-    ASSERT_EQ(window->tcCashBox()->currentIndex(), TfmMain::SubInfo);
+    ASSERT_EQ(window->shell(TNavEntryId::CashBoxes)->container->currentIndex(),
+              TSubPageShell::SubInfo);
     expectWhole("cash box info");
     click("btnDeleteCashBox");
     expectDialogWhole("deleting a cash box: the confirmation");
     click("btnCashBoxSettings");
-    ASSERT_EQ(window->tcCashBox()->currentIndex(), TfmMain::SubSettings);
+    ASSERT_EQ(window->shell(TNavEntryId::CashBoxes)->container->currentIndex(),
+              TSubPageShell::SubSettings);
     expectWhole("cash box settings");
 
     clickEntry(3);
     find<QAction>(QStringLiteral("actAddNewOperator"))->trigger();
     expectWindowWhole<TfmAddUser>("add an operator");
     clickFirstRow("lbxOperatorList");
-    ASSERT_EQ(window->tsOperators()->currentIndex(), TfmMain::SubInfo);
+    ASSERT_EQ(window->shell(TNavEntryId::Operators)->container->currentIndex(),
+              TSubPageShell::SubInfo);
     expectWhole("operator info");
     click("btnOperatorSettings");
-    ASSERT_EQ(window->tsOperators()->currentIndex(), TfmMain::SubSettings);
+    ASSERT_EQ(window->shell(TNavEntryId::Operators)->container->currentIndex(),
+              TSubPageShell::SubSettings);
     expectWhole("operator settings");
 
     clickEntry(6);

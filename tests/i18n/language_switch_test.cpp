@@ -17,7 +17,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "core/json.h"
 #include "core/settings.h"
 #include "qt_printers.h"
@@ -68,8 +68,7 @@ protected:
     }
     void open() {
         settings = std::make_unique<TSettings>(files.path());
-        window = std::make_unique<TfmMain>(*settings);
-        AttachAreas(*window);
+        window = std::make_unique<TfmMain>(*settings, WindowPages());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "app/window_pages.h"
 #include "core/settings.h"
 #include "qt_printers.h"
 #include "ui/language.h"
@@ -103,7 +104,7 @@ class ManualPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         files.Write(1);
-        window = std::make_unique<TfmMain>(settings);
+        window = std::make_unique<TfmMain>(settings, WindowPages());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

@@ -162,6 +162,19 @@ TEST_F(JournalEndToEnd, saleItsCopyAndItsReturnFromTheJournal) {
     list->setCurrentIndex(list->model()->index(0, 0));
     EXPECT_FALSE(W<QPushButton>("btnJournalReturn")->isEnabled());
 
+    // The sale says it was returned, and is not returned twice.
+    const QString detail =
+        list->model()->index(1, 0).data(TJournalListModel::DetailRole).toString();
+    EXPECT_TRUE(detail.endsWith(QStringLiteral(" · возвращён"))) << detail.toStdString();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    W<QComboBox>("cbOperationType");  // the ticket page exists; it must not be loaded again
+    test::Click(W<QPushButton>("btnJournalReturn"));
+    ASSERT_TRUE(test::WaitUntil([&] { return test::DialogOf(window.get()).visible; }));
+    EXPECT_EQ(test::DialogOf(window.get()).text,
+              QStringLiteral("Этот чек уже возвращён полностью: возвращать по нему нечего."));
+    EXPECT_TRUE(W<QListView>("lbxJournal")->isVisible()) << "the journal stays open";
+    test::PressDialogButton(window.get(), 0);
+
     // The next ordinary ticket starts from the usual operation again, not from the return.
     EXPECT_EQ(settings->DefaultTicketFieldsValue.OperationType, 2);
 }
@@ -180,7 +193,7 @@ TEST_F(JournalEndToEnd, aReturnInTwentySixOfASaleOfTwentyFiveKeepsTwelvePercent)
     const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previous); });
     RestartCore(QStringLiteral("2025-12-30 12:00:00"));
     OpenWindow();
-    TTicketPage* page = window->findChild<TTicketPage*>();
+    TTicketPage* page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
     ASSERT_NE(page, nullptr);
     DateTime today = MakeDateTime(2025, 12, 30, 12, 0);
     page->SetClock([&today] { return today; });

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "core/json.h"
+#include "fiscal/lost_reply_check.h"
 #include "store/local_database.h"
 #include "tests/models/fixture.h"
 
@@ -42,9 +43,15 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<store::LocalDatabase> database;
     TJournalRecorder recorder;
-    TJournalDocument receipt{
-        store::DocumentKind::Receipt, 3, 48213, "Касса 1", kRequest, "850101300123",
-        "Жеңілдіктер апталығы!"};
+    TJournalDocument receipt{store::DocumentKind::Receipt,
+                             3,
+                             48213,
+                             "Касса 1",
+                             kRequest,
+                             "850101300123",
+                             "Жеңілдіктер апталығы!",
+                             "Әлия Қасымова",
+                             0};
 };
 
 TEST_F(JournalRecorderTest, keepsTheReplyAsReceivedTheRequestWithoutItsPin) {
@@ -84,8 +91,8 @@ TEST_F(JournalRecorderTest, eachKindListsItsOwnReply) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
-        ASSERT_TRUE(
-            recorder.Record({c.kind, 3, 48213, "Касса 1", "{}", {}, {}}, Fixture(c.fixture)));
+        ASSERT_TRUE(recorder.Record({c.kind, 3, 48213, "Касса 1", "{}", {}, {}, {}, 0},
+                                    Fixture(c.fixture)));
         const store::JournalEntry e = Newest();
         EXPECT_EQ(e.kind, c.kind);
         EXPECT_EQ(e.operation, store::TicketOperation::None);
@@ -107,14 +114,105 @@ TEST_F(JournalRecorderTest, receiptWithoutReplyKeepsItsNumbersAndWhatWasSent) {
     EXPECT_EQ(e.request.find("1234"), std::string::npos);
 }
 
-TEST_F(JournalRecorderTest, whatCannotBeKeptIsRefusedWithoutThrowing) {
-    EXPECT_FALSE(recorder.Record(receipt, R"({"response_data": {"body": 7}})"));
-    EXPECT_FALSE(recorder.Record(receipt, "not json"));
-    EXPECT_EQ(store::Journal(database).Page({}, 0, 10).items.size(), 0u);
-    TJournalRecorder closed;
-    closed.SetDatabase(nullptr);  // the file could not be opened
-    EXPECT_FALSE(closed.Record(receipt, Fixture("trade_operation_reply.json")));
-    EXPECT_FALSE(closed.RecordWithoutReply(receipt, 1, 1));
+// A registered document whose reply the listing cannot read is kept all the same: its kind, the
+// request's total and the reply as it came, for whoever can read it later.
+TEST_F(JournalRecorderTest, replyThatCannotBeListedIsKeptAsItCame) {
+    for (const std::string reply : {R"({"response_data": {"body": 7}})", "not json"}) {
+        ASSERT_TRUE(recorder.Record(receipt, reply));
+        const store::JournalEntry e = Newest();
+        EXPECT_EQ(e.reply, reply);
+        EXPECT_EQ(e.kind, store::DocumentKind::Receipt);
+        EXPECT_EQ(e.totalUnits, 3'000'000) << "the request's total";
+        EXPECT_EQ(e.state, store::EntryState::Document);
+    }
+}
+
+// A journal that cannot take a write now (not open, locked, full) gets it later; until then
+// the recorder counts it as unwritten and says so.
+TEST_F(JournalRecorderTest, writesTheJournalDidNotTakeAreKeptAndWrittenLater) {
+    TJournalRecorder later;
+    std::vector<int> told;
+    later.SetOnUnwrittenChanged([&told](int count) { told.push_back(count); });
+    later.SetDatabase(nullptr);  // the file could not be opened (yet)
+    EXPECT_FALSE(later.Record(receipt, Fixture("trade_operation_reply.json")));
+    const TJournalRecorder::Handle pending =
+        later.BeginPending(receipt, TPendingCheck{.kkmOfdId = 48213});
+    later.CompleteWithoutReply(pending, 12, 9);
+    EXPECT_EQ(later.Unwritten(), 2);
+    EXPECT_EQ(told, (std::vector<int>{1, 2}));
+
+    later.SetDatabase(database);
+    later.Flush();
+    EXPECT_EQ(later.Unwritten(), 0);
+    EXPECT_EQ(told.back(), 0);
+    const store::JournalPage page = store::Journal(database).Page({}, 0, 10);
+    ASSERT_EQ(page.items.size(), 2u);
+    EXPECT_EQ(page.items[0].documentNumber, 9);
+    EXPECT_TRUE(page.items[0].withoutReply);
+    EXPECT_EQ(page.items[1].documentNumber, 7);
+    EXPECT_TRUE(store::Journal(database).Unsettled(store::EntryState::Pending).empty());
+}
+
+// The write-ahead: a pending entry before the request leaves, then what the call found.
+TEST_F(JournalRecorderTest, pendingEntryIsSettledByTheReplyOrTheCheck) {
+    store::Journal journal(database);
+    const TPendingCheck check{48213, TCashBoxCounters{12, 7, 0, {}}, CashOperationEffect(0)};
+    const auto a = recorder.BeginPending(receipt, check);
+    const auto b = recorder.BeginPending(receipt, check);
+    const auto c = recorder.BeginPending(receipt, check);
+    const auto pending = journal.Unsettled(store::EntryState::Pending);
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(ReadPendingCheck(pending[0].check.data), check);
+    EXPECT_EQ(pending[0].summary.totalUnits, 3'000'000);
+    EXPECT_EQ(pending[0].summary.operatorName, receipt.operatorName);
+    EXPECT_EQ(json::Parse(pending[0].request).at("pin"), "") << "no PIN on disk";
+
+    recorder.Complete(a, Fixture("trade_operation_reply.json"));
+    recorder.Discard(b);
+    recorder.MarkUndecided(c);
+    EXPECT_TRUE(journal.Unsettled(store::EntryState::Pending).empty());
+    EXPECT_EQ(journal.Unsettled(store::EntryState::Undecided).size(), 1u);
+    const store::JournalPage page = journal.Page({}, 0, 10);
+    ASSERT_EQ(page.items.size(), 2u);
+    EXPECT_EQ(page.items[1].documentNumber, 7) << "the reply's";
+    EXPECT_EQ(page.items[1].state, store::EntryState::Document);
+    EXPECT_EQ(recorder.Unwritten(), 0);
+}
+
+// What the check asks the journal: another pending operation of our effect on the same cash
+// box, or a kept document holding the number ours would have taken.
+TEST_F(JournalRecorderTest, othersAreFoundForTheCheck) {
+    const TPendingCheck ours{48213, TCashBoxCounters{12, 7, 0, {}}, CashOperationEffect(5000)};
+    const auto handle = recorder.BeginPending(receipt, ours);
+    const TCashBoxCounters after{12, 8, 5000, {}};
+    EXPECT_EQ(recorder.OthersOf(handle, ours, after), TOtherDocuments{});
+
+    TPendingCheck elsewhere = ours;
+    elsewhere.kkmOfdId = 1;
+    recorder.BeginPending(receipt, elsewhere);
+    TPendingCheck otherSum = ours;
+    otherSum.effect = CashOperationEffect(7000);
+    recorder.BeginPending(receipt, otherSum);
+    EXPECT_EQ(recorder.OthersOf(handle, ours, after), TOtherDocuments{});
+    recorder.BeginPending(receipt, ours);
+    EXPECT_TRUE(recorder.OthersOf(handle, ours, after).equalInFlight);
+
+    // Document 7 of shift 12 (the fixture's receipt) is kept: that is the number ours needed.
+    ASSERT_TRUE(recorder.Record(receipt, Fixture("trade_operation_reply.json")));
+    EXPECT_TRUE(recorder.OthersOf(handle, ours, after).numberTaken);
+    EXPECT_FALSE(recorder.OthersOf(handle, ours, TCashBoxCounters{12, 9, 0, {}}).numberTaken);
+}
+
+// A document with that number kept before ours was written ahead (a journal from an earlier core
+// whose numbers began again) must not read as "another took it": that verdict invites a resend.
+TEST_F(JournalRecorderTest, aNumberKeptBeforeOursIsNoProof) {
+    ASSERT_TRUE(recorder.Record(receipt, Fixture("trade_operation_reply.json")));
+    const TPendingCheck ours{48213, TCashBoxCounters{12, 7, 0, {}}, CashOperationEffect(5000)};
+    const auto handle = recorder.BeginPending(receipt, ours);
+    const TOtherDocuments others =
+        recorder.OthersOf(handle, ours, TCashBoxCounters{12, 8, 5000, {}});
+    EXPECT_FALSE(others.numberTaken);
+    EXPECT_TRUE(others.numberStale);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The folders are layers: every #include "folder/..." of the program's sources must point to the
-// same folder or to one the table below lets it use. A new folder must be placed in the table
-// before its first include can pass, so the layering is decided, not drifted into.
+// same folder or to one the table below lets it use. A new folder must be placed in the table (a
+// page: among the pages the top CMakeLists names) before its first include can pass, so the
+// layering is decided, not drifted into.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Model folders from the bottom, then the window's layers, then the pages and the top.
-const std::set<std::string> kModel = {"core", "records", "fiscal", "store"};
+const std::set<std::string> kModel = {"core", "records", "fiscal", "store", "escpos"};
 
 std::set<std::string> Below(std::initializer_list<std::set<std::string>> parts) {
     std::set<std::string> all;
@@ -31,24 +33,34 @@ const std::set<std::string> kBelowPages = Below({kBelowUi, {"ui", "viewer"}});
 // The cash-box folder also holds the pieces other pages show cash boxes with (the picker).
 const std::set<std::string> kBelowOtherPages = Below({kBelowPages, {"cashboxes"}});
 
-const std::map<std::string, std::set<std::string>> kMayUse = {
-    {"core", {}},
-    {"records", {"core"}},
-    {"fiscal", {"core", "records"}},
-    {"store", {"core"}},
-    {"documents", {"core", "records", "fiscal"}},
-    {"sim", {"core", "records", "fiscal"}},
-    {"ui", kBelowUi},
-    {"viewer", Below({kBelowUi, {"ui"}})},
-    {"cashboxes", kBelowPages},
-    {"operators", kBelowOtherPages},
-    {"tickets", kBelowOtherPages},
-    {"shift", kBelowOtherPages},
-    {"journal", kBelowOtherPages},
-    {"goods", kBelowOtherPages},
-    {"app",
-     Below({kBelowOtherPages, {"operators", "tickets", "shift", "journal", "goods", "cashboxes"}})},
-};
+// The pages' folders, as the top CMakeLists names them.
+std::set<std::string> PageFolders() {
+    std::set<std::string> pages;
+    std::stringstream names(TELLARY_PAGE_DIRS);
+    for (std::string name; std::getline(names, name, ',');) pages.insert(name);
+    return pages;
+}
+
+std::map<std::string, std::set<std::string>> MayUse() {
+    std::map<std::string, std::set<std::string>> mayUse = {
+        {"core", {}},
+        {"records", {"core"}},
+        {"fiscal", {"core", "records"}},
+        {"store", {"core"}},
+        {"escpos", {"core"}},
+        {"documents", {"core", "records", "fiscal"}},
+        {"sim", {"core", "records", "fiscal"}},
+        {"ui", kBelowUi},
+        {"viewer", Below({kBelowUi, {"ui"}})},
+    };
+    const std::set<std::string> pages = PageFolders();
+    for (const std::string& page : pages)
+        mayUse[page] = page == "cashboxes" ? kBelowPages : kBelowOtherPages;
+    mayUse["app"] = Below({kBelowOtherPages, pages});
+    return mayUse;
+}
+
+const std::map<std::string, std::set<std::string>> kMayUse = MayUse();
 
 struct Violation {
     std::string file;
@@ -82,6 +94,7 @@ TEST(Layers, everyIncludePointsDownOrSideways) {
     const char* source = std::getenv("TELLARY_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const fs::path root(source);
+    EXPECT_TRUE(PageFolders().contains("cashboxes")) << "the pages are named by CMake";
     // Every program folder is placed in the table: a new one cannot slip past the check.
     for (const auto& entry : fs::directory_iterator(root)) {
         if (!entry.is_directory() || !fs::exists(entry.path() / "CMakeLists.txt")) continue;

@@ -100,7 +100,19 @@ void ForwardingProxy::Handle(int client) {
     const std::size_t start = head.find(' ') + 1;
     const std::string target = head.substr(start, head.find(' ', start) - start);
     exchange.path = target.substr(0, target.find('?'));
-    if (rule_(exchange) == ProxyAction::Drop) return;  // closed unanswered
+    const ProxyAction action = rule_(exchange);
+    if (action == ProxyAction::Drop) return;  // closed unanswered
+    const auto hold = [this, client] {
+        while (!stopping_) {
+            pollfd waiting{client, POLLIN, 0};
+            // The peer closing (a killed program) ends the hold too.
+            if (::poll(&waiting, 1, 50) > 0) {
+                char byte = 0;
+                if (::recv(client, &byte, 1, MSG_PEEK) <= 0) return;
+            }
+        }
+    };
+    if (action == ProxyAction::Hold) return hold();
 
     httplib::Client core("127.0.0.1", corePort_);
     core.set_read_timeout(30, 0);
@@ -121,9 +133,11 @@ void ForwardingProxy::Handle(int client) {
     }
     const auto reply = core.Post(target, headers, exchange.request, "application/json");
     if (!reply) return;
+    if (action == ProxyAction::ForwardAndHold) return hold();
     exchange.reply = reply->body;
+    exchange.status = reply->status;
     if (rewrite_) rewrite_(exchange);
-    WriteAll(client, "HTTP/1.1 " + std::to_string(reply->status) +
+    WriteAll(client, "HTTP/1.1 " + std::to_string(exchange.status) +
                          " OK\r\nContent-Type: application/json\r\nContent-Length: " +
                          std::to_string(exchange.reply.size()) + "\r\nConnection: close\r\n\r\n" +
                          exchange.reply);

@@ -18,11 +18,16 @@ struct ProxyExchange {
     std::string path;     // "/TradeOperation"
     std::string request;  // the request's body
     std::string reply;    // the core's reply body (Forward and Rewrite only)
+    int status = 0;       // the core's HTTP status; a rewrite may put a gateway's in its place
 };
 
 enum class ProxyAction {
     Forward,  // pass the request on and hand its reply back, as `rewrite` left it
     Drop,     // never pass it on; close the connection unanswered
+    Hold,     // never pass it on; keep the connection open, unanswered, until the proxy ends
+    // Pass it on (the core registers it) but never hand the reply back: the connection stays
+    // open until the client goes away or the proxy ends, as with a very slow core.
+    ForwardAndHold,
 };
 
 class ForwardingProxy {

@@ -30,18 +30,26 @@ const TExpectedEffect kOurSale = TicketEffect(2, 1500 * kTenge, 2000 * kTenge, 0
 const TExpectedEffect kOurDeposit = CashOperationEffect(5000 * kTenge);
 const TExpectedEffect kOurWithdrawal = CashOperationEffect(-1501 * kTenge);
 
+// What the journal knows: another sender's operation of the same effect on its way, or another
+// document kept with the number ours would have taken.
+const TOtherDocuments kNothingKnown{};
+const TOtherDocuments kEqualInFlight{.equalInFlight = true};
+const TOtherDocuments kNumberTaken{.numberTaken = true};
+const TOtherDocuments kNumberStale{.numberStale = true};
+
 struct JudgeCase {
     const char* name;
     std::optional<TCashBoxCounters> before, after;
     TExpectedEffect expected;
     TLostReplyVerdict verdict;
+    TOtherDocuments others = kNothingKnown;
 };
 
 class JudgeLostReplyTest : public ::testing::TestWithParam<JudgeCase> {};
 
 TEST_P(JudgeLostReplyTest, Outcome) {
     const JudgeCase& c = GetParam();
-    EXPECT_EQ(JudgeLostReply(c.before, c.after, c.expected), c.verdict);
+    EXPECT_EQ(JudgeLostReply(c.before, c.after, c.expected, c.others), c.verdict);
 }
 
 const std::array<std::int64_t, 4> kSales = {0, 0, 10000, 0};
@@ -126,7 +134,54 @@ INSTANTIATE_TEST_SUITE_P(
                   Box(3, 5, 5000),
                   Box(3, 5, 6000),
                   CashOperationEffect(1000 * kTenge),
-                  {Outcome::NotRegistered, 0, 0}}),
+                  {Outcome::NotRegistered, 0, 0}},
+        // Another till's document equal to ours moves the counters exactly as ours would: while
+        // one was on its way the core's document cannot be told to be ours.
+        JudgeCase{"anotherTillsEqualSaleOnItsWay",
+                  Box(12, 8, 100, kSales),
+                  Box(12, 9, 1600, {0, 0, 11500, 0}),
+                  kOurSale,
+                  {Outcome::Unknown, 0, 0},
+                  kEqualInFlight},
+        JudgeCase{"anotherTillsEqualDepositOnItsWay",
+                  Box(3, 1, 0),
+                  Box(3, 2, 5000),
+                  kOurDeposit,
+                  {Outcome::Unknown, 0, 0},
+                  kEqualInFlight},
+        // The journal keeps the other till's document with that very number: ours took none.
+        JudgeCase{"theNewNumberIsAnotherKeptDocument",
+                  Box(12, 8, 100, kSales),
+                  Box(12, 9, 1600, {0, 0, 11500, 0}),
+                  kOurSale,
+                  {Outcome::NotRegistered, 0, 0},
+                  kNumberTaken},
+        // A journal that held that number before ours went out (kept from an earlier core)
+        // cannot say whose the new document is.
+        JudgeCase{"theNewNumberWasKeptBeforeOursWentOut",
+                  Box(12, 8, 100, kSales),
+                  Box(12, 9, 1600, {0, 0, 11500, 0}),
+                  kOurSale,
+                  {Outcome::Unknown, 0, 0},
+                  kNumberStale},
+        // Documents that move no sum prove nothing: any other that moves none fits as well.
+        JudgeCase{"saleOfNothing",
+                  Box(12, 8, 100, kSales),
+                  Box(12, 9, 100, kSales),
+                  TicketEffect(2, 0, 0, 0),
+                  {Outcome::Unknown, 0, 0}},
+        JudgeCase{"depositOfNothing",
+                  Box(3, 1, 5000),
+                  Box(3, 2, 5000),
+                  CashOperationEffect(0),
+                  {Outcome::Unknown, 0, 0}},
+        // A sale of 0 with a cash "change" of 0 paid by card moves nothing either; one by card
+        // of a real total moves its non-nullable sum and is proven by it.
+        JudgeCase{"saleByCardProvenByItsSum",
+                  Box(12, 8, 100, kSales),
+                  Box(12, 9, 100, {0, 0, 11500, 0}),
+                  TicketEffect(2, 1500 * kTenge, 0, 1500 * kTenge),
+                  {Outcome::Registered, 8, 12}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The drawer's move of a ticket by operation: cash less change, in or out.
@@ -147,6 +202,20 @@ TEST(TicketEffect, DrawerFollowsTheOperation) {
         EXPECT_EQ(effect.operation, c.operation);
         EXPECT_EQ(effect.totalUnits, c.total * kTenge);
     }
+}
+
+// What a pending entry keeps survives the journal and the next start of the program.
+TEST(PendingCheck, isWrittenAndReadBack) {
+    const TPendingCheck cases[] = {
+        {48213, Box(12, 8, 100, kSales), kOurSale},
+        {11545, std::nullopt, kOurWithdrawal},
+        {7, Box(1, 1, 0), TExpectedEffect{}},
+    };
+    for (const TPendingCheck& check : cases)
+        EXPECT_EQ(ReadPendingCheck(WritePendingCheck(check)), check) << WritePendingCheck(check);
+    for (const char* text : {"", "not json", "[]", R"({"kkm_ofd_id":1})",
+                             R"({"effect":{},"before":{"shift":1,"non_nullable":[1]}})"})
+        EXPECT_EQ(ReadPendingCheck(text), std::nullopt) << text;
 }
 
 std::string Fixture(const char* name) {

@@ -7,16 +7,23 @@
 #include <signal.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "cashboxes/cash_box_picker.h"
+#include "core/folders.h"
 #include "core/json.h"
 #include "core/settings.h"
 #include "fiscal/extended_response.h"
@@ -72,8 +79,14 @@ int UnreadConnections(int port) {
 class LostReplyEndToEnd : public test::CoreSimTest {
 protected:
     // Each test starts the core itself, with the faults it needs.
+    // Each test has a journal of its own (inherited by a program it starts): the core starts
+    // empty every time, so documents kept by an earlier test or run would hold the very numbers
+    // this core gives and read as other documents.
     void SetUp() override {
         ASSERT_TRUE(documents.isValid());
+        ASSERT_TRUE(data.isValid());
+        previousData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
         SetDocumentFolder(documents.path().toStdString() + "/");
         previous = QDir::currentPath();
         QDir::setCurrent(documents.path());
@@ -81,6 +94,7 @@ protected:
     void TearDown() override {
         CoreSimTest::TearDown();
         QDir::setCurrent(previous);
+        qputenv("XDG_DATA_HOME", previousData);
     }
 
     template <typename T = QWidget>
@@ -157,6 +171,8 @@ protected:
     }
 
     QTemporaryDir documents;
+    QTemporaryDir data;
+    QByteArray previousData;
     QString previous;
 };
 
@@ -197,9 +213,10 @@ TEST_F(LostReplyEndToEnd, ticketRegisteredDespiteTheLostReplyIsNamedAndNotLeftTo
     EXPECT_EQ(kept.items[0].kkmOfdId, kDemoCashBox);
 }
 
-// The core refused the ticket and the refusal was lost: nothing registered, the usual words,
-// and the ticket stays to be sent again.
-TEST_F(LostReplyEndToEnd, ticketNotRegisteredBehindTheLostReplyStaysWithTheUsualMessage) {
+// The core refused the ticket and the refusal was lost: the cash box shows nothing of it, and
+// the cashier is told so with the word to check a report first; the ticket stays, and the next
+// sending of it asks for a confirmation.
+TEST_F(LostReplyEndToEnd, ticketNotFoundBehindTheLostReplyIsSentAgainOnlyWhenConfirmed) {
     StartCore({QStringLiteral("--fault"), QStringLiteral("drop-reply=TradeOperation")});
     ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, TNavEntryId::Ticket));
     const auto before = Counters();
@@ -207,13 +224,129 @@ TEST_F(LostReplyEndToEnd, ticketNotRegisteredBehindTheLostReplyStaysWithTheUsual
     ASSERT_NO_FATAL_FAILURE(ComposeTicket(kSaleReturn));
 
     Press("btnBuildTicket");
-    EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Ошибка соединения"));
+    EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Связь с сервером прервалась"));
     EXPECT_EQ(DialogOf(window.get()).text,
-              QStringLiteral("Не удается установить соединение с сервером"));
+              QStringLiteral("Чек не найден — проверьте X-отчёт перед повторной отправкой."));
     EXPECT_EQ(Positions(), 1);
     EXPECT_TRUE(W<QPushButton>("btnBuildTicket")->isEnabled());
     EXPECT_EQ(Counters(), before);
     EXPECT_EQ(TicketsInCore(), 0);
+    test::PressDialogButton(window.get(), 0);
+
+    // Sending it again asks first; "Отмена" sends nothing.
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Отправить чек повторно?"));
+    EXPECT_EQ(window->caller()->RunningCount(), 0);
+    test::PressDialogButton(window.get(), 0);
+    EXPECT_EQ(window->caller()->RunningCount(), 0);
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    test::PressDialogButton(window.get(), 1);
+    ASSERT_TRUE(WaitCalls(1, 40000));
+    EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Ошибка")) << "the core's own refusal";
+}
+
+// A gateway between the configurator and the core (a proxy's 502 or 504) answers instead of
+// the core, which registered the operation all the same: as with no reply, the cash box is
+// read again, and a document found registered is kept in the journal without image.
+TEST_F(LostReplyEndToEnd, gatewayErrorAfterAFiscalRequestIsALostReply) {
+    StartCore();
+    const int corePort = port;
+    const struct {
+        int status;
+        const char* command;
+    } cases[] = {{502, "/TradeOperation"},
+                 {504, "/TradeOperation"},
+                 {502, "/MoneyPlacement"},
+                 {504, "/MoneyPlacement"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.command);
+        test::ForwardingProxy proxy(
+            corePort, [](const test::ProxyExchange&) { return test::ProxyAction::Forward; },
+            [&c](test::ProxyExchange& exchange) {
+                if (exchange.path != c.command) return;
+                exchange.status = c.status;
+                exchange.reply =
+                    "<html><body><h1>" + std::to_string(c.status) + " Gateway</h1></body></html>";
+            });
+        port = proxy.Port();
+        window.reset();
+        const bool ticket = std::string(c.command) == "/TradeOperation";
+        ASSERT_NO_FATAL_FAILURE(
+            OpenPage(ticket ? kCashierPin : "1234",
+                     ticket ? TNavEntryId::Ticket : TNavEntryId::MoneyPlacement));
+        const auto before = Counters();
+        ASSERT_TRUE(before);
+        if (ticket) {
+            ASSERT_NO_FATAL_FAILURE(ComposeTicket(kSale));
+            Press("btnBuildTicket");
+        } else {
+            W<QComboBox>("cbMoneyPlacementCashBoxList")->setCurrentIndex(0);
+            W<QRadioButton>("rbMoneyPlacementDeposit")->setChecked(true);
+            QTest::keyClicks(W<QLineEdit>("edMoneyPlacementSum"), QStringLiteral("700"));
+            Press("btnMoneyPlacement");
+        }
+        EXPECT_EQ(DialogOf(window.get()).title, kRegisteredTitle);
+        EXPECT_TRUE(
+            DialogOf(window.get())
+                .text.contains(QStringLiteral("документ № %1").arg(before->documentNumber)));
+        const store::JournalPage kept =
+            store::Journal(window->localData()->database()).Page({}, 0, 1);
+        ASSERT_EQ(kept.items.size(), 1u);
+        EXPECT_EQ(kept.items[0].kind,
+                  ticket ? store::DocumentKind::Receipt : store::DocumentKind::Deposit);
+        EXPECT_TRUE(kept.items[0].withoutReply);
+        EXPECT_EQ(kept.items[0].state, store::EntryState::Document);
+        EXPECT_EQ(kept.items[0].documentNumber, before->documentNumber);
+        EXPECT_EQ(kept.items[0].totalUnits, (ticket ? 300 : 700) * 10000);
+        window.reset();
+    }
+}
+
+// Closing the window while a receipt waits for its reply does not drop it: the window says so
+// and closes once the reply is in (the receipt kept); a second close leaves at once, the
+// journal's pending entry standing for the call.
+TEST_F(LostReplyEndToEnd, closingTheWindowWaitsForTheReceiptOnItsWay) {
+    StartCore();
+    const int corePort = port;
+    std::atomic<int> slowMs{1500};
+    test::ForwardingProxy proxy(
+        corePort, [](const test::ProxyExchange&) { return test::ProxyAction::Forward; },
+        [&slowMs](test::ProxyExchange& exchange) {
+            if (exchange.path == "/TradeOperation")
+                std::this_thread::sleep_for(std::chrono::milliseconds(slowMs.load()));
+        });
+    port = proxy.Port();
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "closed twice" : "closed once");
+        window.reset();
+        ASSERT_NO_FATAL_FAILURE(OpenPage(kCashierPin, TNavEntryId::Ticket));
+        const auto before = Counters();
+        ASSERT_NO_FATAL_FAILURE(ComposeTicket(kSale));
+        slowMs = twice ? 3000 : 1500;
+        test::Click(W<QPushButton>("btnBuildTicket"));
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return Counters()->documentNumber == before->documentNumber + 1; }, 10000));
+        window->close();
+        EXPECT_TRUE(window->isVisible()) << "the first close waits";
+        EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Документ регистрируется"));
+        store::Journal journal(window->localData()->database());
+        if (twice) {
+            window->close();
+            EXPECT_FALSE(window->isVisible()) << "the second close leaves at once";
+            const auto pending = journal.Unsettled(store::EntryState::Pending);
+            ASSERT_EQ(pending.size(), 1u) << "the call is covered by its pending entry";
+            EXPECT_EQ(pending[0].summary.totalUnits, 300 * 10000);
+            ASSERT_TRUE(WaitCalls(1, 20000));  // it still ends in this test's process
+            continue;
+        }
+        ASSERT_TRUE(test::WaitUntil([&] { return !window->isVisible(); }, 20000))
+            << "closed once the reply was in";
+        const store::JournalPage kept = journal.Page({}, 0, 1);
+        ASSERT_EQ(kept.items.size(), 1u);
+        EXPECT_EQ(kept.items[0].state, store::EntryState::Document);
+        EXPECT_EQ(kept.items[0].documentNumber, before->documentNumber);
+        EXPECT_FALSE(kept.items[0].withoutReply);
+    }
 }
 
 // Stopped with the request in its socket and killed: nothing committed. The configurator
@@ -242,7 +375,11 @@ TEST_F(LostReplyEndToEnd, coreStoppedBeforeTheReplyRegistersNothingAndTheSecondC
     StartCore({QStringLiteral("--port"), QString::number(corePort)});
     ASSERT_EQ(port, corePort);
     EXPECT_EQ(TicketsInCore(), 0) << "nothing was committed";
-    Press("btnBuildTicket");
+    // Undecided, so the cashier confirms the resend (after an X report).
+    test::Click(W<QPushButton>("btnBuildTicket"));
+    EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Отправить чек повторно?"));
+    test::PressDialogButton(window.get(), 1);
+    ASSERT_TRUE(WaitCalls(1, 40000));
     EXPECT_NE(Viewer(), nullptr) << DialogOf(window.get()).text.toStdString();
     EXPECT_EQ(TicketsInCore(), 1);
 }
@@ -345,6 +482,130 @@ TEST_F(LostReplyEndToEnd, anotherTillsReceiptMeanwhileIsNotTakenForOurs) {
     EXPECT_EQ(Positions(), 1) << "our ticket stays to be checked and sent";
     EXPECT_EQ(Counters()->documentNumber, before->documentNumber + 1) << "the other till's";
     EXPECT_EQ(TicketsInCore(), 1);
+}
+
+// The program dies (SIGKILL, as a power cut or a kill would end it) while a receipt waits for
+// its reply. Its pending entry is found at the next sign-in of the cashier, checked against the
+// cash box and settled, and the cashier is told with the sum and time: registered, not
+// registered, or not decidable (then kept in the journal as unchecked).
+TEST_F(LostReplyEndToEnd, receiptLeftByAKilledProgramIsResolvedAtTheNextSignIn) {
+    StartCore();
+    const int corePort = port;
+    enum class Then { Registered, NotRegistered, Undecided };
+    const struct {
+        const char* name;
+        Then then;
+        const char* told;
+    } cases[] = {
+        {"registered", Then::Registered, "Чек на 300.00 ₸ от %1 зарегистрирован: документ № %2"},
+        {"not registered", Then::NotRegistered, "Чек на 300.00 ₸ от %1 не зарегистрирован."},
+        {"not decidable", Then::Undecided,
+         "Не удалось проверить, зарегистрирован ли чек на 300.00 ₸ от %1."},
+    };
+    const QString journalFile = QString::fromStdString(LocalDatabaseFile());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(journalFile + suffix);
+        // The receipt reaches the core and is registered, but its reply never comes back; or
+        // it never reaches the core at all.
+        test::ForwardingProxy proxy(corePort, [&c](const test::ProxyExchange& exchange) {
+            if (exchange.path != "/TradeOperation") return test::ProxyAction::Forward;
+            return c.then == Then::Registered ? test::ProxyAction::ForwardAndHold
+                                              : test::ProxyAction::Hold;
+        });
+        port = proxy.Port();
+        files.Write(port);
+        settings = std::make_unique<TSettings>(files.path());
+        settings->LoadSettings();
+        const auto before = Counters();
+        ASSERT_TRUE(before);
+
+        QProcess program;
+        program.setProgram(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/lost_reply_kill_probe"));
+        program.setArguments(
+            {QString::fromStdString(files.path()), QString::fromLatin1(kCashierPin)});
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QString said;
+        ASSERT_TRUE(test::WaitUntil(
+            [&] {
+                said += QString::fromUtf8(program.readAllStandardOutput());
+                return said.contains(QStringLiteral("pending"));
+            },
+            20000))
+            << said.toStdString();
+        if (c.then == Then::Registered) {
+            ASSERT_TRUE(test::WaitUntil(
+                [&] { return Counters()->documentNumber == before->documentNumber + 1; }, 20000));
+        }
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGKILL), 0);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        if (c.then == Then::Undecided) {
+            // Another till's deposit meanwhile: one new document, not ours.
+            TSimpleMoneyPlacementRequest deposit;
+            deposit.kkm_ofd_id = kDemoCashBox;
+            deposit.pin = "1234";
+            deposit.sum = 100;
+            TCommandRequest request;
+            request.command = "MoneyPlacement";
+            request.body = deposit.AsJSON();
+            ASSERT_EQ(ClassifyReply(SendCommand(request, settings->Access())).kind,
+                      TReplyKind::Success);
+        }
+
+        // Signed in as a cashier of that cash box; the check follows the sign-in.
+        OpenWindow();
+        QTest::keyClicks(W<QLineEdit>("edAccessPin"), QString::fromLatin1(kCashierPin));
+        test::Click(W<QPushButton>("btnCheckConnectionToTellary"));
+        ASSERT_TRUE(test::WaitUntil(
+            [&] {
+                return DialogOf(window.get()).title ==
+                       QStringLiteral("Документы, оставшиеся без ответа");
+            },
+            20000))
+            << DialogOf(window.get()).title.toStdString();
+        const QString text = DialogOf(window.get()).text;
+        // "от 13.12.2026 10:45": the moment it was sent.
+        QStringList parts = QString::fromUtf8(c.told).split(QStringLiteral("%1"));
+        parts[1].replace(QStringLiteral("%2"), QString::number(before->documentNumber));
+        const QString told = QRegularExpression::escape(parts[0]) +
+                             QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d") +
+                             QRegularExpression::escape(parts[1]);
+        EXPECT_TRUE(QRegularExpression(told).match(text).hasMatch()) << text.toStdString() << "\n"
+                                                                     << told.toStdString();
+
+        store::Journal journal(window->localData()->database());
+        EXPECT_TRUE(journal.Unsettled(store::EntryState::Pending).empty());
+        const store::JournalPage kept = journal.Page({}, 0, 10);
+        switch (c.then) {
+            case Then::Registered:
+                ASSERT_EQ(kept.items.size(), 1u);
+                EXPECT_EQ(kept.items[0].state, store::EntryState::Document);
+                EXPECT_TRUE(kept.items[0].withoutReply);
+                EXPECT_EQ(kept.items[0].documentNumber, before->documentNumber);
+                EXPECT_EQ(kept.items[0].totalUnits, 300 * 10000);
+                break;
+            case Then::NotRegistered:
+                EXPECT_TRUE(kept.items.empty());
+                EXPECT_EQ(Counters()->documentNumber, before->documentNumber);
+                break;
+            case Then::Undecided:
+                ASSERT_EQ(kept.items.size(), 1u);
+                EXPECT_EQ(kept.items[0].state, store::EntryState::Undecided);
+                break;
+        }
+        // Signing in again finds nothing more to tell.
+        test::PressDialogButton(window.get(), 0);
+        const int calls = finishedCalls;
+        ASSERT_TRUE(SignIn(QString::fromLatin1(kCashierPin)));
+        QTest::qWait(300);
+        EXPECT_EQ(finishedCalls, calls + 1) << "no second check";
+        window.reset();
+    }
 }
 
 }  // namespace

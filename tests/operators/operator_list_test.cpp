@@ -12,6 +12,7 @@
 #include "operators_fixture.h"
 #include "ui/dialog_layout.h"
 #include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 
 namespace tellary {
 namespace {
@@ -23,7 +24,7 @@ using test::OperatorsTest;
 
 TEST_F(OperatorsTest, emptyReplyShowsTheEmptySubPageWithItsAddButton) {
     OpenPage({});
-    EXPECT_EQ(SubPage(), TfmMain::SubEmpty);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubEmpty);
     EXPECT_TRUE(find("btnOperatorAddEmpty")->isVisible());
     EXPECT_FALSE(find("cbOperatorAddPageHeader")->isVisible()) << "the header's is for the list";
     EXPECT_EQ(Title(), QStringLiteral("Операторы ККМ"));
@@ -32,7 +33,7 @@ TEST_F(OperatorsTest, emptyReplyShowsTheEmptySubPageWithItsAddButton) {
 TEST_F(OperatorsTest, entriesShowNameCodeAndRoleAndFilterByNameOrCode) {
     OpenPage({OperatorJson(5, "Дмитрий Ким", 3), OperatorJson(8, "Айгерім Сәрсенова", 2),
               OperatorJson(9, "Без роли", 0)});
-    ASSERT_EQ(SubPage(), TfmMain::SubList);
+    ASSERT_EQ(SubPage(), TSubPageShell::SubList);
     auto* list = find<QListView>("lbxOperatorList");
     EXPECT_EQ(test::Captions(list),
               (QStringList{QStringLiteral("Дмитрий Ким"), QStringLiteral("Айгерім Сәрсенова"),
@@ -68,9 +69,9 @@ TEST_F(OperatorsTest, entryClickOpensTheInfoSubPageUnderTheOperatorsName) {
     OpenPage({OperatorJson(5, "Дмитрий Ким", 3), OperatorJson(9, "Без роли", 0)});
     for (const Case& c : {Case{"Дмитрий Ким", "Кассир", "5"}, Case{"Без роли", "", "9"}}) {
         SCOPED_TRACE(c.name);
-        window->tsOperators()->setCurrentIndex(TfmMain::SubList);
+        window->shell(TNavEntryId::Operators)->container->setCurrentIndex(TSubPageShell::SubList);
         ClickEntry(QString::fromUtf8(c.name));
-        ASSERT_EQ(SubPage(), TfmMain::SubInfo);
+        ASSERT_EQ(SubPage(), TSubPageShell::SubInfo);
         EXPECT_EQ(Title(), QString::fromUtf8(c.name));
         EXPECT_EQ(find<QPushButton>("btnOperatorInfo")->text(), QString::fromUtf8(c.name));
         EXPECT_EQ(find<QLabel>("lbOperatorRole")->text(), QString::fromUtf8(c.role));
@@ -131,7 +132,7 @@ TEST_F(OperatorsTest, cancellingTheDeletionSendsNothing) {
     test::PressDialogButton(window.get(), 0);
     QTest::qWait(100);
     EXPECT_EQ(Count("DeleteOperator"), 0u);
-    EXPECT_EQ(SubPage(), TfmMain::SubInfo);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubInfo);
     EXPECT_EQ(Title(), QStringLiteral("Дмитрий Ким"));
 }
 
@@ -151,7 +152,7 @@ TEST_F(OperatorsTest, deletingSendsTheKeptRecordAndTheLastOneLeavesTheEmptySubPa
     ASSERT_EQ(Count("DeleteOperator"), 1u);
     EXPECT_EQ(Bodies("DeleteOperator")[0], kept);
     EXPECT_EQ(Count("GetOperatorList"), 2u);
-    EXPECT_EQ(SubPage(), TfmMain::SubEmpty);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubEmpty);
     EXPECT_TRUE(area->SelectedTag().isEmpty());
     EXPECT_FALSE(find("NavBarHeader")->isVisible());
 }
@@ -166,15 +167,15 @@ TEST_F(OperatorsTest, failedCallsLeaveThePageAsItWas) {
     ASSERT_TRUE(WaitCalls(1));
     EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Ошибка"));
     test::PressDialogButton(window.get(), 0);
-    EXPECT_EQ(SubPage(), TfmMain::SubInfo);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubInfo);
     EXPECT_EQ(Count("GetOperatorList"), 1u) << "no reload after a failed deletion";
 
     // A reload that fails keeps the entries the page had.
-    window->tsOperators()->setCurrentIndex(TfmMain::SubList);
+    window->shell(TNavEntryId::Operators)->container->setCurrentIndex(TSubPageShell::SubList);
     Reply("GetOperatorList", "", 502);
     window->NavEntryClick(TNavEntryId::Operators);
     ASSERT_TRUE(WaitCalls(1));
-    EXPECT_EQ(SubPage(), TfmMain::SubList);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubList);
     EXPECT_EQ(find<QListView>("lbxOperatorList")->model()->rowCount(), 1);
     Reply("GetOperatorList", Ok(json::Json{{"not", "a list"}}));
     window->NavEntryClick(TNavEntryId::Operators);

@@ -14,6 +14,7 @@
 #include "operators/cash_box_check_list.h"
 #include "operators_fixture.h"
 #include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 #include "ui/wait_layout.h"
 
 namespace tellary {
@@ -26,7 +27,9 @@ using test::OperatorJson;
 
 class OperatorSettingsTest : public test::OperatorsTest {
 protected:
-    QWidget* settingsPage() { return window->tsOperators()->widget(TfmMain::SubSettings); }
+    QWidget* settingsPage() {
+        return window->shell(TNavEntryId::Operators)->container->widget(TSubPageShell::SubSettings);
+    }
     template <typename T = QWidget>
     T* field(const char* name) {
         return findIn<T>(settingsPage(), name);
@@ -47,7 +50,7 @@ TEST_F(OperatorSettingsTest, opensFilledWithTheOperatorsCashBoxesCheckedAndFirst
     ClickEntry(QStringLiteral("Дмитрий Ким"));
     Reply("GetKKMList", Ok(FourBoxes()));
     OpenSettings();
-    ASSERT_EQ(SubPage(), TfmMain::SubSettings);
+    ASSERT_EQ(SubPage(), TSubPageShell::SubSettings);
     EXPECT_EQ(Title(), QStringLiteral("Настройки"));
     EXPECT_TRUE(find("OperatorSettingsLayout")->isVisible());
     EXPECT_TRUE(find("btnOperatorInfo")->isEnabled());
@@ -98,15 +101,17 @@ TEST_F(OperatorSettingsTest, listHeightFollowsTheCashBoxesHoweverOftenItOpens) {
     for (int opening = 0; opening < 3; ++opening) {
         SCOPED_TRACE(opening);
         OpenSettings();
-        ASSERT_EQ(SubPage(), TfmMain::SubSettings);
+        ASSERT_EQ(SubPage(), TSubPageShell::SubSettings);
         EXPECT_EQ(field("lbxCheckCashBoxForOperator")->height(), 234);
         EXPECT_EQ(field<QListView>("lbxCheckCashBoxForOperatorView")->model()->rowCount(), 3);
         // The whole form is reachable: the page scrolls rather than squeezing the list.
         auto* save = field("btnSaveOperator");
-        EXPECT_GE(window->tsOperators()->height(),
-                  save->mapTo(window->tsOperators(), QPoint(0, save->height())).y());
+        EXPECT_GE(
+            window->shell(TNavEntryId::Operators)->container->height(),
+            save->mapTo(window->shell(TNavEntryId::Operators)->container, QPoint(0, save->height()))
+                .y());
         test::Click(find<QPushButton>("btnNavBarBack"));
-        ASSERT_EQ(SubPage(), TfmMain::SubInfo);
+        ASSERT_EQ(SubPage(), TSubPageShell::SubInfo);
         EXPECT_EQ(Title(), QStringLiteral("Дмитрий Ким")) << "the name, not the area's";
     }
 }
@@ -117,7 +122,7 @@ TEST_F(OperatorSettingsTest, aFailedCashBoxListKeepsTheInfoSubPage) {
     Reply("GetKKMList", json::Json{{"response_code", 3}}.dump(), 500);
     OpenSettings();
     EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Ошибка"));
-    EXPECT_EQ(SubPage(), TfmMain::SubInfo);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubInfo);
     EXPECT_EQ(Title(), QStringLiteral("Дмитрий Ким"));
 }
 
@@ -163,7 +168,7 @@ TEST_F(OperatorSettingsTest, savingKeepsWhatTheFormDoesNotShowAndReloadsAfterSav
     test::PressDialogButton(window.get(), 0);
     ASSERT_TRUE(WaitCalls(1));
     EXPECT_EQ(Count("GetOperatorList"), 2u);
-    EXPECT_EQ(SubPage(), TfmMain::SubList);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubList);
 }
 
 // A newer core's role has no entry here: the operator keeps it unless the user picks a role.
@@ -173,7 +178,7 @@ TEST_F(OperatorSettingsTest, anUnknownRoleIsKeptUnlessAnotherIsChosen) {
         ClickEntry(QStringLiteral("Дмитрий Ким"));
         Reply("GetKKMList", Ok(FourBoxes()));
         OpenSettings();
-        ASSERT_EQ(SubPage(), TfmMain::SubSettings);
+        ASSERT_EQ(SubPage(), TSubPageShell::SubSettings);
         EXPECT_EQ(field<QComboBox>("cbOperatorRole")->currentIndex(), -1);
         if (chosen >= 0) field<QComboBox>("cbOperatorRole")->setCurrentIndex(chosen);
         Reply("SaveOperator", Ok(OperatorJson(6, "Дмитрий Ким", 7)));
@@ -199,7 +204,7 @@ TEST_F(OperatorSettingsTest, aRefusedSaveKeepsTheSubPageAndItsEntries) {
     ASSERT_TRUE(WaitCalls(1));
     EXPECT_EQ(DialogOf(window.get()).title, QStringLiteral("Ошибка"));
     test::PressDialogButton(window.get(), 0);
-    EXPECT_EQ(SubPage(), TfmMain::SubSettings);
+    EXPECT_EQ(SubPage(), TSubPageShell::SubSettings);
     EXPECT_EQ(field<QLineEdit>("edOperatorPinCode")->text(), QStringLiteral("1234"));
     EXPECT_EQ(Count("GetOperatorList"), 1u);
 }
@@ -235,7 +240,7 @@ TEST_F(OperatorSettingsTest, helpButtonsOfBothFormsShowTheirTexts) {
         test::PressDialogButton(window.get(), 0);
     }
 
-    window->tsOperators()->setCurrentIndex(TfmMain::SubList);
+    window->shell(TNavEntryId::Operators)->container->setCurrentIndex(TSubPageShell::SubList);
     find<QAction>("actAddNewOperator")->trigger();
     auto* addUser = window->findChild<TfmAddUser*>();
     ASSERT_NE(addUser, nullptr);

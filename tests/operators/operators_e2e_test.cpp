@@ -23,6 +23,7 @@
 #include "ui/core_sim_fixture.h"
 #include "ui/main_window.h"
 #include "ui/nav_bar.h"
+#include "ui/sub_page_shell.h"
 #include "ui/wait_layout.h"
 
 namespace tellary {
@@ -68,7 +69,8 @@ TEST_F(OperatorsE2ETest, administratorAddsEditsAndDeletesACashierWhoCanSignIn) {
     OpenWindow();
     ASSERT_TRUE(SignIn(QStringLiteral("1234")));
     OpenOperators();
-    ASSERT_EQ(window->tsOperators()->currentIndex(), TfmMain::SubList);
+    ASSERT_EQ(window->shell(TNavEntryId::Operators)->container->currentIndex(),
+              TSubPageShell::SubList);
 
     // Add: a cashier bound to the demo cash box.
     test::Click(window->findChild<QPushButton*>(QStringLiteral("cbOperatorAddPageHeader")));
@@ -111,11 +113,14 @@ TEST_F(OperatorsE2ETest, administratorAddsEditsAndDeletesACashierWhoCanSignIn) {
     ASSERT_TRUE(SignIn(QStringLiteral("1234")));
     OpenOperators();
     test::ClickRow(list(), QStringLiteral("Тест Кассир"));
-    ASSERT_EQ(window->tsOperators()->currentIndex(), TfmMain::SubInfo);
+    ASSERT_EQ(window->shell(TNavEntryId::Operators)->container->currentIndex(),
+              TSubPageShell::SubInfo);
     test::Click(window->findChild<QPushButton*>(QStringLiteral("btnOperatorSettings")));
     ASSERT_TRUE(WaitCalls(1));
-    ASSERT_EQ(window->tsOperators()->currentIndex(), TfmMain::SubSettings);
-    QWidget* settingsPage = window->tsOperators()->widget(TfmMain::SubSettings);
+    ASSERT_EQ(window->shell(TNavEntryId::Operators)->container->currentIndex(),
+              TSubPageShell::SubSettings);
+    QWidget* settingsPage =
+        window->shell(TNavEntryId::Operators)->container->widget(TSubPageShell::SubSettings);
     auto* settingsBoxes =
         settingsPage->findChild<QListView*>(QStringLiteral("lbxCheckCashBoxForOperatorView"));
     EXPECT_EQ(settingsBoxes->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -142,7 +147,8 @@ TEST_F(OperatorsE2ETest, administratorAddsEditsAndDeletesACashierWhoCanSignIn) {
     test::PressDialogButton(window.get(), 1);
     ASSERT_TRUE(WaitCalls(2));
     ASSERT_FALSE(DialogOf(window.get()).visible) << DialogOf(window.get()).text.toStdString();
-    EXPECT_EQ(window->tsOperators()->currentIndex(), TfmMain::SubList);
+    EXPECT_EQ(window->shell(TNavEntryId::Operators)->container->currentIndex(),
+              TSubPageShell::SubList);
     EXPECT_FALSE(Listed(QStringLiteral("Тест Старший")).has_value());
     EXPECT_TRUE(Listed(QStringLiteral("Дмитрий Ким")).has_value()) << "the others stay";
 }
@@ -159,7 +165,8 @@ TEST_F(OperatorsE2ETest, savingADemoCashierKeepsItsOwner) {
     test::ClickRow(list(), QStringLiteral("Дмитрий Ким"));
     test::Click(window->findChild<QPushButton*>(QStringLiteral("btnOperatorSettings")));
     ASSERT_TRUE(WaitCalls(1));
-    QWidget* settingsPage = window->tsOperators()->widget(TfmMain::SubSettings);
+    QWidget* settingsPage =
+        window->shell(TNavEntryId::Operators)->container->widget(TSubPageShell::SubSettings);
     test::Click(settingsPage->findChild<QPushButton*>(QStringLiteral("btnSaveOperator")));
     ASSERT_TRUE(WaitCalls(1));
     ASSERT_EQ(DialogOf(window.get()).title, QStringLiteral("Сохранено"))

@@ -5,9 +5,11 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "app/window_pages.h"
 #include "operators/operators_area.h"
 #include "ui/command_call.h"
 #include "ui/main_window.h"
+#include "ui/sub_page_shell.h"
 
 namespace tellary::test {
 
@@ -44,8 +46,8 @@ json::Json CashBoxJson(int id, std::uint32_t ofdId, const std::string& name) {
 void OperatorsTest::SetUp() {
     files.Write(server.Port());
     settings = std::make_unique<TSettings>(files.path());
-    window = std::make_unique<TfmMain>(*settings);
-    area = new TOperatorsArea(*window);
+    window = std::make_unique<TfmMain>(*settings, WindowPages());
+    area = window->PageObject<TOperatorsArea>(TNavEntryId::Operators);
     QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
                      [this] { ++finishedCalls; });
     window->show();
@@ -80,7 +82,9 @@ std::vector<json::Json> OperatorsTest::Bodies(const std::string& command) const 
     return bodies;
 }
 
-int OperatorsTest::SubPage() const { return window->tsOperators()->currentIndex(); }
+int OperatorsTest::SubPage() const {
+    return window->shell(TNavEntryId::Operators)->container->currentIndex();
+}
 
 QString OperatorsTest::Title() const {
     return window->findChild<QLabel*>(QStringLiteral("lbOperatorTabHeader"))->text();

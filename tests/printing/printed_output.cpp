@@ -154,31 +154,4 @@ std::vector<int> LastJobFinishings(const QString& queue) {
     return values;
 }
 
-bool CanReadText(QString* why) {
-    const QString languages = Run(QStringLiteral("tesseract"), {QStringLiteral("--list-langs")});
-    for (const char* language : {"rus", "kaz"}) {
-        if (!languages.split(u'\n').contains(QString::fromUtf8(language))) {
-            *why = QStringLiteral(
-                       "tesseract with its %1 language data is not installed "
-                       "(scripts/bootstrap installs it)")
-                       .arg(QString::fromUtf8(language));
-            return false;
-        }
-    }
-    return true;
-}
-
-QString ReadText(const QImage& image) {
-    QTemporaryDir dir;
-    const QString page = dir.filePath(QStringLiteral("page.png"));
-    // Tesseract reads best with letters of 20 pixels and more; the 203-dpi raster gives 12. It
-    // is enlarged smoothly, which adds nothing the raster does not hold.
-    if (!image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(page))
-        return {};
-    // One block of text, top to bottom, as a customer reads a strip.
-    return Run(QStringLiteral("tesseract"),
-               {page, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("rus+kaz"),
-                QStringLiteral("--psm"), QStringLiteral("6")});
-}
-
 }  // namespace tellary::test

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+#include "support/text_reader.h"
+
 namespace tellary::test {
 
 // The private CUPS folder the script gives the test; empty when the test runs without it.
@@ -40,10 +42,5 @@ std::vector<QSizeF> PdfPageSizes(const QString& pdf);
 
 // The "finishings" the scheduler holds for the last job on `queue` (3, none, when not asked).
 std::vector<int> LastJobFinishings(const QString& queue);
-
-// Whether tesseract can read Russian and Kazakh here; when not, `why` says what is missing.
-bool CanReadText(QString* why);
-// The text tesseract reads in `image` (Russian and Kazakh, one block), as it reads it.
-QString ReadText(const QImage& image);
 
 }  // namespace tellary::test

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ReportsPageTest, buildNeedsACashBoxAndAReportType) {
-    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiReports);
+    EXPECT_EQ(window->CurrentPage(), TNavEntryId::Reports);
     auto* boxes = Find<QComboBox>("cbReportCashBoxList");
     EXPECT_EQ(boxes->count(), 3);
     EXPECT_EQ(boxes->currentIndex(), -1) << "opening the page chooses no cash box";

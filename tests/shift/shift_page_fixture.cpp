@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "ui/command_call.h"
 #include "ui/main_window.h"
 #include "viewer/document_folder.h"
@@ -33,8 +33,7 @@ void ShiftPageTest::SetUp() {
     server.Script("/GetKKMList", {200, FixtureText("get_kkm_list_reply.json")});
     files.Write(server.Port());
     settings = std::make_unique<TSettings>(files.path());
-    window = std::make_unique<TfmMain>(*settings);
-    AttachAreas(*window);
+    window = std::make_unique<TfmMain>(*settings, WindowPages());
     settings->PinCode = "1234";
     QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
                      [this] { ++finishedCalls; });

@@ -1,6 +1,8 @@
 #include "store/goods_csv.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "store_fixture.h"
 
@@ -171,7 +173,7 @@ TEST(GoodsCsvReader, refusesAFileItCannotRead) {
         {"blank lines after a BOM", "\xEF\xBB\xBF\r\n \r\n", CsvFileProblem::NoHeader, ""},
         {"Windows-1251", "name;price\r\n\xCC\xEE\xEB\xEE\xEA\xEE;1\r\n", CsvFileProblem::NotUtf8,
          ""},
-        {"UTF-16", std::string("\xFF\xFEn\0a\0m\0e\0", 10), CsvFileProblem::NotUtf8, ""},
+        {"UTF-16", std::string("\xFF\xFEn\0a\0m\0e\0", 10), CsvFileProblem::Binary, ""},
     };
     for (const auto& c : cases) {
         const GoodsCsv csv = ReadGoodsCsv(c.bytes);
@@ -188,7 +190,7 @@ protected:
 
 TEST_F(GoodsCsvTest, fileThatCannotBeOpenedIsRefused) {
     EXPECT_EQ(ReadGoodsCsvFile(folder() / "absent.csv").problem, CsvFileProblem::CannotRead);
-    EXPECT_EQ(ReadGoodsCsvFile(folder()).problem, CsvFileProblem::CannotRead);
+    EXPECT_EQ(ReadGoodsCsvFile(folder()).problem, CsvFileProblem::NotRegularFile);
     GoodsCatalog catalog(db());
     EXPECT_THROW(ImportGoods(catalog, ReadGoodsCsv("")), std::invalid_argument);
 }
@@ -368,6 +370,130 @@ TEST_F(GoodsCsvTest, exportThenImportGivesTheSameCatalog) {
         return goods;
     };
     EXPECT_EQ(withoutIds(target.All()), withoutIds(source.All()));
+}
+
+// Names a spreadsheet would run as formulas are written so that it shows them as text, and come
+// back from the file as they were.
+TEST_F(GoodsCsvTest, formulaLikeNamesAreDisarmedAndComeBackTheSame) {
+    const struct {
+        const char* name;
+        const char* written;  // the name's cell as the file holds it
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\";\"Скидка\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"Скидка\"\")\""},
+        {"+7 701 000 00 00", "'+7 701 000 00 00"},
+        {"-5% Сүт", "'-5% Сүт"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"'=already quoted", "''=already quoted"},
+        {"'apostrophe first", "'apostrophe first"},
+        {"Обычное = название", "Обычное = название"},
+    };
+    GoodsCatalog source(db());
+    for (const auto& c : cases) {
+        Good g;
+        g.name = c.name;
+        g.productId = c.name[0] == '-' ? "-1" : "";
+        ASSERT_TRUE(source.Add(g).ok()) << c.name;
+    }
+    const auto file = folder() / "goods.csv";
+    ExportGoodsCsvFile(source, file);
+    const std::string bytes = ReadFile(file);
+    for (const auto& c : cases)
+        EXPECT_NE(bytes.find(std::string(";") + c.written + ";"), std::string::npos) << c.written;
+    EXPECT_NE(bytes.find(";'-1;"), std::string::npos) << "the product id too";
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << "the temporary file is gone";
+
+    OpenResult other = LocalDatabase::Open(folder() / "other" / "tellary.db");
+    ASSERT_TRUE(other.database);
+    GoodsCatalog target(other.database);
+    ImportGoods(target, ReadGoodsCsvFile(file));
+    auto names = [](const std::vector<Good>& goods) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const Good& g : goods) out.emplace_back(g.name, g.productId);
+        return out;
+    };
+    EXPECT_EQ(names(target.All()), names(source.All()));
+}
+
+// What a file from outside may not hold: the row is skipped and named, the rest goes in.
+TEST(GoodsCsvReader, refusesControlCharactersAndOverlongCells) {
+    const std::string longName(kMaxCsvFieldBytes + 1, 'a');
+    const GoodsCsv csv = ReadGoodsCsv(
+        "barcode;name;price\n"
+        "1;Чай\x1B[31m;10\n"
+        "2;Таб\tуляция;10\n"
+        "3;C1 \xC2\x85 control;10\n"
+        "4;" +
+        longName +
+        ";10\n"
+        "5;\"Две\nстроки\";10\n"
+        "6;Хлеб;10\n");
+    EXPECT_EQ(csv.skipped, (std::vector<SkippedRow>{{2, P::ControlCharacter},
+                                                    {3, P::ControlCharacter},
+                                                    {4, P::ControlCharacter},
+                                                    {5, P::FieldTooLong}}));
+    ExpectRows(csv, {{6, "5", "Две\nстроки", 100'000}, {8, "6", "Хлеб", 100'000}});
+}
+
+TEST_F(GoodsCsvTest, refusesFilesThatAreNotPlainTextTables) {
+    // A NUL anywhere: a binary file, or UTF-16 from a spreadsheet.
+    EXPECT_EQ(ReadGoodsCsv(std::string("name;price\n\0a;1\n", 16)).problem, CsvFileProblem::Binary);
+    const auto utf16 = folder() / "utf16.csv";
+    WriteFile(utf16, std::string("\xFF\xFEn\0a\0m\0e\0", 10));
+    EXPECT_EQ(ReadGoodsCsvFile(utf16).problem, CsvFileProblem::Binary);
+    // Larger than the bound, told by its size before a byte is read (a sparse file here).
+    const auto huge = folder() / "huge.csv";
+    WriteFile(huge, "name;price\n");
+    std::filesystem::resize_file(huge, kMaxCsvBytes + 1);
+    EXPECT_EQ(ReadGoodsCsvFile(huge).problem, CsvFileProblem::TooLarge);
+    // A pipe named like a table would block a reader for good.
+    const auto fifo = folder() / "pipe.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadGoodsCsvFile(fifo).problem, CsvFileProblem::NotRegularFile);
+    EXPECT_EQ(ReadGoodsCsvFile("/dev/zero").problem, CsvFileProblem::NotRegularFile);
+}
+
+// A barcode is compared as the catalog keeps it, so the file's own duplicates are found
+// however the spreadsheet padded them.
+TEST(GoodsCsvReader, barcodesAreNormalisedOnceBeforeDuplicatesAreFound) {
+    const GoodsCsv csv = ReadGoodsCsv(
+        "barcode;name;price\n"
+        "4870001;Чай;10\n"
+        "\" 4870001\";Чай 2;10\n"
+        "4870001\xC2\xA0;Чай 3;10\n"
+        "\"4870001\n\";Чай 5;10\n"
+        "'4870002;Чай 4;10\n");
+    EXPECT_EQ(csv.skipped,
+              (std::vector<SkippedRow>{
+                  {3, P::RepeatedBarcode}, {4, P::RepeatedBarcode}, {5, P::RepeatedBarcode}}));
+    ASSERT_EQ(csv.rows.size(), 2u);
+    EXPECT_EQ(csv.rows[1].good.barcode, "'4870002") << "an apostrophe that disarms nothing stays";
+}
+
+// A large file goes in batches, so a failure part of the way keeps what went before and says
+// how many that were.
+TEST_F(GoodsCsvTest, importInterruptedPartOfTheWayReportsWhatItWrote) {
+    GoodsCatalog catalog(db());
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON goods "
+                               "WHEN NEW.name = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const int batch = static_cast<int>(GoodsCatalog::kImportBatch);
+    std::string file = "barcode;name;price\n";
+    for (int i = 1; i <= batch + 10; ++i)
+        file += std::to_string(i) + ";" + (i == batch + 5 ? "boom" : "Товар") + ";1\n";
+
+    const GoodsImport r = ImportGoods(catalog, ReadGoodsCsv(file));
+    EXPECT_EQ(r.added, batch);
+    EXPECT_NE(r.interruption.find("refused"), std::string::npos) << r.interruption;
+    EXPECT_EQ(catalog.Count(), batch);
 }
 
 }  // namespace

@@ -19,16 +19,7 @@ using namespace tellary::store;
 
 namespace {
 
-// Runs SQL on the file through a connection of its own, as another program would.
-void RawExec(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using test::RawExec;
 
 std::string RawPragma(const std::filesystem::path& file, const std::string& pragma) {
     sqlite3* db = nullptr;
@@ -236,7 +227,7 @@ TEST_F(LocalDatabaseTest, fileOfANewerSchemaIsRefusedAndLeftUntouched) {
 }
 
 // A second copy of the program (or a backup tool) holding the file must never make this one
-// move the other's live data aside.
+// move the other's live data aside: it is told the file is busy, to try again later.
 TEST_F(LocalDatabaseTest, lockedFileIsReportedNotSetAside) {
     Journal(db()).Store(test::SampleReceipt(1));
     close();
@@ -247,7 +238,7 @@ TEST_F(LocalDatabaseTest, lockedFileIsReportedNotSetAside) {
               SQLITE_OK);
 
     const OpenResult r = LocalDatabase::Open(dbPath());
-    EXPECT_EQ(r.status, OpenStatus::Failed);
+    EXPECT_EQ(r.status, OpenStatus::Busy);
     EXPECT_FALSE(r.database);
     EXPECT_TRUE(r.setAsidePath.empty());
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);

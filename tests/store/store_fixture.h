@@ -2,6 +2,7 @@
 // A fresh folder per test with the local database opened in it.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,17 @@
 #include "store/local_database.h"
 
 namespace tellary::test {
+
+// Runs SQL on the file through a connection of its own, as another program would.
+inline void RawExec(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error != nullptr ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
 
 class StoreFixture : public ::testing::Test {
 protected:

@@ -144,5 +144,97 @@ TEST(ReturnOf, textThatIsNoTicketIsRefused) {
         EXPECT_FALSE(ReturnOf(std::string_view(text))) << text;
 }
 
+// The return ledger of one receipt: two positions (bread 2 x 150, milk 3 x 400) and the
+// returns made of it; what is left to return, position by position.
+TSimpleTicketRequest TwoPositions() {
+    TSimpleTicketRequest r;
+    r.kkm_ofd_id = 48213;
+    r.operation = TOperationTypeEnum::OPERATION_SELL;
+    TSimpleItem bread;
+    bread.commodity.name = "Нан";
+    bread.commodity.quantity = 2;
+    bread.commodity.price = 150;
+    bread.commodity.sum = 300;
+    TSimpleItem milk;
+    milk.commodity.name = "Сүт";
+    milk.commodity.quantity = 3;
+    milk.commodity.price = 400;
+    milk.commodity.sum = 1200;
+    r.items = {bread, milk};
+    r.amounts.total = 1500;
+    r.payments = {{TPaymentTypeEnum::PAYMENT_CASH, 1500}};
+    return r;
+}
+
+// A return of `quantities` of bread and milk (0 leaves the position out).
+TSimpleTicketRequest ReturnOfQuantities(double bread, double milk) {
+    TSimpleTicketRequest r = TwoPositions();
+    r.operation = TOperationTypeEnum::OPERATION_SELL_RETURN;
+    r.items.clear();
+    for (const auto& [item, quantity] :
+         {std::pair{TwoPositions().items[0], bread}, std::pair{TwoPositions().items[1], milk}}) {
+        if (quantity == 0) continue;
+        TSimpleItem part = item;
+        part.commodity.quantity = quantity;
+        part.commodity.sum = quantity * item.commodity.price;
+        r.items.push_back(part);
+    }
+    return r;
+}
+
+TEST(ReturnLedger, whatIsLeftAfterTheReturnsMade) {
+    const struct {
+        const char* name;
+        std::vector<TSimpleTicketRequest> returns;
+        // Left of bread and milk; none at all when both are 0.
+        double bread, milk;
+        const char* cash;
+    } cases[] = {
+        {"no return yet", {}, 2, 3, "1500"},
+        {"the whole receipt", {ReturnOfQuantities(2, 3)}, 0, 0, ""},
+        {"one position whole", {ReturnOfQuantities(2, 0)}, 0, 3, "1200"},
+        {"part of a position", {ReturnOfQuantities(0, 1)}, 2, 2, "1100"},
+        {"two parts that make the whole",
+         {ReturnOfQuantities(1, 1), ReturnOfQuantities(1, 2)},
+         0,
+         0,
+         ""},
+        {"more returned than sold leaves nothing, not less", {ReturnOfQuantities(5, 5)}, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TReturnLedger ledger = LedgerOf(TwoPositions(), c.returns);
+        EXPECT_EQ(ledger.anyReturned, !c.returns.empty());
+        const std::optional<TTicketPrefill> left = RemainingReturnOf(TwoPositions(), c.returns);
+        if (c.bread == 0 && c.milk == 0) {
+            EXPECT_FALSE(ledger.remaining);
+            EXPECT_FALSE(left);
+            continue;
+        }
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->operation, TOperationTypeEnum::OPERATION_SELL_RETURN);
+        std::vector<std::pair<std::string, double>> positions;
+        for (const TSimpleItem& item : left->positions)
+            positions.emplace_back(item.commodity.name, item.commodity.quantity);
+        std::vector<std::pair<std::string, double>> expected;
+        if (c.bread > 0) expected.emplace_back("Нан", c.bread);
+        if (c.milk > 0) expected.emplace_back("Сүт", c.milk);
+        EXPECT_EQ(positions, expected);
+        for (const TSimpleItem& item : left->positions)
+            EXPECT_DOUBLE_EQ(item.commodity.sum, item.commodity.quantity * item.commodity.price);
+        EXPECT_EQ(left->cash, c.cash);
+    }
+}
+
+// A returned position is told by its goods, not by its place: another good of the same name at
+// another price is another position.
+TEST(ReturnLedger, positionsAreMatchedByTheirGoods) {
+    TSimpleTicketRequest other = ReturnOfQuantities(2, 0);
+    other.items[0].commodity.price = 160;
+    const std::optional<TTicketPrefill> left = RemainingReturnOf(TwoPositions(), {other});
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->positions.size(), 2u) << "nothing of the receipt was returned";
+}
+
 }  // namespace
 }  // namespace tellary::tickets

@@ -13,6 +13,7 @@
 #include "ticket_test_support.h"
 #include "tickets/position_list.h"
 #include "tickets/ticket_page.h"
+#include "ui/command_call.h"
 #include "ui/main_window.h"
 #include "ui/style_book.h"
 #include "ui/wait_layout.h"
@@ -273,6 +274,11 @@ class TicketFailure : public TicketSubmission, public ::testing::WithParamInterf
 
 TEST_P(TicketFailure, keepsTheTicketAndWritesNothing) {
     const FailureCase& c = GetParam();
+    // A reply that is not the core's is checked against the cash box as a lost one, quickly.
+    TLostReplyTiming quick;
+    quick.afterBudgetMs = 600;
+    quick.afterPausesMs[0] = quick.afterPausesMs[1] = quick.afterPausesMs[2] = 100;
+    window->caller()->SetLostReplyTiming(quick);
     server.Script("/TradeOperation", ScriptedReply{c.status, c.body});
     ComposeReadyTicket();
     ASSERT_TRUE(SendTicket());
@@ -296,8 +302,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Введен неправильный ПИН-код. Проверьте и введите правильный ПИН."},
         FailureCase{"badGatewayWithAnEnvelope", 502, R"({"response_code":57})", "Ошибка",
                     "Оплаченная сумма меньше итоговой. Проверьте и скорректируйте оплату"},
-        FailureCase{"replyThatIsNotJson", 200, "<html>busy</html>", "Ошибка",
-                    "Сервер вернул ответ, который не удалось прочитать"},
+        // Not the core's answer (a proxy's page): the cash box shows nothing new.
+        FailureCase{"replyThatIsNotJson", 200, "<html>busy</html>", "Связь с сервером прервалась",
+                    "Чек не найден — проверьте X-отчёт перед повторной отправкой."},
+        FailureCase{"gatewayErrorPage", 502, "<html>Bad Gateway</html>",
+                    "Связь с сервером прервалась",
+                    "Чек не найден — проверьте X-отчёт перед повторной отправкой."},
         FailureCase{"statusWithoutEnvelope", 404, "Not Found", "Ошибка",
                     "Сервер вернул ответ, который не удалось прочитать"}),
     [](const auto& info) { return info.param.name; });

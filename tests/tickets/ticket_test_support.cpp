@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/window_pages.h"
 #include "tickets/add_ticket_position.h"
 #include "tickets/ticket_page.h"
 #include "ui/command_call.h"
@@ -98,9 +99,9 @@ void TicketPageTest::SetUp() {
         file.SaveSettings();
     }
     settings = std::make_unique<TSettings>(files.path());
-    window = std::make_unique<TfmMain>(*settings);
+    window = std::make_unique<TfmMain>(*settings, WindowPages());
     settings->PinCode = "1234";
-    page = new TTicketPage(*window);
+    page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
     page->SetClock([this] { return Today(); });
     SetDocumentFolder(workDir.filePath(QStringLiteral("tmp")).toStdString() + "/");
     QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),

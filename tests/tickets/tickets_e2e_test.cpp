@@ -87,7 +87,7 @@ protected:
 
     // The ticket page of the window, its documents dated `moment`.
     void DateDocuments(DateTime moment) {
-        TTicketPage* page = window->findChild<TTicketPage*>();
+        TTicketPage* page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
         ASSERT_NE(page, nullptr);
         page->SetClock([moment] { return moment; });
     }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include "app/window_pages.h"
 #include "core/json.h"
 #include "core/settings.h"
 #include "support/scripted_server.h"
@@ -48,7 +49,7 @@ protected:
     void SetUp() override { files.Write(server.Port()); }
 
     void Open() {
-        window = std::make_unique<TfmMain>(settings);
+        window = std::make_unique<TfmMain>(settings, WindowPages());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(ConnectionPageTest, freshStartShowsDefaultsAndWaitsForThePin) {
     TSettings fresh(files.dir.filePath(QStringLiteral("new.config")).toStdString());
-    window = std::make_unique<TfmMain>(fresh);
+    window = std::make_unique<TfmMain>(fresh, WindowPages());
     window->show();
     EXPECT_EQ(find<QLineEdit>("edTellaryHost")->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(find<QLineEdit>("edTellaryPort")->text(), QStringLiteral("8080"));
@@ -184,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 2, 3, 4, 5, 6, 11, 12},
                    "Аян",
                    ""},
+        // An operator without a role counts as an administrator: the core decides what they
+        // may do.
+        SignInCase{"noRole",
+                   R"({"response_code":0,"response_data":[{"id":4,"name":"Аян"}]})",
+                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   "Аян",
+                   ""},
         // A byte that is not UTF-8 in a name costs that letter, not the sign-in.
         SignInCase{"illFormedUtf8InAName",
                    "{\"response_code\":0,\"response_data\":[{\"id\":2,\"name\":"
@@ -272,7 +280,7 @@ TEST_F(ConnectionPageTest, aboutPageBeforeSignInAsksNothing) {
     // A call starts on the click itself; none did, and none is still out.
     EXPECT_EQ(window->caller()->RunningCount(), 0);
     ASSERT_TRUE(CommandCallPool()->waitForDone(10000));
-    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiAbout);
+    EXPECT_EQ(window->CurrentPage(), TNavEntryId::About);
     EXPECT_EQ(find<QLabel>("lbTellaryConfigVer")->text(), QStringLiteral("1.0.1"));
     EXPECT_EQ(find<QLabel>("lbTellaryVer")->text(), QStringLiteral("Отсутствует подключение"));
     EXPECT_EQ(server.RequestCount(), 0u);
@@ -288,7 +296,7 @@ TEST_F(ConnectionPageTest, aboutPageAfterSignInShowsTheCoreVersion) {
     test::PressDialogButton(window.get(), 0);
     QSignalSpy finished(window->caller(), &TCommandCaller::callFinished);
     test::Click(find<QPushButton>("lbiNavBar8"));
-    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiAbout);
+    EXPECT_EQ(window->CurrentPage(), TNavEntryId::About);
     ASSERT_TRUE(test::WaitUntil([&] { return finished.count() == 1; }));
     EXPECT_EQ(find<QLabel>("lbTellaryVer")->text(), QStringLiteral("3.2.1"));
     const auto sent = server.LastRequest();

@@ -17,7 +17,7 @@ namespace {
 using test::CoreSimTest;
 
 TEST_F(CoreSimTest, demoAdministratorSignsInAndSeesTheCoreVersion) {
-    OpenWindow(/*attach=*/false);
+    OpenWindow();
     ASSERT_TRUE(SignIn(QStringLiteral("1234")));
     EXPECT_NE(window->signedInOperator().id, 0);
     EXPECT_NE(window->navBar()->upper()->item(TNavEntryId::CashBoxes), nullptr)

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "app/window_areas.h"
+#include "app/window_pages.h"
 #include "ui/command_call.h"
 #include "ui/main_window.h"
 
@@ -79,11 +79,10 @@ void CoreSimTest::TearDown() {
     }
 }
 
-TfmMain& CoreSimTest::OpenWindow(bool attach) {
+TfmMain& CoreSimTest::OpenWindow() {
     files.Write(port);
     settings = std::make_unique<TSettings>(files.path());
-    window = std::make_unique<TfmMain>(*settings);
-    if (attach) AttachAreas(*window);
+    window = std::make_unique<TfmMain>(*settings, WindowPages());
     QObject::connect(window->caller(), &TCommandCaller::callFinished, window.get(),
                      [this] { ++finishedCalls; });
     window->show();

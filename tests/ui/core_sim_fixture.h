@@ -32,9 +32,9 @@ protected:
     void SetUp() override { StartCore(); }
     void TearDown() override;
 
-    // A window with every area attached (attach = true) or the bare shell, shown, its settings
+    // The window with every page of the registry, shown, its settings
     // pointed at the core.
-    TfmMain& OpenWindow(bool attach = true);
+    TfmMain& OpenWindow();
     // Types the PIN on the connection page and checks the connection; true when signed in.
     bool SignIn(const QString& pin);
     // Waits for the window's caller to finish `calls` more calls.

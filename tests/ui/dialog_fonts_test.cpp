@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/window_pages.h"
 #include "core/settings.h"
 #include "support/required_fonts.h"
 #include "ui/dialog_layout.h"
@@ -26,7 +27,7 @@ TEST(DialogFonts, firstDialogRegistersTheMonoFacesAndDrawsInThem) {
     test::TempSettings files;
     files.Write(1);
     TSettings settings(files.path());
-    TfmMain window(settings);
+    TfmMain window(settings, WindowPages());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(QFontDatabase::families().contains(kMono), systemHasMono)

@@ -1,6 +1,7 @@
-// The window shell: navigation bar for each role, entry clicks, sub-page breadcrumbs and back
-// button, minimum size, wheel-proof combo boxes, clear buttons and help buttons, the local
-// database opened after the first frame, and the window's icons.
+// The window shell: the page registry, a page added as one entry of it,
+// entry clicks, sub-page breadcrumbs and back button, minimum size, wheel-proof combo boxes,
+// clear buttons and help buttons, the local database opened after the first frame, and the
+// window's icons.
 
 #include "ui/main_window.h"
 
@@ -13,14 +14,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <set>
+#include <string>
 
+#include "app/window_pages.h"
 #include "core/settings.h"
 #include "ui/book_icon.h"
+#include "ui/connection_page.h"
 #include "ui/local_data.h"
 #include "ui/nav_bar.h"
+#include "ui/page_registry.h"
+#include "ui/sub_page_shell.h"
 #include "ui_test_support.h"
 
 namespace tellary {
@@ -34,32 +42,27 @@ std::vector<int> Shown(const TNavList* list) {
     return ids;
 }
 
-TEST(NavEntryRules, rolesDecideTheEntries) {
-    struct Case {
-        int operatorId;
-        int role;
-        std::vector<int> shown;
-    };
-    const std::vector<Case> cases = {
-        {0, 0, {1, 7, 8, 9, 10}},                         // nobody signed in
-        {1, 1, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},  // administrator
-        {2, 2, {1, 4, 5, 6, 11, 12, 7, 8, 9, 10}},        // senior cashier
-        {3, 3, {1, 5, 6, 11, 7, 8, 9, 10}},               // cashier
-        {4, 0, {1, 2, 3, 4, 5, 6, 11, 12, 7, 8, 9, 10}},  // signed in, role unknown
-    };
-    for (const Case& c : cases) {
-        std::vector<int> shown;
-        for (const TNavEntry& entry : NavEntries())
-            if (NavEntryShown(entry.ID, c.operatorId, static_cast<TKKMOperatorRole>(c.role)))
-                shown.push_back(static_cast<int>(entry.ID));
-        EXPECT_EQ(shown, c.shown) << "role " << c.role;
+// Every entry of the bar once, every page once and with a builder. What each role sees of them
+// is checked on the real bar, after a sign-in (connection_page_test).
+TEST(PageRegistry, entriesAndPagesAreUnique) {
+    std::set<int> ids;
+    std::set<std::string> pages;
+    for (const TPageEntry& entry : WindowPages().entries) {
+        const int id = static_cast<int>(entry.id);
+        EXPECT_TRUE(ids.insert(id).second) << "entry " << id << " twice";
+        EXPECT_NE(entry.title, nullptr) << id;
+        EXPECT_NE(entry.icon, nullptr) << id;
+        EXPECT_FALSE(entry.shownTo.IsEmpty()) << id << " shown to nobody at all";
+        if (entry.page == nullptr) continue;
+        EXPECT_TRUE(pages.insert(entry.page).second) << entry.page << " twice";
+        EXPECT_TRUE(entry.build) << entry.page << " has no builder";
     }
 }
 
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<TfmMain>(settings);
+        window = std::make_unique<TfmMain>(settings, WindowPages());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -92,22 +95,27 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
     QStringList pages;
     for (int i = 0; i < window->tcMain()->count(); ++i)
         pages << window->tcMain()->widget(i)->objectName();
-    EXPECT_EQ(
-        pages.join(u','),
-        QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,"
-                       "tiMoneyPlacement,tiTicket,tiLang,tiAbout,tiManual,tiJournal,tiGoods"));
+    EXPECT_EQ(pages.join(u','),
+              QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,tiMoneyPlacement,"
+                             "tiTicket,tiJournal,tiGoods,tiAbout,tiManual,tiLang"));
+    // Start-up builds the page it shows and no other.
+    for (const TPageEntry& entry : WindowPages().entries)
+        EXPECT_EQ(window->IsPageBuilt(entry.id), entry.id == TNavEntryId::Connection)
+            << static_cast<int>(entry.id);
 }
 
 TEST_F(MainWindowTest, entryClicksOpenTheirPagesAndMoveTheSelection) {
     clickEntry(9);
-    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiManual);
+    EXPECT_EQ(window->CurrentPage(), TNavEntryId::Manual);
     EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), 9);
     clickEntry(10);
-    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiLang);
+    EXPECT_EQ(window->CurrentPage(), TNavEntryId::Language);
+    EXPECT_TRUE(find<QRadioButton>("rbLangRussian")->isChecked()) << "the language active";
+    EXPECT_FALSE(find<QRadioButton>("rbLangKazakh")->isChecked());
     clickEntry(8);
-    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiAbout);
+    EXPECT_EQ(window->CurrentPage(), TNavEntryId::About);
     clickEntry(1);
-    EXPECT_EQ(window->tcMain()->currentIndex(), TfmMain::tiConnection);
+    EXPECT_EQ(window->CurrentPage(), TNavEntryId::Connection);
     EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), 1)
         << "one entry selected in the whole bar";
     auto* about = find<QPushButton>("lbiNavBar8");
@@ -116,8 +124,7 @@ TEST_F(MainWindowTest, entryClicksOpenTheirPagesAndMoveTheSelection) {
 
 TEST_F(MainWindowTest, subPagesDriveHeaderBreadcrumbAndBackButton) {
     struct Case {
-        TfmMain::Page page;
-        QStackedWidget* (TfmMain::*container)() const;
+        TNavEntryId page;
         const char* title;
         const char* add;
         const char* settingsButton;
@@ -126,53 +133,61 @@ TEST_F(MainWindowTest, subPagesDriveHeaderBreadcrumbAndBackButton) {
         const char* infoTitle;  // what the area sets for its info sub-page; null: nothing
     };
     const Case cases[] = {
-        {TfmMain::tiCashBox, &TfmMain::tcCashBox, "lbCashBoxTabHeader", "cbCashBoxAddPageHeader",
+        {TNavEntryId::CashBoxes, "lbCashBoxTabHeader", "cbCashBoxAddPageHeader",
          "btnCashBoxSettings", "BreadcrumbCashBox", "Кассы", nullptr},
-        {TfmMain::tiOperators, &TfmMain::tsOperators, "lbOperatorTabHeader",
-         "cbOperatorAddPageHeader", "btnOperatorSettings", "BreadcrumbOperator", "Операторы ККМ",
-         "Дмитрий Ким"},
+        {TNavEntryId::Operators, "lbOperatorTabHeader", "cbOperatorAddPageHeader",
+         "btnOperatorSettings", "BreadcrumbOperator", "Операторы ККМ", "Дмитрий Ким"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        window->tcMain()->setCurrentIndex(c.page);
-        QStackedWidget* container = (window.get()->*c.container)();
-        if (c.infoTitle != nullptr) window->SetInfoTitle(c.page, QString::fromUtf8(c.infoTitle));
+        window->tcMain()->setCurrentWidget(window->page(c.page));
+        TSubPageShell* shell = window->shell(c.page);
+        QStackedWidget* container = shell->container;
+        if (c.infoTitle != nullptr) shell->SetInfoTitle(QString::fromUtf8(c.infoTitle));
         const QString infoTitle =
             QString::fromUtf8(c.infoTitle != nullptr ? c.infoTitle : c.areaTitle);
         auto* back = find<QPushButton>("btnNavBarBack");
 
-        container->setCurrentIndex(TfmMain::SubList);
+        // A page just built stands on its empty sub-page, with nothing to add or go back to.
+        EXPECT_EQ(container->currentIndex(), TSubPageShell::SubEmpty);
+        EXPECT_FALSE(find(c.add)->isVisible());
+        EXPECT_FALSE(find(c.settingsButton)->isVisible());
+        EXPECT_FALSE(find(c.breadcrumb)->isVisible());
+        EXPECT_EQ(find<QLabel>(c.title)->text(), QString::fromUtf8(c.areaTitle));
+
+        container->setCurrentIndex(TSubPageShell::SubList);
         EXPECT_TRUE(find(c.add)->isVisible());
         EXPECT_FALSE(find(c.breadcrumb)->isVisible());
         EXPECT_FALSE(back->isVisible()) << "no way back from the list";
 
-        container->setCurrentIndex(TfmMain::SubSettings);
+        container->setCurrentIndex(TSubPageShell::SubSettings);
         EXPECT_EQ(find<QLabel>(c.title)->text(), QStringLiteral("Настройки"));
         EXPECT_TRUE(find(c.breadcrumb)->isVisible());
         test::Click(back);
-        EXPECT_EQ(container->currentIndex(), TfmMain::SubInfo);
+        EXPECT_EQ(container->currentIndex(), TSubPageShell::SubInfo);
         EXPECT_EQ(find<QLabel>(c.title)->text(), infoTitle) << "the info title survives settings";
         EXPECT_TRUE(find(c.settingsButton)->isVisible());
         EXPECT_FALSE(find(c.add)->isVisible());
         test::Click(back);
-        EXPECT_EQ(container->currentIndex(), TfmMain::SubList);
+        EXPECT_EQ(container->currentIndex(), TSubPageShell::SubList);
         EXPECT_EQ(find<QLabel>(c.title)->text(), QString::fromUtf8(c.areaTitle));
         EXPECT_FALSE(back->isVisible());
     }
     // The back button belongs to those pages: elsewhere it is hidden and does nothing.
-    window->tcCashBox()->setCurrentIndex(TfmMain::SubInfo);
-    window->tcMain()->setCurrentIndex(TfmMain::tiAbout);
+    window->shell(TNavEntryId::CashBoxes)->container->setCurrentIndex(TSubPageShell::SubInfo);
+    window->tcMain()->setCurrentWidget(window->page(TNavEntryId::About));
     EXPECT_FALSE(find("NavBarHeader")->isVisible());
 }
 
 TEST_F(MainWindowTest, breadcrumbButtonsOpenListAndInfo) {
-    window->tcMain()->setCurrentIndex(TfmMain::tiCashBox);
-    window->tcCashBox()->setCurrentIndex(TfmMain::SubSettings);
+    window->tcMain()->setCurrentWidget(window->page(TNavEntryId::CashBoxes));
+    QStackedWidget* container = window->shell(TNavEntryId::CashBoxes)->container;
+    container->setCurrentIndex(TSubPageShell::SubSettings);
     test::Click(find<QPushButton>("btnCashBoxInfo"));
-    EXPECT_EQ(window->tcCashBox()->currentIndex(), TfmMain::SubInfo);
+    EXPECT_EQ(container->currentIndex(), TSubPageShell::SubInfo);
     EXPECT_FALSE(find("btnCashBoxInfo")->isEnabled()) << "the crumb of the page shown";
     test::Click(find<QPushButton>("btnCashBoxList"));
-    EXPECT_EQ(window->tcCashBox()->currentIndex(), TfmMain::SubList);
+    EXPECT_EQ(container->currentIndex(), TSubPageShell::SubList);
 }
 
 TEST_F(MainWindowTest, windowKeepsItsMinimumSize) {
@@ -256,12 +271,90 @@ TEST_F(MainWindowTest, localDatabaseOpensAfterTheFirstFrameOrWhenADocumentComes)
     ASSERT_NE(window->localData()->database(), nullptr);
     window.reset();
 
-    TfmMain hidden(settings);
+    TfmMain hidden(settings, WindowPages());
     QTest::qWait(50);
     EXPECT_FALSE(hidden.localData()->IsOpen()) << "nothing asked for it yet";
     ASSERT_NE(hidden.localData()->recorder(), nullptr);
     EXPECT_TRUE(test::WaitUntil([&] { return hidden.localData()->IsOpen(); }));
     EXPECT_NE(hidden.localData()->database(), nullptr);
+}
+
+// A page as a new folder adds it, with a section it adds to the connection page: the window
+// builds the page on its first opening only, tells it of every opening, shows its entry to the
+// roles of its line, and opens it after signing in for the roles that land on it.
+class TProbePage : public QObject {
+public:
+    TProbePage(QWidget* page, const TPageServices&) : QObject(page) { ++built; }
+    void Opening(const TPageOpening& opening) { openings.push_back(opening.again); }
+
+    static inline int built = 0;
+    std::vector<bool> openings;
+};
+
+class TProbeSection : public QLabel {
+public:
+    TProbeSection(QWidget* parent, const TPageServices&) : QLabel(parent) {
+        setObjectName(QStringLiteral("lbProbeSection"));
+    }
+};
+
+TEST(PageRegistry, aNewPageIsOneEntryOfTheRegistry) {
+    constexpr auto kProbe = static_cast<TNavEntryId>(13);
+    TPageRegistry pages = WindowPages();
+    pages.entries.insert(pages.entries.begin() + 1, {.id = kProbe,
+                                                     .title = QT_TRANSLATE_NOOP("TNavBar", "Проба"),
+                                                     .icon = "nav-goods",
+                                                     .shownTo = kAdministrator | kSeniorCashier,
+                                                     .page = "tiProbe",
+                                                     .build = Build<TProbePage>(),
+                                                     .open = OnOpen(&TProbePage::Opening),
+                                                     .openedAfterSignIn = kSeniorCashier});
+    pages.sections.push_back(SectionOf<TConnectionPage, TProbeSection>(TNavEntryId::Connection));
+    test::TempSettings files;
+    TSettings settings(files.path());
+    TProbePage::built = 0;
+    TfmMain window(settings, pages);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto* section = window.findChild<QLabel*>(QStringLiteral("lbProbeSection"));
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->isVisible());
+    EXPECT_EQ(section->parentWidget(), window.page(TNavEntryId::Connection));
+    EXPECT_GT(section->y(), window.findChild<QWidget*>(QStringLiteral("ConnectionCard"))->y())
+        << "below the connection card";
+    EXPECT_EQ(TProbePage::built, 0) << "built on its first opening, not with the window";
+    EXPECT_EQ(window.navBar()->upper()->item(kProbe), nullptr) << "nobody signed in";
+
+    const auto signIn = [&](int id, TKKMOperatorRole role) {
+        TKKMOperator op;
+        op.id = id;
+        op.name = "Проба";
+        op.role = role;
+        window.Open(TNavEntryId::Connection);
+        window.SignIn(op);
+    };
+    signIn(1, TKKMOperatorRole::lrAdministrator);
+    EXPECT_EQ(Shown(window.navBar()->upper()), (std::vector<int>{1, 13, 2, 3, 4, 5, 6, 11, 12}));
+    EXPECT_EQ(window.CurrentPage(), TNavEntryId::Connection) << "not the administrator's";
+    EXPECT_EQ(TProbePage::built, 0);
+
+    window.NavEntryClick(kProbe);
+    window.NavEntryClick(kProbe);
+    EXPECT_EQ(window.CurrentPage(), kProbe);
+    EXPECT_EQ(TProbePage::built, 1);
+    auto* probe = static_cast<TProbePage*>(window.BuildPage(kProbe));
+    EXPECT_EQ(probe->openings, (std::vector<bool>{false, true}));
+
+    signIn(2, TKKMOperatorRole::lrSeniorCashier);
+    EXPECT_EQ(window.CurrentPage(), kProbe) << "the senior cashier lands on it";
+    EXPECT_EQ(window.navBar()->SelectedId(), kProbe);
+    EXPECT_EQ(probe->openings.size(), 3U);
+
+    signIn(3, TKKMOperatorRole::lrCashier);
+    EXPECT_EQ(window.navBar()->upper()->item(kProbe), nullptr);
+    EXPECT_EQ(window.CurrentPage(), TNavEntryId::Connection);
+    EXPECT_EQ(window.navBar()->SelectedId(), TNavEntryId::Connection);
 }
 
 TEST(BookIcons, eachSizeIsDrawnWhenPaintedAndTheCheckedStateHasItsOwnDrawing) {

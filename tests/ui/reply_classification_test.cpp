@@ -70,5 +70,32 @@ TEST(ReplyClassification, successCarriesResponseData) {
     EXPECT_EQ(verdict.data["current"]["versionName"], "2.1");
 }
 
+// What stands for no reply after a fiscal request: a gateway's page in place of the core's
+// envelope. The core's own errors, and statuses that never reach the core's command, do not.
+TEST(ReplyClassification, foreignRepliesAreToldFromTheCoresOwn) {
+    const struct {
+        int status;
+        const char* body;
+        bool foreign;
+    } cases[] = {
+        {502, "<html><body>502 Bad Gateway</body></html>", true},
+        {504, "", true},
+        {503, R"({"error":"upstream timed out"})", true},
+        {500, R"({"response_code":500})", false},
+        {500, R"({"response_code":"x"})", true},
+        {200, "<html>captive portal</html>", true},
+        {200, R"({"response_data":[]})", false},
+        {200, R"({"response_code":0,"response_data":{}})", false},
+        {404, "<html>not found</html>", false},
+        {0, "", false},
+    };
+    for (const auto& c : cases) {
+        TCustomHTTPResponse reply;
+        reply.Status_Code = c.status;
+        reply.Response_Body = c.body;
+        EXPECT_EQ(IsForeignReply(reply), c.foreign) << c.status << " " << c.body;
+    }
+}
+
 }  // namespace
 }  // namespace tellary

@@ -1,0 +1,110 @@
+#include "app/window_pages.h"
+
+#include "cashboxes/cash_box_area.h"
+#include "goods/goods_area.h"
+#include "journal/journal_page.h"
+#include "operators/operators_area.h"
+#include "shift/money_placement_page.h"
+#include "shift/reports_page.h"
+#include "tickets/ticket_page.h"
+#include "ui/about_page.h"
+#include "ui/connection_page.h"
+#include "ui/manual_page.h"
+
+namespace tellary {
+
+const TPageRegistry& WindowPages() {
+    using enum TNavEntryId;
+    constexpr TNavPlace kFooter = TNavPlace::Footer;
+    static const TPageRegistry pages{
+        .entries = {
+            {.id = Connection,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Подключение"),
+             .icon = "nav-connection",
+             .shownTo = kEveryone,
+             .page = "tiConnection",
+             .build = Build<TConnectionPage>()},
+            {.id = CashBoxes,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Кассы"),
+             .icon = "nav-cashbox",
+             .shownTo = kAdministrator,
+             .page = "tiCashBox",
+             .build = Build<TCashBoxArea>(),
+             .open = OnOpen(&TCashBoxArea::RefreshKKMList),
+             .shell = &TCashBoxArea::kShell},
+            {.id = Operators,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Операторы ККМ"),
+             .icon = "nav-operators",
+             .shownTo = kAdministrator,
+             .page = "tiOperators",
+             .build = Build<TOperatorsArea>(),
+             .open = OnOpen(&TOperatorsArea::RefreshOperatorList),
+             .shell = &TOperatorsArea::kShell},
+            {.id = Reports,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Отчеты по кассе"),
+             .icon = "nav-reports",
+             .shownTo = kAdministrator | kSeniorCashier,
+             .page = "tiReports",
+             .build = Build<TReportsPage>(),
+             .open = OnOpen(&TReportsPage::Opening)},
+            {.id = MoneyPlacement,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Внесение / Изъятие"),
+             .icon = "nav-money",
+             .shownTo = kSignedIn,
+             .page = "tiMoneyPlacement",
+             .build = Build<TMoneyPlacementPage>(),
+             .open = OnOpen(&TMoneyPlacementPage::Opening)},
+            {.id = Ticket,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Пробить чек"),
+             .icon = "nav-ticket",
+             .shownTo = kSignedIn,
+             .page = "tiTicket",
+             .build = Build<TTicketPage>(),
+             .open = OnOpen(&TTicketPage::Opening)},
+            {.id = Journal,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Журнал документов"),
+             .icon = "nav-journal",
+             .shownTo = kSignedIn,
+             .page = "tiJournal",
+             .build = Build<TJournalPage>(),
+             .open = OnOpen(&TJournalPage::Opening)},
+            {.id = Goods,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Товары"),
+             .icon = "nav-goods",
+             .shownTo = kAdministrator | kSeniorCashier,
+             .page = "tiGoods",
+             .build = Build<TGoodsArea>(),
+             .open = OnOpen(&TGoodsArea::Opening)},
+            {.id = OperatorStatus,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Не авторизован"),
+             .icon = "nav-operator",
+             .place = kFooter,
+             .shownTo = kEveryone,
+             .selectable = false},
+            {.id = About,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "О приложении"),
+             .icon = "nav-about",
+             .place = kFooter,
+             .shownTo = kEveryone,
+             .page = "tiAbout",
+             .build = Build<TAboutPage>(),
+             .open = OnOpen(&TAboutPage::Opening)},
+            {.id = Manual,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Инструкция"),
+             .icon = "nav-manual",
+             .place = kFooter,
+             .shownTo = kEveryone,
+             .page = "tiManual",
+             .build = Build<TManualPage>()},
+            {.id = Language,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Язык интерфейса"),
+             .icon = "nav-language",
+             .place = kFooter,
+             .shownTo = kEveryone,
+             .page = "tiLang",
+             .build = Build<TLanguagePage>()},
+        }};
+    return pages;
+}
+
+}  // namespace tellary
