@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
         pages << window->tcMain()->widget(i)->objectName();
     EXPECT_EQ(pages.join(u','),
               QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,tiMoneyPlacement,"
-                             "tiTicket,tiJournal,tiGoods,tiAbout,tiManual,tiLang"));
+                             "tiTicket,tiJournal,tiGoods,tiPrinters,tiAbout,tiManual,tiLang"));
     // Start-up builds the page it shows and no other.
     for (const TPageEntry& entry : WindowPages().entries)
         EXPECT_EQ(window->IsPageBuilt(entry.id), entry.id == TNavEntryId::Connection)
