@@ -330,17 +330,30 @@ TEST_F(TicketsEndToEnd, aRateNotInForceOnTheCoresDayIsRefusedInItsWords) {
 // receipt is registered and in the journal all the same.
 class AutoPrintEndToEnd : public TicketsEndToEnd {
 protected:
-    // Sells one bread (250) paid as `cash` and `card`; true once the page is ready again.
-    bool Sell(const QString& cash, const QString& card) {
-        if (!AddPosition(PositionInput{.name = QStringLiteral("Нан / Хлеб"),
-                                       .price = QStringLiteral("250")}))
-            return false;
+    void SetUp() override {
+        TicketsEndToEnd::SetUp();
+        // A journal and a drawer's log of this test's own.
+        previousData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
+    }
+    void TearDown() override {
+        TicketsEndToEnd::TearDown();
+        qputenv("XDG_DATA_HOME", previousData);
+    }
+
+    // Sells two breads (500) paid as `cash` and `card`, and waits for the page to be ready again.
+    void Sell(const QString& cash, const QString& card) {
+        W<QComboBox>("cbOperationType")->setCurrentIndex(2);  // a sale
+        ASSERT_TRUE(AddPosition(
+            PositionInput{.name = QStringLiteral("Нан / Хлеб"), .price = QStringLiteral("250")}));
         if (!cash.isEmpty()) test::TypeText(W<QLineEdit>("edTicketCash"), cash);
         if (!card.isEmpty()) test::TypeText(W<QLineEdit>("edTicketCard"), card);
+        ASSERT_TRUE(W<QPushButton>("btnBuildTicket")->isEnabled());
         test::Click(W<QPushButton>("btnBuildTicket"));
-        return WaitCalls(1) && test::WaitUntil([&] {
-                   return W<QLabel>("lbTicketTotal")->text() == QStringLiteral("0.00 ₸");
-               });
+        ASSERT_TRUE(WaitCalls(1));
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return W<QLabel>("lbTicketTotal")->text() == QStringLiteral("0.00 ₸");
+        })) << test::DialogOf(window.get()).text.toStdString();
     }
     std::string LastQr() const {
         QFile copy(QString::fromLatin1(TTicketPage::kReplyCopyName));
@@ -348,6 +361,9 @@ protected:
         const json::Json reply = json::Parse(copy.readAll().toStdString());
         return TExtendedTicketResponse::FromJSON(reply["response_data"]).qr_code;
     }
+
+    QTemporaryDir dataDir;
+    QByteArray previousData;
 };
 
 TEST_F(AutoPrintEndToEnd, receiptsPrintByThemselvesAndTheDrawerOpensForCashOnly) {
@@ -360,13 +376,13 @@ TEST_F(AutoPrintEndToEnd, receiptsPrintByThemselvesAndTheDrawerOpensForCashOnly)
         int kicks;
     };
     const Case cases[] = {
-        {"cash", "250", "", true, 1},
-        {"card only", "", "250", true, 0},
-        {"cash and card", "100", "150", true, 1},
-        {"printer switched off", "250", "", false, 0},
+        {"cash", "500", "", true, 1},
+        {"card only", "", "500", true, 0},
+        {"cash and card", "200", "300", true, 1},
+        {"printer switched off", "500", "", false, 0},
     };
-    settings->ReceiptPrinters = {{"Касса %2 у окна", printer.Address(), "58", true, true, true}};
     OpenWindow();
+    settings->ReceiptPrinters = {{"Касса %2 у окна", printer.Address(), "58", true, true, true}};
     ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));
     test::Click(W<QPushButton>("lbiNavBar6"));
     ASSERT_TRUE(WaitCalls(1));
@@ -380,7 +396,8 @@ TEST_F(AutoPrintEndToEnd, receiptsPrintByThemselvesAndTheDrawerOpensForCashOnly)
         SCOPED_TRACE(c.what);
         if (!c.printerOn) settings->ReceiptPrinters[0].Address = "127.0.0.1:1";
         QSignalSpy printed(page, &TTicketPage::receiptPrinted);
-        ASSERT_TRUE(Sell(QString::fromLatin1(c.cash), QString::fromLatin1(c.card)));
+        Sell(QString::fromLatin1(c.cash), QString::fromLatin1(c.card));
+        if (HasFatalFailure()) return;
         EXPECT_EQ(window->findChild<TfmDocumentImage*>(), nullptr) << "no viewer";
         ASSERT_TRUE(printed.wait(30000));
         EXPECT_EQ(printed.at(0).at(0).toBool(), c.printerOn);
@@ -418,9 +435,9 @@ TEST_F(AutoPrintEndToEnd, receiptsPrintByThemselvesAndTheDrawerOpensForCashOnly)
 // opened it and when.
 TEST_F(AutoPrintEndToEnd, theDrawerOpensOnDemandAndTheOpeningIsKept) {
     test::TEscposPrinter printer;
+    OpenWindow();
     settings->ReceiptPrinters = {{"Бар", "10.0.0.9", "80", true, false, false},
                                  {"Касса 1", printer.Address(), "80", true, true, false}};
-    OpenWindow();
     ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));
     test::Click(W<QPushButton>("lbiNavBar6"));
     ASSERT_TRUE(WaitCalls(1));
