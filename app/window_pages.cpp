@@ -4,6 +4,7 @@
 #include "goods/goods_area.h"
 #include "journal/journal_page.h"
 #include "operators/operators_area.h"
+#include "printers/printers_page.h"
 #include "shift/money_placement_page.h"
 #include "shift/reports_page.h"
 #include "tickets/ticket_page.h"
@@ -75,6 +76,13 @@ const TPageRegistry& WindowPages() {
              .page = "tiGoods",
              .build = Build<TGoodsArea>(),
              .open = OnOpen(&TGoodsArea::Opening)},
+            {.id = Printers,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Принтеры"),
+             .icon = "nav-printers",
+             .shownTo = kAdministrator | kSeniorCashier,
+             .page = "tiPrinters",
+             .build = Build<TPrintersPage>(),
+             .open = OnOpen(&TPrintersPage::Opening)},
             {.id = OperatorStatus,
              .title = QT_TRANSLATE_NOOP("TNavBar", "Не авторизован"),
              .icon = "nav-operator",

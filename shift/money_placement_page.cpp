@@ -27,6 +27,7 @@
 #include "ui/tr_text.h"
 #include "viewer/document_folder.h"
 #include "viewer/document_image.h"
+#include "viewer/receipt_printer_jobs.h"
 
 namespace tellary {
 
@@ -198,11 +199,25 @@ void TMoneyPlacementPage::btnMoneyPlacementClick() {
                                   FServices.host.SignedInOperator().name,
                                   0};
     options.lostReplyCheck = std::move(check);
+    // A receipt printer that prints by itself takes the slip instead of the viewer, and opens
+    // the drawer: cash goes in or out either way. It draws the slip for its own roll.
+    std::optional<TReceiptPrinter> automatic;
+    if (const TReceiptPrinter* p = AutoPrintPrinter(FServices.settings)) automatic = *p;
     options.Read(
-        [slip, folder = DocumentFolder()](const TCommandReply& reply) {
-            return documents::RenderDocumentFile({slip, reply.http.Response_Body, {}, {}}, folder);
+        [slip, folder = DocumentFolder(), drawn = !automatic](const TCommandReply& reply) {
+            documents::TRenderedDocument out;
+            out.source = {slip, reply.http.Response_Body, {}, {}};
+            if (drawn) out = documents::RenderDocumentFile(out.source, folder);
+            return out;
         },
-        [this](documents::TRenderedDocument& drawn) {
+        [this, automatic](documents::TRenderedDocument& drawn) {
+            if (automatic) {
+                PrintRegistered(
+                    this, &FServices.window, *automatic, drawn.source, true,
+                    [this](const TReceiptJobResult& r) { emit slipPrinted(r.Printed()); });
+                return;
+            }
+            KickDrawerForCash(this, &FServices.window, FServices.settings);
             ShowDocument(&FServices.window, FServices.settings, QString(), drawn);
         });
     // After a registered (or undecidable) operation whose reply was lost the entries stay, but

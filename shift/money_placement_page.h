@@ -34,6 +34,10 @@ public:
     // One cash operation at a time, whichever way the user clicks.
     static inline const QString kCallKey = QStringLiteral("MoneyPlacement");
 
+signals:
+    // A slip printed by itself on the automatic receipt printer has ended (tests wait).
+    void slipPrinted(bool printed);
+
 private:
     void build(QWidget* page);
     void UpdateConfirmButton();

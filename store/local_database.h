@@ -68,7 +68,7 @@ struct OpenResult {
 class LocalDatabase {
 public:
     // Schema version this program writes; kept in PRAGMA user_version.
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
     // Opens or creates the database file, creating a missing folder. Creation and migration
     // from an older version happen in one transaction; a file of the current version is only
@@ -96,6 +96,7 @@ public:
 private:
     friend class Journal;
     friend class GoodsCatalog;
+    friend class DrawerLog;
 
     // A connection borrowed from the pool for one call; returned on destruction.
     class Lease {

@@ -131,11 +131,25 @@ INSERT INTO journal_fts(journal_fts) VALUES ('rebuild');
 )sql";
 }
 
+// The cash drawer opened on demand, without a document: who and when, kept beside the
+// documents and never deleted with them.
+std::string_view DrawerOpenings() {
+    return R"sql(
+CREATE TABLE drawer_openings(
+    id INTEGER PRIMARY KEY,
+    date_time TEXT NOT NULL,
+    date_time_ms INTEGER NOT NULL,
+    operator_name TEXT NOT NULL,
+    printer_name TEXT NOT NULL
+);
+)sql";
+}
+
 std::string_view GoodsVatByRate() { return kGoodsVatByRate; }
 
 const std::vector<std::string_view>& Migrations() {
     static const std::vector<std::string_view> steps = {kVersion1, kVersion2, GoodsVatByRate(),
-                                                        WriteAheadAndReturns()};
+                                                        WriteAheadAndReturns(), DrawerOpenings()};
     return steps;
 }
 
@@ -160,7 +174,7 @@ const std::vector<std::string_view>& Probes(int version) {
         "SELECT id, barcode, name, price, section, unit_code, vat, product_id, marking, name_key, "
         "search FROM goods LIMIT 0",
     };
-    static const std::vector<std::string_view> current = [] {
+    static const std::vector<std::string_view> fourth = [] {
         std::vector<std::string_view> probes = second;
         probes[0] =
             "SELECT id, kind, kkm_ofd_id, kkm_name, shift_number, document_number, fiscal_sign, "
@@ -169,8 +183,16 @@ const std::vector<std::string_view>& Probes(int version) {
         probes.push_back("SELECT id, owner, check_data FROM journal_pending LIMIT 0");
         return probes;
     }();
+    static const std::vector<std::string_view> current = [] {
+        std::vector<std::string_view> probes = fourth;
+        probes.push_back(
+            "SELECT id, date_time, date_time_ms, operator_name, printer_name FROM drawer_openings "
+            "LIMIT 0");
+        return probes;
+    }();
     if (version == 1) return first;
     if (version <= 3) return second;
+    if (version == 4) return fourth;
     return current;
 }
 

@@ -15,6 +15,8 @@ std::string_view GoodsVatByRate();
 std::string_view RebuildSearchIndex();
 // The step to version 4: pending and undecided fiscal documents, and returns against their sale.
 std::string_view WriteAheadAndReturns();
+// The step to version 5: the cash drawer's openings on demand (store/drawer_log.h).
+std::string_view DrawerOpenings();
 // One SELECT per table naming every column the program reads at `version` (1 up to the current
 // one); a schema that fails to prepare one of them is not ours to write into or migrate.
 const std::vector<std::string_view>& Probes(int version);

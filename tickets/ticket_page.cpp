@@ -122,6 +122,8 @@ void TTicketPage::build(QWidget* page) {
     connect(FcbModifier, &QComboBox::currentIndexChanged, this, &TTicketPage::Recalculate);
     connect(FcbTaxationType, &QComboBox::currentIndexChanged, this, &TTicketPage::Recalculate);
     connect(FbtnClearTicket, &QPushButton::clicked, this, &TTicketPage::btnClearTicketClick);
+    connect(FbtnOpenDrawer, &QPushButton::clicked, this, &TTicketPage::btnOpenDrawerClick);
+    updateDrawerButton();
     connect(FbtnAddTicketPosition, &QPushButton::clicked, this,
             &TTicketPage::btnAddTicketPositionClick);
     connect(FlbxTicketsList, &TTicketPositionList::editRequested, this, &TTicketPage::editPosition);
@@ -185,9 +187,18 @@ void TTicketPage::buildPositions(QWidget* card, QVBoxLayout* layout) {
     FbtnClearTicket->setObjectName(QStringLiteral("btnClearTicket"));
     SetText(FbtnClearTicket, TText::translate("TTicketPage", "Очистить чек"));
     SetStyleName(FbtnClearTicket, QStringLiteral("ButtonstyleSecondary"));
+    FbtnOpenDrawer = new QPushButton(card);
+    FbtnOpenDrawer->setObjectName(QStringLiteral("btnOpenDrawer"));
+    SetText(FbtnOpenDrawer, TText::translate("TTicketPage", "Открыть ящик"));
+    SetToolTip(FbtnOpenDrawer, TText::translate("TTicketPage",
+                                                "Открыть денежный ящик без чека. Каждое "
+                                                "открытие записывается с именем кассира"));
+    SetStyleName(FbtnOpenDrawer, QStringLiteral("ButtonstyleSecondary"));
+    FbtnOpenDrawer->setAutoDefault(false);
     auto* header = new QHBoxLayout;
     header->addWidget(
         CaptionRow(TText::translate("TTicketPage", "Позиции в чеке"), nullptr, true, card), 1);
+    header->addWidget(FbtnOpenDrawer);
     header->addWidget(FbtnClearTicket);
     layout->addSpacing(8);
     layout->addLayout(header);
@@ -261,6 +272,8 @@ void TTicketPage::buildTotals(QWidget* card, QVBoxLayout* layout) {
 }
 
 void TTicketPage::Opening(const TPageOpening& opening) {
+    // The printers page may have given the drawer to a printer, or taken it away.
+    updateDrawerButton();
     if (const auto* ticket = std::any_cast<TTicketPrefill>(&opening.argument))
         LoadTicket(*ticket);
     else if (opening.again)

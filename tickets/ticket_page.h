@@ -1,18 +1,20 @@
 #pragma once
 // The ticket page (tiTicket): a receipt composed from positions, with its totals, sent to the
-// core and shown in the document viewer. The page's code is split by concern:
-// ticket_page.cpp (the controls, composing, Reset / Recalculate / Check),
-// ticket_submission.cpp (TradeOperation and its reply) and ticket_scan.cpp (the scan field, the
-// goods catalog and the keys of a keyboard-only sale).
+// core and shown in the document viewer, or printed at once on the automatic receipt printer. The
+// page's code is split by concern: ticket_page.cpp (the controls, composing, Reset / Recalculate /
+// Check), ticket_submission.cpp (TradeOperation and its reply) and ticket_scan.cpp (the scan field,
+// the goods catalog and the keys of a keyboard-only sale).
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/settings.h"
 #include "core/vat_rates.h"
 #include "fiscal/return_ticket.h"
 #include "fiscal/ticket_amounts.h"
@@ -70,6 +72,13 @@ public:
 
     // Rendered receipts go to the program's temporary folder; tests move them elsewhere.
 
+signals:
+    // A receipt printed by itself on the automatic receipt printer has ended (tests wait).
+    void receiptPrinted(bool printed);
+    // "Открыть ящик" has ended: whether the drawer's printer took the kick.
+    void drawerOpened(bool opened);
+
+public:
     // The copy of the last registered ticket's reply, in the current folder (or beside the
     // settings file when the current folder cannot be written).
     static constexpr const char* kReplyCopyName = "TLY_ticket_response.json";
@@ -84,6 +93,9 @@ private:
         QString buyer;
         QString advertisingText;
         bool operationIsDefault = true;
+        bool cash = false;  // paid (or paid back) partly or wholly in cash: the drawer opens
+        // The receipt printer that prints it by itself; none: the viewer shows it.
+        std::optional<TReceiptPrinter> automatic;
     };
 
     // ticket_page.cpp
@@ -137,6 +149,11 @@ private:
     void StoreDefaults(const TSentTicket& sent);
     bool WriteReplyCopy(const std::string& text) const;
 
+    // ticket_drawer.cpp
+    // Shown while a printer holds the drawer; disabled while it opens.
+    void updateDrawerButton();
+    void btnOpenDrawerClick();
+
     const TPageServices FServices;
     bool FStarted = false;
     bool FLoadedReturn = false;  // the ticket on the page came from LoadTicket
@@ -146,6 +163,7 @@ private:
     bool FResendNeedsConfirm = false;
     std::uint32_t FWantedKkm = 0;  // the cash box LoadTicket asked for, until the list holds it
     tickets::TTotals FTotals;
+    bool FDrawerOpening = false;
     std::function<DateTime()> FClock = Now;
 
     TCashBoxPicker* FcbTicketCashBoxList = nullptr;
@@ -154,6 +172,7 @@ private:
     QLineEdit* FedTicketModifier = nullptr;
     QComboBox* FcbTaxationType = nullptr;
     QPushButton* FbtnClearTicket = nullptr;
+    QPushButton* FbtnOpenDrawer = nullptr;
     TTicketPositionList* FlbxTicketsList = nullptr;
     QWidget* FlayAddTicketPosition = nullptr;
     QPushButton* FbtnAddTicketPosition = nullptr;

@@ -1,6 +1,9 @@
 // Sending the composed ticket (TradeOperation) and what follows a registered ticket: the page's
 // choices become the defaults, a copy of the reply is kept, the receipt is rendered and shown,
-// and the page is reset once the viewer closes. Every failure keeps the ticket on the page.
+// and the page is reset once the viewer closes. With a receipt printer that prints by itself the
+// receipt goes straight to it instead and the page is ready for the next customer at once.
+// Every failure keeps the ticket on the page; a printer's failure never does, for the receipt
+// is registered and in the journal by then.
 
 #include <QComboBox>
 #include <QDir>
@@ -27,6 +30,7 @@
 #include "ui/vat_choice.h"
 #include "viewer/document_folder.h"
 #include "viewer/document_image.h"
+#include "viewer/receipt_printer_jobs.h"
 
 namespace tellary {
 
@@ -46,6 +50,9 @@ struct TRegisteredTicket {
     std::string envelopeText;  // the whole reply, indented, for the reply copy
     tickets::Units change = 0;
     documents::TRenderedDocument receipt;  // a null image when it could not be drawn
+    // What the automatic receipt printer draws the receipt from; the viewer's drawing above is
+    // not made then.
+    documents::TDocumentSource source;
 };
 
 TTicketDraft TTicketPage::Draft() const {
@@ -104,6 +111,9 @@ void TTicketPage::btnBuildTicketClick() {
     sent.operationIsDefault = !FLoadedReturn;
 
     const TTicketDraft draft = Draft();
+    sent.cash = ReadAmountText(draft.cash).units.value() > 0;
+    if (const TReceiptPrinter* automatic = AutoPrintPrinter(FServices.settings))
+        sent.automatic = *automatic;
     TCommandRequest request = caller.Request("TradeOperation");
     request.body = BuildTicketRequest(draft).AsJSON();
     for (std::string_view member : TSimpleTicketRequest::DateTimeMembers())
@@ -136,7 +146,8 @@ void TTicketPage::btnBuildTicketClick() {
     receipt.clientId = sent.buyer.trimmed().toStdString();
     receipt.advertisingText = sent.advertisingText.toStdString();
     options.Read(
-        [receipt, folder = DocumentFolder()](const TCommandReply& reply) mutable {
+        [receipt, folder = DocumentFolder(),
+         automatic = sent.automatic.has_value()](const TCommandReply& reply) mutable {
             TRegisteredTicket registered;
             registered.envelopeText = json::Write(reply.envelope, /*indent=*/true);
             // A reply that does not fit its records throws here: the ticket is registered all
@@ -145,6 +156,12 @@ void TTicketPage::btnBuildTicketClick() {
             registered.change =
                 UnitsOf(proto::common::MoneyToAmount(response.Ticket().amounts.change));
             receipt.reply = reply.http.Response_Body;
+            // The printer draws it for its own roll: drawing the page as well would only
+            // keep the customer waiting.
+            if (automatic) {
+                registered.source = std::move(receipt);
+                return registered;
+            }
             try {
                 registered.receipt = documents::RenderDocumentFile(std::move(receipt), folder);
             } catch (const std::exception& error) {
@@ -179,6 +196,15 @@ void TTicketPage::ticketRegistered(const TRegisteredTicket& ticket, const TSentT
     WriteReplyCopy(ticket.envelopeText);
     FlbTicketChange->setText(QString::fromStdString(FormatUnits2(ticket.change)));
 
+    if (sent.automatic) {
+        PrintRegistered(this, &FServices.window, *sent.automatic, ticket.source, sent.cash,
+                        [this](const TReceiptJobResult& r) { emit receiptPrinted(r.Printed()); });
+        Reset();
+        // The change stays in sight while the cashier counts it out, until the next position.
+        FlbTicketChange->setText(QString::fromStdString(FormatUnits2(ticket.change)));
+        return;
+    }
+    if (sent.cash) KickDrawerForCash(this, &FServices.window, FServices.settings);
     const bool drawn = !ticket.receipt.image.isNull() && !ticket.receipt.path.empty();
     if (drawn)
         ShowDocument(&FServices.window, FServices.settings, TText::translate("TTicketPage", "Чек"),

@@ -1125,6 +1125,10 @@
         <source>Товары</source>
         <translation>Тауарлар</translation>
     </message>
+    <message>
+        <source>Принтеры</source>
+        <translation>Принтерлер</translation>
+    </message>
 </context>
 <context>
     <name>TOperatorForm</name>
@@ -1246,6 +1250,53 @@
     </message>
 </context>
 <context>
+    <name>TPrintersPage</name>
+    <message>
+        <source>Принтеры чеков</source>
+        <translation>Чек принтерлері</translation>
+    </message>
+    <message>
+        <source>Чековые принтеры 58 и 80 мм, подключенные по сети или USB, печатают без драйвера. Принтеры с драйвером выбираются в окне просмотра документа.</source>
+        <translation>Желі немесе USB арқылы қосылған 58 және 80 мм чек принтерлері драйверсіз басып шығарады. Драйвері бар принтерлер құжатты қарау терезесінде таңдалады.</translation>
+    </message>
+    <message>
+        <source>Добавить принтер</source>
+        <translation>Принтер қосу</translation>
+    </message>
+    <message>
+        <source>Принтеров чеков пока нет. Добавьте принтер, подключенный по сети или USB.</source>
+        <translation>Чек принтерлері әзірге жоқ. Желі немесе USB арқылы қосылған принтерді қосыңыз.</translation>
+    </message>
+    <message>
+        <source>Удалить принтер</source>
+        <translation>Принтерді жою</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите удалить принтер «%1»?</source>
+        <translation>«%1» принтерін шынымен жойғыңыз келе ме?</translation>
+    </message>
+    <message>
+        <source>58 мм</source>
+        <translation>58 мм</translation>
+    </message>
+    <message>
+        <source>80 мм</source>
+        <translation>80 мм</translation>
+    </message>
+    <message>
+        <source>отрезает чек</source>
+        <translation>чекті кеседі</translation>
+    </message>
+    <message>
+        <source>денежный ящик</source>
+        <translation>ақша жәшігі</translation>
+    </message>
+    <message>
+        <source>печать сразу после продажи</source>
+        <translation>сатылымнан кейін бірден басып шығару</translation>
+    </message>
+</context>
+<context>
     <name>TReceiptPrinter</name>
     <message>
         <source>Во время печати в принтере «%1» закончилась бумага: документ мог напечататься не полностью. Вставьте новый рулон и распечатайте документ ещё раз.</source>
@@ -1306,6 +1357,18 @@
     <message>
         <source>Связь с принтером «%1» прервалась. Проверьте принтер и повторите печать.</source>
         <translation>«%1» принтерімен байланыс үзілді. Принтерді тексеріп, қайта басып шығарыңыз.</translation>
+    </message>
+    <message>
+        <source>Принтер чеков</source>
+        <translation>Чек принтері</translation>
+    </message>
+    <message>
+        <source>Документ не удалось подготовить для принтера «%1».</source>
+        <translation>Құжатты «%1» принтеріне дайындау мүмкін болмады.</translation>
+    </message>
+    <message>
+        <source>Документ зарегистрирован и сохранен в журнале документов: распечатайте его оттуда, когда принтер будет готов.</source>
+        <translation>Құжат тіркелді және құжаттар журналында сақталды: принтер дайын болғанда, оны сол жерден басып шығарыңыз.</translation>
     </message>
 </context>
 <context>
@@ -1557,6 +1620,14 @@
     <message>
         <source>«%1»: ставка НДС в каталоге (%2%) на дату чека не действует, в чек поставлена ставка %3%.</source>
         <translation>«%1»: каталогтағы ҚҚС мөлшерлемесі (%2%) чек күні қолданылмайды, чекке %3% мөлшерлемесі қойылды.</translation>
+    </message>
+    <message>
+        <source>Открыть ящик</source>
+        <translation>Жәшікті ашу</translation>
+    </message>
+    <message>
+        <source>Открыть денежный ящик без чека. Каждое открытие записывается с именем кассира</source>
+        <translation>Ақша жәшігін чексіз ашу. Әр ашылу кассирдің атымен жазылады</translation>
     </message>
 </context>
 <context>
@@ -2139,6 +2210,97 @@
     <message>
         <source>Сервер еще не ответил на отправленный документ. Окно закроется, как только ответ придет. Закройте окно еще раз, чтобы выйти сейчас: документ будет проверен при следующем входе.</source>
         <translation>Сервер жіберілген құжатқа әлі жауап берген жоқ. Жауап келген бойда терезе жабылады. Қазір шығу үшін терезені тағы бір рет жабыңыз: құжат келесі кіргенде тексеріледі.</translation>
+    </message>
+</context>
+<context>
+    <name>TfmReceiptPrinterEditor</name>
+    <message>
+        <source>Новый принтер чеков</source>
+        <translation>Жаңа чек принтері</translation>
+    </message>
+    <message>
+        <source>Например, Касса 1</source>
+        <translation>Мысалы, Касса 1</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Атауы</translation>
+    </message>
+    <message>
+        <source>192.168.1.50, 192.168.1.50:9100 или /dev/usb/lp0</source>
+        <translation>192.168.1.50, 192.168.1.50:9100 немесе /dev/usb/lp0</translation>
+    </message>
+    <message>
+        <source>Адрес в сети или устройство USB</source>
+        <translation>Желідегі мекенжайы немесе USB құрылғысы</translation>
+    </message>
+    <message>
+        <source>58 мм</source>
+        <translation>58 мм</translation>
+    </message>
+    <message>
+        <source>80 мм</source>
+        <translation>80 мм</translation>
+    </message>
+    <message>
+        <source>Ширина бумаги</source>
+        <translation>Қағаз ені</translation>
+    </message>
+    <message>
+        <source>Отрезать чек</source>
+        <translation>Чекті кесу</translation>
+    </message>
+    <message>
+        <source>Открывать денежный ящик при оплате наличными</source>
+        <translation>Қолма-қол ақшамен төлегенде ақша жәшігін ашу</translation>
+    </message>
+    <message>
+        <source>Печатать чек сразу после продажи</source>
+        <translation>Сатылымнан кейін чекті бірден басып шығару</translation>
+    </message>
+    <message>
+        <source>Чеки, внесения и изъятия печатаются без окна просмотра. Так печатает только один принтер.</source>
+        <translation>Чектер, енгізулер мен алулар қарау терезесінсіз басып шығарылады. Бұлай тек бір принтер басып шығарады.</translation>
+    </message>
+    <message>
+        <source>Пробная печать</source>
+        <translation>Сынақ басып шығару</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сақтау</translation>
+    </message>
+    <message>
+        <source>Удалить принтер</source>
+        <translation>Принтерді жою</translation>
+    </message>
+    <message>
+        <source>Принтер чеков</source>
+        <translation>Чек принтері</translation>
+    </message>
+    <message>
+        <source>Укажите название принтера.</source>
+        <translation>Принтердің атауын көрсетіңіз.</translation>
+    </message>
+    <message>
+        <source>Принтер «%1» уже есть.</source>
+        <translation>«%1» принтері бұрыннан бар.</translation>
+    </message>
+    <message>
+        <source>Укажите адрес принтера в сети или его устройство USB.</source>
+        <translation>Принтердің желідегі мекенжайын немесе USB құрылғысын көрсетіңіз.</translation>
+    </message>
+    <message>
+        <source>Адрес «%1» не подходит: укажите адрес или адрес:порт принтера в сети или устройство, например /dev/usb/lp0.</source>
+        <translation>«%1» мекенжайы жарамайды: принтердің желідегі мекенжайын немесе мекенжай:портын, не құрылғысын көрсетіңіз, мысалы /dev/usb/lp0.</translation>
+    </message>
+    <message>
+        <source>Пробная страница напечатана на принтере «%1».</source>
+        <translation>Сынақ беті «%1» принтерінде басып шығарылды.</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите удалить принтер «%1»?</source>
+        <translation>«%1» принтерін шынымен жойғыңыз келе ме?</translation>
     </message>
 </context>
 <context>

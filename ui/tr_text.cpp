@@ -158,6 +158,11 @@ TText TText::arg(const TText& a) const {
     return Of([self = *this, a] { return self.toString().arg(a.toString()); });
 }
 
+TText TText::arg(const TText& a, const TText& b) const {
+    if (!FMake && !a.FMake && !b.FMake) return TText(FFixed.arg(a.FFixed, b.FFixed));
+    return Of([self = *this, a, b] { return self.toString().arg(a.toString(), b.toString()); });
+}
+
 TText operator+(const TText& a, const TText& b) {
     if (!a.FMake && !b.FMake) return TText(a.FFixed + b.FFixed);
     return TText::Of([a, b] { return a.toString() + b.toString(); });

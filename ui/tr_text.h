@@ -43,6 +43,9 @@ public:
     TText arg(const QString& a) const { return arg(TText(a)); }
     TText arg(qlonglong a) const { return arg(QString::number(a)); }
     TText arg(int a) const { return arg(QString::number(a)); }
+    // Both at once: a first argument that holds "%2" (a name the user chose) stays as it is.
+    TText arg(const TText& a, const TText& b) const;
+    TText arg(const QString& a, const QString& b) const { return arg(TText(a), TText(b)); }
 
     friend TText operator+(const TText& a, const TText& b);
 

@@ -58,41 +58,35 @@ TText ReceiptPrinterProblem(const QString& name, const QString& address,
                        "TReceiptPrinter",
                        "По адресу «%2» отвечает не принтер чеков. Проверьте адрес принтера "
                        "«%1».")
-                .arg(name)
-                .arg(address);
+                .arg(name, address);
         case TPrinterState::Refused:
             return TText::translate(
                        "TReceiptPrinter",
                        "Принтер «%1» не принимает подключение по адресу «%2». Проверьте, что "
                        "он включён и что адрес и порт указаны верно.")
-                .arg(name)
-                .arg(address);
+                .arg(name, address);
         case TPrinterState::HostNotFound:
             return TText::translate(
                        "TReceiptPrinter",
                        "Адрес «%2» принтера «%1» не найден в сети. Проверьте адрес принтера.")
-                .arg(name)
-                .arg(address);
+                .arg(name, address);
         case TPrinterState::NoDevice:
             return TText::translate(
                        "TReceiptPrinter",
                        "Принтер «%1» не подключён: устройства «%2» нет. Проверьте кабель и "
                        "питание принтера.")
-                .arg(name)
-                .arg(address);
+                .arg(name, address);
         case TPrinterState::NoPermission:
             return TText::translate(
                        "TReceiptPrinter",
                        "Нет доступа к принтеру «%1» (%2). Пользователь должен входить в группу "
                        "lp: попросите администратора добавить его в неё и войдите в систему "
                        "заново.")
-                .arg(name)
-                .arg(address);
+                .arg(name, address);
         case TPrinterState::NotADevice:
             return TText::translate("TReceiptPrinter",
                                     "«%2» — не устройство принтера. Проверьте адрес принтера «%1».")
-                .arg(name)
-                .arg(address);
+                .arg(name, address);
         case TPrinterState::Busy:
             return TText::translate("TReceiptPrinter",
                                     "Принтер «%1» занят другой программой. Повторите печать позже.")

@@ -62,6 +62,13 @@ escpos::TOutcome PrintImageOnReceiptPrinter(const TReceiptPrinter& printer, cons
     return escpos::SendJob(*address, job, timeouts);
 }
 
+escpos::TOutcome OpenReceiptPrinterDrawer(const TReceiptPrinter& printer,
+                                          const escpos::TTimeouts& timeouts) {
+    const std::optional<escpos::TAddress> address = escpos::ParseAddress(printer.Address);
+    if (!address) return {escpos::TPrinterState::BadAddress, false, {}};
+    return escpos::SendJob(*address, escpos::EncodeDrawerKick(), timeouts);
+}
+
 std::optional<escpos::TOutcome> PrintOnReceiptPrinter(const TReceiptPrinter& printer,
                                                       const documents::TDocumentSource& source,
                                                       documents::TRenderOptions options,

@@ -32,6 +32,11 @@ escpos::TOutcome PrintImageOnReceiptPrinter(const TReceiptPrinter& printer, cons
                                             bool openDrawer,
                                             const escpos::TTimeouts& timeouts = {});
 
+// Opens the cash drawer on `printer`'s drawer port, printing nothing: asks its state, sends
+// the kick when it is ready. BadAddress as above.
+escpos::TOutcome OpenReceiptPrinterDrawer(const TReceiptPrinter& printer,
+                                          const escpos::TTimeouts& timeouts = {});
+
 // Draws the document from its reply for the printer's paper (`options` as for the viewer, its
 // paper replaced), then prints it as above; nullopt, with nothing sent, when the document could
 // not be painted. Throws as documents::DrawDocument does.

@@ -19,17 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kWindowFolders[] = {"app",       "ui",      "viewer", "cashboxes",
-                                      "operators", "tickets", "shift",  "journal",
-                                      "goods"};
+const char* const kWindowFolders[] = {"app",     "ui",    "viewer",  "cashboxes", "operators",
+                                      "tickets", "shift", "journal", "goods",     "printers"};
 
 // Names of the calls whose string arguments lupdate reads.
 const std::set<std::string> kTranslationCalls = {"tr", "translate", "QT_TRANSLATE_NOOP",
                                                  "QT_TR_NOOP"};
 
-// Texts the core receives and prints on the receipt (modifier names, section codes): data that
-// stays the same in every language of the window.
-const std::set<std::string> kDataFiles = {"fiscal/ticket_amounts.h"};
+// Texts the core receives and prints on the receipt (modifier names, section codes), and the
+// receipt printer's test strip, printed in both languages: data that stays the same in every
+// language of the window.
+const std::set<std::string> kDataFiles = {"fiscal/ticket_amounts.h",
+                                          "viewer/receipt_test_strip.cpp"};
 
 bool HasCyrillic(const std::string& utf8) {
     // Cyrillic letters are U+0400..U+04FF: lead bytes 0xD0..0xD3.

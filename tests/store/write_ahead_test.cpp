@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "journal_samples.h"
+#include "store/drawer_log.h"
 #include "store/journal.h"
 #include "store/process_owner.h"
 #include "store/schema.h"
@@ -207,9 +208,10 @@ TEST_F(WriteAheadTest, currentFileOpensWhileAnotherWriterHoldsTheLock) {
     EXPECT_EQ(Journal(r.database).Page({}, 0, 10).items.size(), 1u);
 }
 
-// Files of the versions before the write-ahead keep their documents, which are all documents.
+// Files of the versions before the write-ahead keep their documents, which are all documents;
+// a file of any earlier version also gains the drawer's log.
 TEST_F(WriteAheadTest, filesOfEarlierSchemasAreMigrated) {
-    for (const int version : {2, 3}) {
+    for (const int version : {2, 3, 4}) {
         SCOPED_TRACE(version);
         close();
         std::filesystem::remove(dbPath());
@@ -235,6 +237,8 @@ TEST_F(WriteAheadTest, filesOfEarlierSchemasAreMigrated) {
         EXPECT_TRUE(journal().Unsettled(EntryState::Pending).empty());
         const std::int64_t id = journal().StorePending(PendingReceipt(2), kCheck);
         EXPECT_EQ(journal().Unsettled(EntryState::Pending).size(), 1u) << id;
+        DrawerLog(db()).Store({.operatorName = "Айгүл", .printerName = "Касса 1"});
+        EXPECT_EQ(DrawerLog(db()).Latest(5).size(), 1u);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,7 +20,10 @@
 #include "core/json.h"
 #include "fiscal/extended_response.h"
 #include "fiscal/simple_requests.h"
+#include "store/drawer_log.h"
 #include "store/goods.h"
+#include "store/journal.h"
+#include "support/escpos_printer.h"
 #include "support/qr_reader.h"
 #include "support/required_fonts.h"
 #include "ticket_test_support.h"
@@ -318,6 +322,147 @@ TEST_F(TicketsEndToEnd, aRateNotInForceOnTheCoresDayIsRefusedInItsWords) {
                                          "настройки и выберите корректный вариант"));
     EXPECT_EQ(window->findChild<TfmDocumentImage*>(), nullptr);
     EXPECT_EQ(W<QLabel>("lbTicketTotal")->text(), QStringLiteral("116.00 ₸")) << "kept";
+}
+
+// Receipts printed by themselves on a receipt printer on 127.0.0.1: no viewer, the page is
+// ready for the next customer at once, the printed strip scans to the registered ticket, and
+// the drawer opens for cash only. A printer switched off is named to the cashier, and the
+// receipt is registered and in the journal all the same.
+class AutoPrintEndToEnd : public TicketsEndToEnd {
+protected:
+    void SetUp() override {
+        TicketsEndToEnd::SetUp();
+        // A journal and a drawer's log of this test's own.
+        previousData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
+    }
+    void TearDown() override {
+        TicketsEndToEnd::TearDown();
+        qputenv("XDG_DATA_HOME", previousData);
+    }
+
+    // Sells two breads (500) paid as `cash` and `card`, and waits for the page to be ready again.
+    void Sell(const QString& cash, const QString& card) {
+        W<QComboBox>("cbOperationType")->setCurrentIndex(2);  // a sale
+        ASSERT_TRUE(AddPosition(
+            PositionInput{.name = QStringLiteral("Нан / Хлеб"), .price = QStringLiteral("250")}));
+        if (!cash.isEmpty()) test::TypeText(W<QLineEdit>("edTicketCash"), cash);
+        if (!card.isEmpty()) test::TypeText(W<QLineEdit>("edTicketCard"), card);
+        ASSERT_TRUE(W<QPushButton>("btnBuildTicket")->isEnabled());
+        test::Click(W<QPushButton>("btnBuildTicket"));
+        ASSERT_TRUE(WaitCalls(1));
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return W<QLabel>("lbTicketTotal")->text() == QStringLiteral("0.00 ₸");
+        })) << test::DialogOf(window.get()).text.toStdString();
+    }
+    std::string LastQr() const {
+        QFile copy(QString::fromLatin1(TTicketPage::kReplyCopyName));
+        if (!copy.open(QIODevice::ReadOnly)) return {};
+        const json::Json reply = json::Parse(copy.readAll().toStdString());
+        return TExtendedTicketResponse::FromJSON(reply["response_data"]).qr_code;
+    }
+
+    QTemporaryDir dataDir;
+    QByteArray previousData;
+};
+
+TEST_F(AutoPrintEndToEnd, receiptsPrintByThemselvesAndTheDrawerOpensForCashOnly) {
+    test::TEscposPrinter printer;
+    struct Case {
+        const char* what;
+        const char* cash;
+        const char* card;
+        bool printerOn;
+        int kicks;
+    };
+    const Case cases[] = {
+        {"cash", "500", "", true, 1},
+        {"card only", "", "500", true, 0},
+        {"cash and card", "200", "300", true, 1},
+        {"printer switched off", "500", "", false, 0},
+    };
+    OpenWindow();
+    settings->ReceiptPrinters = {{"Касса %2 у окна", printer.Address(), "58", true, true, true}};
+    ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));
+    test::Click(W<QPushButton>("lbiNavBar6"));
+    ASSERT_TRUE(WaitCalls(1));
+    auto* boxes = W<QComboBox>("cbTicketCashBoxList");
+    boxes->setCurrentIndex(boxes->findData(kDemoCashBox, TCashBoxPicker::TagRole));
+    auto* page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
+    ASSERT_NE(page, nullptr);
+
+    std::size_t jobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.printerOn) settings->ReceiptPrinters[0].Address = "127.0.0.1:1";
+        QSignalSpy printed(page, &TTicketPage::receiptPrinted);
+        Sell(QString::fromLatin1(c.cash), QString::fromLatin1(c.card));
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(window->findChild<TfmDocumentImage*>(), nullptr) << "no viewer";
+        ASSERT_TRUE(printed.wait(30000));
+        EXPECT_EQ(printed.at(0).at(0).toBool(), c.printerOn);
+        if (!c.printerOn) {
+            const test::ShownDialog told = test::DialogOf(window.get());
+            EXPECT_TRUE(told.visible);
+            EXPECT_TRUE(told.text.contains(QStringLiteral("«Касса %2 у окна»")))
+                << told.text.toStdString();
+            EXPECT_TRUE(told.text.contains(QStringLiteral("журнале"))) << told.text.toStdString();
+            test::PressDialogButton(window.get(), 0);
+            EXPECT_EQ(printer.Jobs().size(), jobs);
+            continue;
+        }
+        EXPECT_FALSE(test::DialogOf(window.get()).visible)
+            << test::DialogOf(window.get()).text.toStdString();
+        ASSERT_TRUE(printer.WaitForJobs(++jobs, std::chrono::seconds(10)));
+        const test::TPrintedJob job = printer.Jobs().back();
+        EXPECT_EQ(job.widthDots, 384) << "drawn for the printer's 58 mm roll";
+        EXPECT_EQ(job.drawerKicks, c.kicks);
+        EXPECT_EQ(job.cuts, 1);
+        EXPECT_EQ(job.strayBytes, 0u);
+        QImage strip(job.widthDots, job.rows, QImage::Format_Grayscale8);
+        for (int y = 0; y < job.rows; ++y)
+            for (int x = 0; x < job.widthDots; ++x)
+                strip.scanLine(y)[x] = job.Black(x, y) ? 0 : 255;
+        EXPECT_EQ(test::ReadQr(strip), LastQr());
+    }
+
+    // Every sale is in the journal, the one the printer missed too.
+    EXPECT_EQ(store::Journal(window->localData()->database()).Page({}, 0, 10).items.size(),
+              std::size(cases));
+}
+
+// "Открыть ящик" kicks the drawer of the printer that holds it, prints nothing, and keeps who
+// opened it and when.
+TEST_F(AutoPrintEndToEnd, theDrawerOpensOnDemandAndTheOpeningIsKept) {
+    test::TEscposPrinter printer;
+    OpenWindow();
+    settings->ReceiptPrinters = {{"Бар", "10.0.0.9", "80", true, false, false},
+                                 {"Касса 1", printer.Address(), "80", true, true, false}};
+    ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));
+    test::Click(W<QPushButton>("lbiNavBar6"));
+    ASSERT_TRUE(WaitCalls(1));
+    auto* page = window->PageObject<TTicketPage>(TNavEntryId::Ticket);
+    auto* button = W<QPushButton>("btnOpenDrawer");
+    ASSERT_TRUE(button->isVisible());
+    const DateTime moment = MakeDateTime(2026, 3, 2, 10, 15);
+    DateDocuments(moment);
+    QSignalSpy opened(page, &TTicketPage::drawerOpened);
+    test::Click(button);
+    ASSERT_TRUE(opened.wait(20000));
+    EXPECT_TRUE(opened.at(0).at(0).toBool());
+    ASSERT_TRUE(printer.WaitForJobs(1, std::chrono::seconds(5)));
+    const test::TPrintedJob job = printer.Jobs().back();
+    EXPECT_EQ(job.drawerKicks, 1);
+    EXPECT_EQ(job.rows, 0) << "nothing printed";
+    EXPECT_EQ(job.cuts, 0);
+
+    const std::vector<store::DrawerOpening> kept =
+        store::DrawerLog(window->localData()->database()).Latest(5);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].dateTime, moment);
+    EXPECT_EQ(kept[0].printerName, "Касса 1");
+    EXPECT_EQ(kept[0].operatorName, window->SignedInOperator().name);
+    EXPECT_FALSE(kept[0].operatorName.empty());
 }
 
 }  // namespace

@@ -172,24 +172,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SignInCase{"administrator",
                    kAdmin,
-                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   {1, 2, 3, 4, 5, 6, 11, 12, 13},
                    "Айгуль Сапарова",
                    "Администратор"},
-        SignInCase{"seniorCashier", kSeniorCashier, {1, 4, 5, 6, 11, 12}, "Дана", "Старший кассир"},
+        SignInCase{"seniorCashier", kSeniorCashier, {1, 4, 5, 6, 11, 12, 13}, "Дана", "Старший кассир"},
         SignInCase{"cashier", kCashier, {1, 5, 6, 11}, "Ерлан Муканов", "Кассир"},
         // A role a newer core added: the list still reads, the role has no name here and the
         // bar follows the role rules (which hide entries from senior cashiers and cashiers).
         SignInCase{"roleOfANewerCore",
                    R"({"response_code":0,"response_data":[{"id":9,"name":"Аян","role":4},)"
                    R"({"id":1,"name":"Айгуль","role":7}]})",
-                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   {1, 2, 3, 4, 5, 6, 11, 12, 13},
                    "Аян",
                    ""},
         // An operator without a role counts as an administrator: the core decides what they
         // may do.
         SignInCase{"noRole",
                    R"({"response_code":0,"response_data":[{"id":4,"name":"Аян"}]})",
-                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   {1, 2, 3, 4, 5, 6, 11, 12, 13},
                    "Аян",
                    ""},
         // A byte that is not UTF-8 in a name costs that letter, not the sign-in.

@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
         pages << window->tcMain()->widget(i)->objectName();
     EXPECT_EQ(pages.join(u','),
               QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,tiMoneyPlacement,"
-                             "tiTicket,tiJournal,tiGoods,tiAbout,tiManual,tiLang"));
+                             "tiTicket,tiJournal,tiGoods,tiPrinters,tiAbout,tiManual,tiLang"));
     // Start-up builds the page it shows and no other.
     for (const TPageEntry& entry : WindowPages().entries)
         EXPECT_EQ(window->IsPageBuilt(entry.id), entry.id == TNavEntryId::Connection)
@@ -299,7 +299,7 @@ public:
 };
 
 TEST(PageRegistry, aNewPageIsOneEntryOfTheRegistry) {
-    constexpr auto kProbe = static_cast<TNavEntryId>(13);
+    constexpr auto kProbe = static_cast<TNavEntryId>(14);
     TPageRegistry pages = WindowPages();
     pages.entries.insert(pages.entries.begin() + 1, {.id = kProbe,
                                                      .title = QT_TRANSLATE_NOOP("TNavBar", "Проба"),
@@ -335,7 +335,8 @@ TEST(PageRegistry, aNewPageIsOneEntryOfTheRegistry) {
         window.SignIn(op);
     };
     signIn(1, TKKMOperatorRole::lrAdministrator);
-    EXPECT_EQ(Shown(window.navBar()->upper()), (std::vector<int>{1, 13, 2, 3, 4, 5, 6, 11, 12}));
+    EXPECT_EQ(Shown(window.navBar()->upper()),
+              (std::vector<int>{1, 14, 2, 3, 4, 5, 6, 11, 12, 13}));
     EXPECT_EQ(window.CurrentPage(), TNavEntryId::Connection) << "not the administrator's";
     EXPECT_EQ(TProbePage::built, 0);
 

@@ -21,6 +21,7 @@
 #include "tests/documents/document_sources.h"
 #include "ui/ui_test_support.h"
 #include "viewer/document_image.h"
+#include "viewer/receipt_printer_texts.h"
 #include "viewer/receipt_printing.h"
 
 namespace tellary {
@@ -200,6 +201,17 @@ TEST(PrinterBitmap, scalesDownToTheHeadAndSplitsAtHalfGrey) {
     EXPECT_FALSE(same.Black(2, 0));
     for (int x = 0; x < 563; ++x) ASSERT_TRUE(same.Black(x, 5));
     EXPECT_TRUE(same.RowIsBlank(9));
+}
+
+// A name the user chose is shown as typed, whatever it holds, beside the address.
+TEST(ReceiptPrinterProblem, namesThePrinterAsTyped) {
+    const QString name = QStringLiteral("Касса %2 «1»");
+    const QString address = QStringLiteral("10.0.0.9:9100");
+    const QString text =
+        ReceiptPrinterProblem(name, address, {escpos::TPrinterState::Refused, false, {}})
+            .toString();
+    EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    EXPECT_TRUE(text.contains(address)) << text.toStdString();
 }
 
 }  // namespace
