@@ -1125,6 +1125,10 @@
         <source>Товары</source>
         <translation>Тауарлар</translation>
     </message>
+    <message>
+        <source>Обзор</source>
+        <translation>Шолу</translation>
+    </message>
 </context>
 <context>
     <name>TOperatorForm</name>
@@ -1246,6 +1250,85 @@
     </message>
 </context>
 <context>
+    <name>TOverviewPage</name>
+    <message>
+        <source>Наличные</source>
+        <translation>Қолма-қол ақша</translation>
+    </message>
+    <message>
+        <source>Картой</source>
+        <translation>Картамен</translation>
+    </message>
+    <message>
+        <source>Кредит</source>
+        <translation>Несие</translation>
+    </message>
+    <message>
+        <source>Тара</source>
+        <translation>Ыдыс</translation>
+    </message>
+    <message>
+        <source>Мобильный (QR)</source>
+        <translation>Мобильді (QR)</translation>
+    </message>
+    <message>
+        <source>Обзор</source>
+        <translation>Шолу</translation>
+    </message>
+    <message>
+        <source>Закрыть смену (Z-отчёт)</source>
+        <translation>Ауысымды жабу (Z-есебі)</translation>
+    </message>
+    <message>
+        <source>X-отчёт</source>
+        <translation>X-есебі</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Жаңарту</translation>
+    </message>
+    <message>
+        <source>Кассы</source>
+        <translation>Кассалар</translation>
+    </message>
+    <message>
+        <source>Выручка открытых смен: %1</source>
+        <translation>Ашық ауысымдардың түсімі: %1</translation>
+    </message>
+    <message>
+        <source>Касс нет</source>
+        <translation>Кассалар жоқ</translation>
+    </message>
+    <message>
+        <source>Все кассы в порядке: %1</source>
+        <translation>Барлық кассалар ретте: %1</translation>
+    </message>
+    <message>
+        <source>Требуют внимания: %1 из %2 касс</source>
+        <translation>Назар аударуды қажет етеді: %2 кассаның %1</translation>
+    </message>
+    <message>
+        <source>Журнал документов недоступен: цифры дня не посчитаны</source>
+        <translation>Құжаттар журналы қолжетімсіз: күннің көрсеткіштері есептелмеді</translation>
+    </message>
+    <message>
+        <source>Сегодня чеков продажи: %1 на %2 · возвратов: %3 на %4 · средний чек: %5</source>
+        <translation>Бүгін сатылым чектері: %1, сомасы %2 · қайтару: %3, сомасы %4 · орташа чек: %5</translation>
+    </message>
+    <message>
+        <source>Заводской номер %1</source>
+        <translation>Зауыттық нөмірі %1</translation>
+    </message>
+    <message>
+        <source>Смена: %1</source>
+        <translation>Ауысым: %1</translation>
+    </message>
+    <message>
+        <source>Наличные: %1   Выручка: %2</source>
+        <translation>Қолма-қол ақша: %1   Түсім: %2</translation>
+    </message>
+</context>
+<context>
     <name>TReceiptPrinter</name>
     <message>
         <source>Во время печати в принтере «%1» закончилась бумага: документ мог напечататься не полностью. Вставьте новый рулон и распечатайте документ ещё раз.</source>
@@ -1362,6 +1445,45 @@
 ↑ ↓ — выбрать позицию чека, + и − — изменить ее количество, Delete — удалить ее.</source>
         <translation>Штрихкодты сканерлеңіз немесе атауын енгізіп, Enter басыңыз.
 ↑ ↓ — чек позициясын таңдау, + және − — оның санын өзгерту, Delete — оны жою.</translation>
+    </message>
+</context>
+<context>
+    <name>TShiftHealth</name>
+    <message>
+        <source>Закрыта</source>
+        <translation>Жабық</translation>
+    </message>
+    <message>
+        <source>Открыта с %1, %2 ч %3 мин</source>
+        <translation>%1 бастап ашық, %2 сағ %3 мин</translation>
+    </message>
+    <message>
+        <source>На связи с ОФД</source>
+        <translation>ФДО-мен байланыста</translation>
+    </message>
+    <message>
+        <source>Без связи с ОФД с %1, %2 ч</source>
+        <translation>%1 бастап ФДО-мен байланыссыз, %2 сағ</translation>
+    </message>
+    <message>
+        <source>Смена открыта больше 24 ч: чеки не принимаются. Закройте смену (Z-отчёт)</source>
+        <translation>Ауысым 24 сағаттан артық ашық: чектер қабылданбайды. Ауысымды жабыңыз (Z-есебі)</translation>
+    </message>
+    <message>
+        <source>Смена открыта %1 ч %2 мин: закройте смену до %3</source>
+        <translation>Ауысым %1 сағ %2 мин ашық: ауысымды %3 дейін жабыңыз</translation>
+    </message>
+    <message>
+        <source>Без связи с ОФД больше 72 ч: операции запрещены. Подключите кассу к сети</source>
+        <translation>ФДО-мен байланыссыз 72 сағаттан артық: операцияларға тыйым салынған. Кассаны желіге қосыңыз</translation>
+    </message>
+    <message>
+        <source>Без связи с ОФД %1 ч: подключите кассу к сети до %2</source>
+        <translation>ФДО-мен байланыссыз %1 сағ: кассаны желіге %2 дейін қосыңыз</translation>
+    </message>
+    <message>
+        <source>Часы компьютера расходятся с часами сервера на %1 мин: часы работы смен могут быть указаны неверно. Проверьте время на компьютере</source>
+        <translation>Компьютер сағаты сервер сағатынан %1 мин өзгеше: ауысымдардың жұмыс сағаттары қате көрсетілуі мүмкін. Компьютердегі уақытты тексеріңіз</translation>
     </message>
 </context>
 <context>

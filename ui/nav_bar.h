@@ -34,6 +34,7 @@ enum class TNavEntryId : int {
     Language = 10,
     Journal = 11,
     Goods = 12,
+    Overview = 14,
 };
 
 enum class TNavPlace { Upper, Footer };
