@@ -120,7 +120,8 @@ void TOverviewPage::build(QWidget* page) {
     SetStyleName(FlbxShiftHealth, QStringLiteral("CashBoxListStyle"));
     FlbxShiftHealth->setModel(FModel);
     FlbxShiftHealth->setItemDelegate(new TShiftHealthDelegate(FlbxShiftHealth));
-    FlbxShiftHealth->setUniformItemSizes(true);
+    // Rows with warnings are taller; each row's height is known without painting it, so a
+    // thousand still lay out at once.
     FlbxShiftHealth->setSelectionMode(QAbstractItemView::SingleSelection);
     FlbxShiftHealth->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FlbxShiftHealth->setMouseTracking(true);

@@ -14,8 +14,10 @@ constexpr int kMarginY = 4;
 constexpr int kPaddingX = 14;
 constexpr int kPaddingY = 8;
 constexpr int kLineGap = 2;
-// Name, shift, connection, money and up to two lines of warnings.
-constexpr int kLines = 6;
+// Name, shift, connection and money; then each warning on up to two lines, so that what to do
+// and by when is read whole in a narrow window too.
+constexpr int kInfoLines = 4;
+constexpr int kLinesPerWarning = 2;
 
 QFont CaptionFont(const QFont& base) {
     QFont font = base;
@@ -32,9 +34,13 @@ TShiftHealthDelegate::TShiftHealthDelegate(QObject* parent) : QStyledItemDelegat
 QColor TShiftHealthDelegate::WarningInk() { return {0xa8, 0x3a, 0x00}; }
 QColor TShiftHealthDelegate::WarningTint() { return {0xff, 0xf3, 0xe0}; }
 
-QSize TShiftHealthDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize TShiftHealthDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
     const QFontMetrics metrics(CaptionFont(option.font));
-    return {300, 2 * kMarginY + 2 * kPaddingY + kLines * (metrics.height() + kLineGap)};
+    const QString warning = index.data(TShiftHealthModel::WarningRole).toString();
+    const int warnings = warning.isEmpty() ? 0 : static_cast<int>(warning.count(u'\n')) + 1;
+    const int lines = kInfoLines + warnings * kLinesPerWarning;
+    return {300, 2 * kMarginY + 2 * kPaddingY + lines * (metrics.height() + kLineGap)};
 }
 
 void TShiftHealthDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -83,7 +89,14 @@ void TShiftHealthDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     line(index.data(TShiftHealthModel::MoneyRole).toString(), option.font, muted);
     const QStringList warnings =
         index.data(TShiftHealthModel::WarningRole).toString().split(QLatin1Char('\n'));
-    for (const QString& warning : warnings) line(warning, captionFont, WarningInk());
+    painter->setFont(captionFont);
+    painter->setPen(WarningInk());
+    for (const QString& warning : warnings) {
+        if (warning.isEmpty()) continue;
+        const QRect area(text.left(), top, text.width(), kLinesPerWarning * lineHeight);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, warning);
+        top += area.height();
+    }
     painter->restore();
 }
 

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QThreadPool>
+#include <algorithm>
 
 #include "app/window_pages.h"
 #include "core/json.h"
@@ -157,7 +158,9 @@ TEST_P(SignInTest, roleDecidesTheBar) {
     EXPECT_EQ(shown.text, QStringLiteral("Соединение с сервером успешно установлено"));
     EXPECT_EQ(Shown(window->navBar()->upper()), c.upper);
     EXPECT_EQ(Shown(window->navBar()->footer()), (std::vector<int>{7, 8, 9, 10}));
-    EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), 1);
+    // Those who take reports land on the overview; a cashier stays on the connection page.
+    const bool reports = std::find(c.upper.begin(), c.upper.end(), 4) != c.upper.end();
+    EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), reports ? 14 : 1);
     EXPECT_EQ(find<QLabel>("lbNavBarOperatorName")->text(), QString::fromUtf8(c.operatorName));
     EXPECT_EQ(find<QLabel>("lbNavBarOperatorRole")->text(), QString::fromUtf8(c.role));
     EXPECT_EQ(settings.PinCode, "4321");
@@ -172,31 +175,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SignInCase{"administrator",
                    kAdmin,
-                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   {1, 14, 2, 3, 4, 5, 6, 11, 12},
                    "Айгуль Сапарова",
                    "Администратор"},
-        SignInCase{"seniorCashier", kSeniorCashier, {1, 4, 5, 6, 11, 12}, "Дана", "Старший кассир"},
-        SignInCase{"cashier", kCashier, {1, 5, 6, 11}, "Ерлан Муканов", "Кассир"},
+        SignInCase{
+            "seniorCashier", kSeniorCashier, {1, 14, 4, 5, 6, 11, 12}, "Дана", "Старший кассир"},
+        SignInCase{"cashier", kCashier, {1, 14, 5, 6, 11}, "Ерлан Муканов", "Кассир"},
         // A role a newer core added: the list still reads, the role has no name here and the
         // bar follows the role rules (which hide entries from senior cashiers and cashiers).
         SignInCase{"roleOfANewerCore",
                    R"({"response_code":0,"response_data":[{"id":9,"name":"Аян","role":4},)"
                    R"({"id":1,"name":"Айгуль","role":7}]})",
-                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   {1, 14, 2, 3, 4, 5, 6, 11, 12},
                    "Аян",
                    ""},
         // An operator without a role counts as an administrator: the core decides what they
         // may do.
         SignInCase{"noRole",
                    R"({"response_code":0,"response_data":[{"id":4,"name":"Аян"}]})",
-                   {1, 2, 3, 4, 5, 6, 11, 12},
+                   {1, 14, 2, 3, 4, 5, 6, 11, 12},
                    "Аян",
                    ""},
         // A byte that is not UTF-8 in a name costs that letter, not the sign-in.
         SignInCase{"illFormedUtf8InAName",
                    "{\"response_code\":0,\"response_data\":[{\"id\":2,\"name\":"
                    "\"\xD0\x95\xFF\xD1\x80\",\"role\":3}]}",
-                   {1, 5, 6, 11},
+                   {1, 14, 5, 6, 11},
                    "Е\uFFFDр",
                    "Кассир"},
         SignInCase{"emptyList",

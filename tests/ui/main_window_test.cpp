@@ -95,9 +95,10 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
     QStringList pages;
     for (int i = 0; i < window->tcMain()->count(); ++i)
         pages << window->tcMain()->widget(i)->objectName();
-    EXPECT_EQ(pages.join(u','),
-              QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,tiMoneyPlacement,"
-                             "tiTicket,tiJournal,tiGoods,tiAbout,tiManual,tiLang"));
+    EXPECT_EQ(
+        pages.join(u','),
+        QStringLiteral("tiConnection,tiOverview,tiCashBox,tiOperators,tiReports,"
+                       "tiMoneyPlacement,tiTicket,tiJournal,tiGoods,tiAbout,tiManual,tiLang"));
     // Start-up builds the page it shows and no other.
     for (const TPageEntry& entry : WindowPages().entries)
         EXPECT_EQ(window->IsPageBuilt(entry.id), entry.id == TNavEntryId::Connection)
@@ -301,6 +302,9 @@ public:
 TEST(PageRegistry, aNewPageIsOneEntryOfTheRegistry) {
     constexpr auto kProbe = static_cast<TNavEntryId>(13);
     TPageRegistry pages = WindowPages();
+    // The window's own landing page is left out: the probe's landing is under test.
+    std::erase_if(pages.entries,
+                  [](const TPageEntry& entry) { return entry.id == TNavEntryId::Overview; });
     pages.entries.insert(pages.entries.begin() + 1, {.id = kProbe,
                                                      .title = QT_TRANSLATE_NOOP("TNavBar", "Проба"),
                                                      .icon = "nav-goods",
