@@ -152,7 +152,13 @@ void TOverviewPage::Opening() {
 }
 
 bool TOverviewPage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Hide) FTimer->stop();
+    if (event->type() == QEvent::Hide) {
+        FTimer->stop();
+    } else if (event->type() == QEvent::Show && !FTimer->isActive()) {
+        // Shown again without an opening (the window restored): what it shows may be old.
+        FTimer->start();
+        Refresh(/*quiet=*/true);
+    }
     return QObject::eventFilter(watched, event);
 }
 
