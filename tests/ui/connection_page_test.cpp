@@ -12,7 +12,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QThreadPool>
-#include <algorithm>
 
 #include "app/window_pages.h"
 #include "core/json.h"
@@ -50,7 +49,11 @@ protected:
     void SetUp() override { files.Write(server.Port()); }
 
     void Open() {
-        window = std::make_unique<TfmMain>(settings, WindowPages());
+        TPageRegistry pages = WindowPages();
+        // The connection page's own calls are under test: no page a role lands on reads after
+        // the sign-in (the landing itself is the window's, tested with the registry).
+        for (TPageEntry& entry : pages.entries) entry.openedAfterSignIn = {};
+        window = std::make_unique<TfmMain>(settings, std::move(pages));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -158,9 +161,7 @@ TEST_P(SignInTest, roleDecidesTheBar) {
     EXPECT_EQ(shown.text, QStringLiteral("Соединение с сервером успешно установлено"));
     EXPECT_EQ(Shown(window->navBar()->upper()), c.upper);
     EXPECT_EQ(Shown(window->navBar()->footer()), (std::vector<int>{7, 8, 9, 10}));
-    // Those who take reports land on the overview; a cashier stays on the connection page.
-    const bool reports = std::find(c.upper.begin(), c.upper.end(), 4) != c.upper.end();
-    EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), reports ? 14 : 1);
+    EXPECT_EQ(static_cast<int>(window->navBar()->SelectedId()), 1);
     EXPECT_EQ(find<QLabel>("lbNavBarOperatorName")->text(), QString::fromUtf8(c.operatorName));
     EXPECT_EQ(find<QLabel>("lbNavBarOperatorRole")->text(), QString::fromUtf8(c.role));
     EXPECT_EQ(settings.PinCode, "4321");
