@@ -5,6 +5,7 @@
 #include "journal/journal_page.h"
 #include "operators/operators_area.h"
 #include "printers/printers_page.h"
+#include "overview/overview_page.h"
 #include "shift/money_placement_page.h"
 #include "shift/reports_page.h"
 #include "tickets/ticket_page.h"
@@ -25,13 +26,21 @@ const TPageRegistry& WindowPages() {
              .shownTo = kEveryone,
              .page = "tiConnection",
              .build = Build<TConnectionPage>()},
+            {.id = Overview,
+             .title = QT_TRANSLATE_NOOP("TNavBar", "Обзор"),
+             .icon = "nav-overview",
+             .shownTo = kSignedIn,
+             .page = "tiOverview",
+             .build = Build<TOverviewPage>(),
+             .open = OnOpen(&TOverviewPage::Opening),
+             .openedAfterSignIn = kAdministrator | kSeniorCashier},
             {.id = CashBoxes,
              .title = QT_TRANSLATE_NOOP("TNavBar", "Кассы"),
              .icon = "nav-cashbox",
              .shownTo = kAdministrator,
              .page = "tiCashBox",
              .build = Build<TCashBoxArea>(),
-             .open = OnOpen(&TCashBoxArea::RefreshKKMList),
+             .open = OnOpen(&TCashBoxArea::Opening),
              .shell = &TCashBoxArea::kShell},
             {.id = Operators,
              .title = QT_TRANSLATE_NOOP("TNavBar", "Операторы ККМ"),

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
@@ -65,7 +66,7 @@ TCashBoxArea::TCashBoxArea(QWidget* page, const TPageServices& services)
     connect(FList, &TCashBoxListPage::entryClicked, this, &TCashBoxArea::lbxCashBoxListItemClick);
     connect(FInfo, &TCashBoxInfoPage::deleteRequested, this, &TCashBoxArea::btnDeleteCashBoxClick);
     connect(FSettings, &TCashBoxSettingsPage::savedAndConfirmed, this,
-            &TCashBoxArea::RefreshKKMList);
+            [this] { RefreshKKMList(); });
     connect(shell.settingsButton, &QPushButton::clicked, this,
             &TCashBoxArea::btnCashBoxSettingsClick);
     // The window's add menu: a new cash box, then an existing one.
@@ -95,17 +96,35 @@ const TKKMObject* TCashBoxArea::SelectedRecord() const {
     return FList != nullptr ? FList->SelectedRecord() : nullptr;
 }
 
-void TCashBoxArea::RefreshKKMList() {
+void TCashBoxArea::Opening(const TPageOpening& opening) {
+    const auto* show = std::any_cast<TShowCashBoxInfo>(&opening.argument);
+    RefreshKKMList(show != nullptr ? show->id : 0);
+}
+
+void TCashBoxArea::RefreshKKMList(std::int64_t showId) {
     TCallOptions options;
     // Read on the worker: a reply that does not fit leaves the list as it was.
     options.Read(
         [](const TCommandReply& reply) { return TCashBoxListModel::ReadEntries(reply.data); },
-        [this](std::vector<TCashBoxListModel::Entry>& entries) {
+        [this, showId](std::vector<TCashBoxListModel::Entry>& entries) {
             FList->model()->SetEntries(std::move(entries));
             const bool none = FList->model()->rowCount() == 0;
             FtcCashBox->setCurrentIndex(none ? TSubPageShell::SubEmpty : TSubPageShell::SubList);
+            if (showId != 0) showInfo(showId);
         });
     FServices.caller.Start(this, FServices.caller.Request("GetKKMList"), std::move(options));
+}
+
+void TCashBoxArea::showInfo(std::int64_t id) {
+    TCashBoxListModel* model = FList->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->Record(row)->id != id) continue;
+        // A search left in the box may hide the entry; the list shows it again.
+        if (!FList->filter()->mapFromSource(model->index(row)).isValid())
+            FList->searchBox()->clear();
+        lbxCashBoxListItemClick(FList->filter()->mapFromSource(model->index(row)));
+        return;
+    }
 }
 
 void TCashBoxArea::lbxCashBoxListItemClick(const QModelIndex& index) {

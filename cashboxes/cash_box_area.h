@@ -4,6 +4,7 @@
 // the bar's "Кассы" entry by reloading the list.
 
 #include <QObject>
+#include <cstdint>
 #include <string>
 
 #include "ui/page_registry.h"
@@ -21,6 +22,11 @@ class TKKMObject;
 class TSubPageShell;
 struct TSubPageShellNames;
 
+// What another page hands the cash-box page to open one cash box's info (TPageHost::Open).
+struct TShowCashBoxInfo {
+    std::int64_t id = 0;  // the cash box's `id`
+};
+
 class TCashBoxArea : public QObject {
     Q_OBJECT
 
@@ -31,8 +37,11 @@ public:
     // The frame the window builds around the page: tcCashBox with its header and breadcrumb.
     static const TSubPageShellNames kShell;
 
-    // Reloads the list from the core; ends on the list or on the empty sub-page.
-    void RefreshKKMList();
+    // Reloads the list from the core; ends on the list or on the empty sub-page, or on the info
+    // of the cash box `showId` when the list has it.
+    void RefreshKKMList(std::int64_t showId = 0);
+    // The bar reloads the list; another page may ask for a cash box's info (TShowCashBoxInfo).
+    void Opening(const TPageOpening& opening);
 
     // The cash box whose info and settings the sub-pages show: the selected list entry's.
     const TKKMObject* SelectedRecord() const;
@@ -48,6 +57,7 @@ public:
 private:
     void fitSubPages();
     void lbxCashBoxListItemClick(const QModelIndex& index);
+    void showInfo(std::int64_t id);
     void btnDeleteCashBoxClick();
     void btnCashBoxSettingsClick();
     void actAddNewCashBoxExecute();

@@ -65,8 +65,8 @@ public:
 }  // namespace
 
 TCashBoxPickerEntry MakePickerEntry(const TKKMObject& box) {
-    return {CashBoxCaption(box), box.ofd_id, CashBoxRegNumber(box), CashBoxAdvertisingText(box),
-            box.id};
+    return {CashBoxCaption(box),         box.ofd_id, CashBoxRegNumber(box),
+            CashBoxAdvertisingText(box), box.id,     TShiftFacts::Of(box)};
 }
 
 void TCashBoxPickerModel::Reset(std::vector<TCashBoxPickerEntry> entries) {
@@ -130,6 +130,18 @@ void TCashBoxPicker::SetEntries(std::vector<TCashBoxPickerEntry> entries, int ch
 
 std::uint32_t TCashBoxPicker::SelectedTag() const {
     return HasSelection() ? currentData(TagRole).toUInt() : 0;
+}
+
+const TCashBoxPickerEntry* TCashBoxPickerModel::Entry(int row) const {
+    return row >= 0 && row < static_cast<int>(FEntries.size())
+               ? &FEntries[static_cast<std::size_t>(row)]
+               : nullptr;
+}
+
+std::optional<TShiftFacts> TCashBoxPicker::SelectedShiftFacts() const {
+    const TCashBoxPickerEntry* entry = HasSelection() ? FModel->Entry(currentIndex()) : nullptr;
+    if (entry == nullptr) return std::nullopt;
+    return entry->shift;
 }
 
 std::int64_t TCashBoxPicker::SelectedId() const {

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "records/shift_health.h"
+
 namespace tellary {
 
 class TCommandCaller;
@@ -28,6 +30,8 @@ struct TCashBoxPickerEntry {
     std::optional<QString> regNumber;
     QString advertising;
     std::int64_t id = 0;
+    // The shift and the connection as the list said them, for the ticket page's warning.
+    TShiftFacts shift;
 };
 TCashBoxPickerEntry MakePickerEntry(const TKKMObject& box);
 
@@ -43,6 +47,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // The entry at `row`; nullptr outside the list.
+    const TCashBoxPickerEntry* Entry(int row) const;
 
 private:
     std::vector<TCashBoxPickerEntry> FEntries;
@@ -74,6 +80,8 @@ public:
     bool SelectTag(std::uint32_t ofdId);
     // The chosen cash box's advertising text, empty when nothing is chosen.
     QString SelectedTagString() const;
+    // The chosen cash box's shift and connection as last read; nullopt when nothing is chosen.
+    std::optional<TShiftFacts> SelectedShiftFacts() const;
 
     // Opens the list tall enough for its entries (up to six): the default sizing leaves out
     // the list's own padding and cuts the last two-line entry short.

@@ -9,20 +9,11 @@
 #include <QVBoxLayout>
 
 #include "cashboxes/cash_box_picker.h"
-#include "core/settings.h"
-#include "documents/document_render.h"
-#include "fiscal/extended_response.h"
-#include "records/kkm_operator.h"
 #include "shift/page_parts.h"
-#include "ui/command_call.h"
-#include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
-#include "ui/journal_recorder.h"
-#include "ui/local_data.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
-#include "viewer/document_folder.h"
-#include "viewer/document_image.h"
+#include "viewer/report_call.h"
 
 namespace tellary {
 namespace {
@@ -41,11 +32,6 @@ const struct {
      TReportTypeEnum::REPORT_X},
     {"rbReportTypeZ", QT_TRANSLATE_NOOP("TReportsPage", "Z-отчет (закрытие смены)"),
      TReportTypeEnum::REPORT_Z},
-};
-
-// What the worker makes of a report's reply.
-struct TDrawnReport {
-    std::optional<documents::TRenderedDocument> rendered;
 };
 
 }  // namespace
@@ -85,7 +71,6 @@ void TReportsPage::build(QWidget* page) {
         SetText(button, TText::translate("TReportsPage", type.text));
         FReportTypes->addButton(button, static_cast<int>(type.type));
         fields->addWidget(button);
-        if (type.type == TReportTypeEnum::REPORT_Z) FrbReportTypeZ = button;
     }
     fields->addSpacing(18);
 
@@ -115,72 +100,16 @@ void TReportsPage::UpdateBuildButton() {
 }
 
 void TReportsPage::btnBuildReportClick() {
-    // The overlay of a report still on its way may have been dismissed: a second click must not
-    // ask again, let alone close a shift twice.
-    if (FServices.caller.IsRunning(kCallKey) || CheckedButton() == nullptr) return;
-    if (CheckedButton() != FrbReportTypeZ) {
-        SendReport();
-        return;
-    }
-    // "Отмена" and a click beside the question send nothing and leave nothing covering the page.
-    ShowMessageDialog(
-        &FServices.window, TText::translate("TReportsPage", "Закрыть смену"),
-        TText::translate("TReportsPage", "Вы действительно хотите закрыть смену?"),
-        [this](int button) {
-            if (button == 1) SendReport();
-        },
-        TDialogKind::dkCancelClose);
-}
-
-void TReportsPage::SendReport() {
     QRadioButton* checked = CheckedButton();
     if (checked == nullptr || !FcbReportCashBoxList->HasSelection()) return;
-    TSimpleReportRequest report;
-    report.kkm_ofd_id = FcbReportCashBoxList->SelectedTag();
-    report.pin = FServices.settings.PinCode;
-    report.is_printable = true;
-    report.image_width = 0;
-    report.report_type = static_cast<TReportTypeEnum>(FReportTypes->id(checked));
-
-    TCommandCaller& caller = FServices.caller;
-    TCommandRequest request = caller.Request("ZXReport");
-    request.body = report.AsJSON();
-    TCallOptions options;
-    options.exclusive = kCallKey;
-    // Kept in the journal on the worker before the report shows; its kind comes with the reply.
-    TJournalDocument document{store::DocumentKind::XReport,
-                              FcbReportCashBoxList->SelectedId(),
-                              report.kkm_ofd_id,
-                              FcbReportCashBoxList->currentText().toStdString(),
-                              request.body,
-                              {},
-                              {},
-                              FServices.host.SignedInOperator().name,
-                              0};
-    TText caption;
+    TReportOrder order;
+    order.type = static_cast<TReportTypeEnum>(FReportTypes->id(checked));
+    order.kkmOfdId = FcbReportCashBoxList->SelectedTag();
+    order.kkmId = FcbReportCashBoxList->SelectedId();
+    order.kkmName = FcbReportCashBoxList->currentText();
     for (const auto& type : kReportTypes)
-        if (type.type == report.report_type) caption = TText::translate("TReportsPage", type.text);
-    // Read and drawn on the worker: a report of many sections would hold the window up.
-    options.Read(
-        [folder = DocumentFolder(), recorder = FServices.localData.recorder(),
-         document](const TCommandReply& reply) mutable {
-            const auto response = TExtendedReportResponse::FromJSON(reply.data, "response_data");
-            TDrawnReport drawn;
-            // A report this program cannot lay out: nothing to show, nothing to keep.
-            if (const auto kind = documents::ReportKind(response.report_type)) {
-                document.kind = JournalKindOf(*kind);
-                // Kept in memory until the journal takes it, if it does not now.
-                recorder->Record(document, reply.http.Response_Body);
-                drawn.rendered = documents::RenderDocumentFile(
-                    {*kind, reply.http.Response_Body, {}, {}}, folder);
-            }
-            return drawn;
-        },
-        [this, caption](TDrawnReport& drawn) {
-            if (drawn.rendered)
-                ShowDocument(&FServices.window, FServices.settings, caption, *drawn.rendered);
-        });
-    caller.Start(this, std::move(request), std::move(options));
+        if (type.type == order.type) order.caption = TText::translate("TReportsPage", type.text);
+    TakeReport(FServices, this, order);
 }
 
 }  // namespace tellary

@@ -26,21 +26,16 @@ public:
     // The bar opens the page: its cash-box picker is filled again.
     void Opening();
 
-    // At most one report request runs at a time, whichever way the user clicks.
-    static inline const QString kCallKey = QStringLiteral("ZXReport");
-
 private:
     void build(QWidget* page);
     void UpdateBuildButton();
     void btnBuildReportClick();
-    void SendReport();
     // The checked report type's button; nullptr while none is checked.
     QRadioButton* CheckedButton() const;
 
     const TPageServices FServices;
     TCashBoxPicker* FcbReportCashBoxList = nullptr;
     QButtonGroup* FReportTypes = nullptr;
-    QRadioButton* FrbReportTypeZ = nullptr;
     QPushButton* FbtnBuildReport = nullptr;
 };
 

@@ -36,6 +36,16 @@ CashBox LoadForFiscal(CommandContext& ctx, std::uint32_t kkmOfdId, Permission pe
 
 bool IsOpen(const CashBox& box) { return box.record.shift_state == TShiftState::ssOpened; }
 
+// The refusals of receipts and money placements by age. The shift comes first: the Z report
+// that mends it is at hand, a connection may not be. A cash box the core sees connected again
+// (started without --offline) sends what it kept and works on.
+void CheckAges(const CommandContext& ctx, const CashBox& box) {
+    CheckShiftAge(IsOpen(box), box.shiftOpenedMs, ctx.nowMs);
+    const DateTime since = box.record.offline_start_date;
+    CheckOfflineAge(ctx.config.offline && box.record.is_offline && !since.isZero(),
+                    since.isZero() ? 0 : ToUnixMs(LocalToUtc(since)), ctx.nowMs);
+}
+
 void EnsureShiftOpen(CommandContext& ctx, CashBox& box) {
     if (IsOpen(box)) return;
     box.record.shift_state = TShiftState::ssOpened;
@@ -117,7 +127,7 @@ json::Json TradeOperation(CommandContext& ctx) {
     // The readers keep ordinals this core does not know; a ticket must not register with one.
     if (!IsKnown(request.domain.type)) throw SimError(code::kInvalidFields);
     CashBox box = LoadForFiscal(ctx, request.kkm_ofd_id, Permission::Fiscal);
-    CheckShiftAge(IsOpen(box), box.shiftOpenedMs, ctx.nowMs);
+    CheckAges(ctx, box);
     const TicketInput input = ToTicketInput(request);
     // The rates are those of the day the core registers the ticket on, by its own clock.
     const Settlement settlement = SettleTicket(input, box.cash, vat::DayOf(Local(ctx.nowMs)));
@@ -171,7 +181,7 @@ json::Json MoneyPlacement(CommandContext& ctx) {
     TSimpleMoneyPlacementRequest request;
     FromJson(ctx.body, request);
     CashBox box = LoadForFiscal(ctx, request.kkm_ofd_id, Permission::Fiscal);
-    CheckShiftAge(IsOpen(box), box.shiftOpenedMs, ctx.nowMs);
+    CheckAges(ctx, box);
     const int operation = static_cast<int>(request.operation);
     const Units sum = ToUnits(request.sum);
     const Units delta = SettlePlacement(operation, sum, box.cash);

@@ -124,6 +124,11 @@ void CheckShiftAge(bool shiftOpen, std::int64_t openedUnixMs, std::int64_t nowUn
     if (shiftOpen && nowUnixMs - openedUnixMs > kMaxShiftMs) throw SimError(code::kShiftTooLong);
 }
 
+void CheckOfflineAge(bool stillOffline, std::int64_t sinceUnixMs, std::int64_t nowUnixMs) {
+    if (stillOffline && nowUnixMs - sinceUnixMs > kMaxOfflineMs)
+        throw SimError(code::kOfflineTooLong);
+}
+
 std::int64_t UnitsToTiyn(Units units) { return money::MulDiv(units.value(), 1, 100); }
 
 std::string OperatorEntry(std::uint32_t code, const std::string& name) {

@@ -95,6 +95,10 @@ Units SettlePlacement(int operation, Units sum, Units cashInDrawer);
 // A shift older than a day must be closed before new documents.
 inline constexpr std::int64_t kMaxShiftMs = 24LL * 60 * 60 * 1000;
 void CheckShiftAge(bool shiftOpen, std::int64_t openedUnixMs, std::int64_t nowUnixMs);
+// A cash box that has worked without its OFD for more than three days registers nothing until
+// it is connected again (`stillOffline`: it would register this document offline too).
+inline constexpr std::int64_t kMaxOfflineMs = 72LL * 60 * 60 * 1000;
+void CheckOfflineAge(bool stillOffline, std::int64_t sinceUnixMs, std::int64_t nowUnixMs);
 
 // Units to whole tiyn, half to even (the precision of TMoney).
 std::int64_t UnitsToTiyn(Units units);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <optional>
 
@@ -105,6 +106,22 @@ bool CheckTlsFiles(const std::string& cert, const std::string& key, std::string&
     return error.empty();
 }
 
+// The moment of the reply by this core's clock, as every HTTP server states it: a client can
+// tell from it how far its own clock stands from the core's.
+std::string HttpDateNow() {
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[utc.tm_wday],
+                  utc.tm_mday, kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec);
+    return text;
+}
+
 }  // namespace
 
 SimServer::SimServer(CoreService& service, ServerOptions options, std::vector<Fault> faults)
@@ -121,6 +138,7 @@ void SimServer::answer(const httplib::Request& req, httplib::Response& res) {
     if (reply.responseCode == code::kInvalidPin)
         throttle_.waitUntil(throttle_.failure(req.remote_addr, std::chrono::steady_clock::now()));
     res.status = reply.httpStatus;
+    res.set_header("Date", HttpDateNow());
     res.set_content(reply.envelope(), "application/json");
     std::string note;
     if (fault) {

@@ -32,6 +32,7 @@ inline constexpr int kKkmSaveError = 7;
 inline constexpr int kKkmDeleteError = 10;
 inline constexpr int kPinAlreadyUsed = 12;
 inline constexpr int kOperatorDeleteError = 16;
+inline constexpr int kOfflineTooLong = 18;
 inline constexpr int kDbError = 19;
 inline constexpr int kOperationFailed = 29;
 inline constexpr int kShiftTooLong = 31;

@@ -504,6 +504,32 @@ std::optional<JournalEntry> Journal::Get(std::int64_t id) {
     return e;
 }
 
+std::vector<DayReceipt> Journal::Receipts(
+    DateTime from, DateTime to, const std::optional<std::vector<std::int64_t>>& cashBoxes) {
+    std::vector<DayReceipt> receipts;
+    if (cashBoxes && cashBoxes->empty()) return receipts;
+    std::string sql =
+        "SELECT j.kkm_id, j.operation, j.total, b.request FROM journal j "
+        "JOIN journal_body b ON b.id = j.id "
+        "WHERE j.kind = ?1 AND j.state = 0 AND j.date_time_ms >= ?2 AND j.date_time_ms < ?3";
+    if (cashBoxes) sql += kCashBoxTerm;
+    sql += " ORDER BY j.id";
+    auto c = db_->Acquire();
+    Statement s = c->prepare(sql);
+    s.bind(1, static_cast<std::int64_t>(DocumentKind::Receipt));
+    s.bind(2, from.ms);
+    s.bind(3, to.ms);
+    if (cashBoxes) s.bind(4, JsonArray(*cashBoxes));
+    while (s.step()) {
+        DayReceipt& r = receipts.emplace_back();
+        r.kkmId = s.int64(0);
+        r.operation = static_cast<TicketOperation>(s.int64(1));
+        r.totalUnits = s.int64(2);
+        r.request = s.text(3);
+    }
+    return receipts;
+}
+
 JournalPage Journal::Page(const JournalFilter& filter, std::int64_t beforeId, int limit) {
     JournalPage page;
     if (limit <= 0) return page;

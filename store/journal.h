@@ -136,6 +136,14 @@ struct PendingEntry {
     PendingCheck check;
 };
 
+// A registered receipt as the day's figures count it.
+struct DayReceipt {
+    std::int64_t kkmId = 0;
+    TicketOperation operation = TicketOperation::None;
+    std::int64_t totalUnits = 0;  // 1/10000 tenge
+    std::string request = {};     // the request as sent, with its payments
+};
+
 struct JournalFilter {
     // As typed. Matches, ignoring case (Kazakh letters included, store/search_text.h), a part
     // of the document number, of the total as AmountText() writes it (so "1500", "1500.5" and
@@ -190,6 +198,11 @@ public:
     // oldest first.
     std::vector<JournalEntry> ReturnsOf(std::int64_t id);
 
+    // The registered receipts (neither pending nor undecided) with a moment in [from, to),
+    // oldest first; of the cash boxes named (their `id`), or of all for nullopt. Reads every
+    // document's listing: for a worker.
+    std::vector<DayReceipt> Receipts(DateTime from, DateTime to,
+                                     const std::optional<std::vector<std::int64_t>>& cashBoxes);
     // Builds the search index again from the documents. Takes the write lock for as long.
     void RebuildSearchIndex();
 

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -22,6 +23,7 @@
 #include "tickets/ticket_widgets.h"
 #include "ui/dialog_layout.h"
 #include "ui/field_helpers.h"
+#include "ui/shift_health_text.h"
 #include "ui/style_book.h"
 #include "ui/tr_text.h"
 #include "ui/vat_choice.h"
@@ -109,6 +111,13 @@ void TTicketPage::build(QWidget* page) {
     SetVatChoices(FcbTaxationType, vatChoices(), vat::kNone);
 
     connect(FcbTicketCashBoxList, &QComboBox::currentIndexChanged, this, &TTicketPage::Check);
+    connect(FcbTicketCashBoxList, &QComboBox::currentIndexChanged, this,
+            &TTicketPage::updateShiftWarning);
+    // The ages grow while the page stays open; the words follow them each minute.
+    auto* ageing = new QTimer(this);
+    ageing->setInterval(60 * 1000);
+    connect(ageing, &QTimer::timeout, this, &TTicketPage::updateShiftWarning);
+    ageing->start();
     connect(FcbOperationType, &QComboBox::currentIndexChanged, this, &TTicketPage::Check);
     // A return offers also the rates of earlier days (the rate of the sale it returns).
     connect(FcbOperationType, &QComboBox::currentIndexChanged, this,
@@ -244,6 +253,13 @@ void TTicketPage::buildPayments(QWidget* card, QVBoxLayout* layout) {
 }
 
 void TTicketPage::buildTotals(QWidget* card, QVBoxLayout* layout) {
+    FlbTicketShiftWarning = new QLabel(card);
+    FlbTicketShiftWarning->setObjectName(QStringLiteral("lbTicketShiftWarning"));
+    FlbTicketShiftWarning->setTextFormat(Qt::PlainText);
+    FlbTicketShiftWarning->setWordWrap(true);
+    SetStyleName(FlbTicketShiftWarning, QStringLiteral("FieldErrorTextStyle"));
+    FlbTicketShiftWarning->hide();
+    layout->addWidget(FlbTicketShiftWarning);
     layout->addWidget(Heading(TText::translate("TTicketPage", "Итого"), card));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -295,6 +311,13 @@ void TTicketPage::loadCashBoxes() {
     if (FStarted) return;
     FStarted = true;
     Reset();
+}
+
+void TTicketPage::updateShiftWarning() {
+    const std::optional<TShiftFacts> facts = FcbTicketCashBoxList->SelectedShiftFacts();
+    const TText warning = facts ? ShiftWarningText(AssessShiftHealth(*facts, Now())) : TText();
+    SetText(FlbTicketShiftWarning, warning);
+    FlbTicketShiftWarning->setVisible(!warning.isEmpty());
 }
 
 void TTicketPage::btnAddTicketPositionClick() { openAddEditor({}); }

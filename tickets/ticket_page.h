@@ -59,6 +59,8 @@ public:
     void Recalculate();
     // Enables "Сформировать чек" exactly when the ticket can be sent.
     void Check();
+    // Ages the chosen cash box's shift and offline time against the machine's clock now.
+    void updateShiftWarning();
     // Fills the page with a ticket composed elsewhere (a return from the journal), replacing
     // what was on it; the cashier may change it before sending. Its cash box is chosen once the
     // page's list holds it. The operation does not become the next ticket's default.
@@ -185,6 +187,8 @@ private:
     QLabel* FlbTicketVATTitle = nullptr;
     QLabel* FlbTicketVAT = nullptr;
     QLabel* FlbTicketChange = nullptr;
+    // Over the totals: the chosen cash box's shift is old or it has long been offline.
+    QLabel* FlbTicketShiftWarning = nullptr;
     QLineEdit* FedTicketBuyerIIN = nullptr;
     QLabel* FlbTicketBuyerIINError = nullptr;
     QPushButton* FbtnBuildTicket = nullptr;

@@ -1129,6 +1129,10 @@
         <source>Принтеры</source>
         <translation>Принтерлер</translation>
     </message>
+    <message>
+        <source>Обзор</source>
+        <translation>Шолу</translation>
+    </message>
 </context>
 <context>
     <name>TOperatorForm</name>
@@ -1247,6 +1251,85 @@
     <message>
         <source>Поиск по имени или коду оператора</source>
         <translation>Оператордың аты немесе коды бойынша іздеу</translation>
+    </message>
+</context>
+<context>
+    <name>TOverviewPage</name>
+    <message>
+        <source>Наличные</source>
+        <translation>Қолма-қол ақша</translation>
+    </message>
+    <message>
+        <source>Картой</source>
+        <translation>Картамен</translation>
+    </message>
+    <message>
+        <source>Кредит</source>
+        <translation>Несие</translation>
+    </message>
+    <message>
+        <source>Тара</source>
+        <translation>Ыдыс</translation>
+    </message>
+    <message>
+        <source>Мобильный (QR)</source>
+        <translation>Мобильді (QR)</translation>
+    </message>
+    <message>
+        <source>Обзор</source>
+        <translation>Шолу</translation>
+    </message>
+    <message>
+        <source>Закрыть смену (Z-отчёт)</source>
+        <translation>Ауысымды жабу (Z-есебі)</translation>
+    </message>
+    <message>
+        <source>X-отчёт</source>
+        <translation>X-есебі</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Жаңарту</translation>
+    </message>
+    <message>
+        <source>Кассы</source>
+        <translation>Кассалар</translation>
+    </message>
+    <message>
+        <source>Выручка открытых смен: %1</source>
+        <translation>Ашық ауысымдардың түсімі: %1</translation>
+    </message>
+    <message>
+        <source>Касс нет</source>
+        <translation>Кассалар жоқ</translation>
+    </message>
+    <message>
+        <source>Все кассы в порядке: %1</source>
+        <translation>Барлық кассалар ретте: %1</translation>
+    </message>
+    <message>
+        <source>Требуют внимания: %1 из %2 касс</source>
+        <translation>Назар аударуды қажет етеді: %2 кассаның %1</translation>
+    </message>
+    <message>
+        <source>Журнал документов недоступен: цифры дня не посчитаны</source>
+        <translation>Құжаттар журналы қолжетімсіз: күннің көрсеткіштері есептелмеді</translation>
+    </message>
+    <message>
+        <source>Сегодня чеков продажи: %1 на %2 · возвратов: %3 на %4 · средний чек: %5</source>
+        <translation>Бүгін сатылым чектері: %1, сомасы %2 · қайтару: %3, сомасы %4 · орташа чек: %5</translation>
+    </message>
+    <message>
+        <source>Заводской номер %1</source>
+        <translation>Зауыттық нөмірі %1</translation>
+    </message>
+    <message>
+        <source>Смена: %1</source>
+        <translation>Ауысым: %1</translation>
+    </message>
+    <message>
+        <source>Наличные: %1   Выручка: %2</source>
+        <translation>Қолма-қол ақша: %1   Түсім: %2</translation>
     </message>
 </context>
 <context>
@@ -1404,14 +1487,6 @@
     <message>
         <source>Сформировать отчет</source>
         <translation>Есепті қалыптастыру</translation>
-    </message>
-    <message>
-        <source>Закрыть смену</source>
-        <translation>Ауысымды жабу</translation>
-    </message>
-    <message>
-        <source>Вы действительно хотите закрыть смену?</source>
-        <translation>Ауысымды шынымен жапқыңыз келе ме?</translation>
     </message>
 </context>
 <context>

@@ -91,9 +91,10 @@ bool TCommandCaller::Start(const QObject* context, TCommandRequest request, TCal
         call->check = call->options.lostReplyCheck;
         call->timing = FLostReplyTiming;
     }
+    if (call->options.lostReplyCheck) call->options.quiet = false;
     ++FRunning;
     if (call->options.lostReplyCheck) ++FFiscalRunning;
-    if (FOverlay != nullptr) FOverlay->Show();
+    if (FOverlay != nullptr && !call->options.quiet) FOverlay->Show();
 
     QPointer<TCommandCaller> guard(this);
     TCallPool* pool = Pool();
@@ -217,7 +218,7 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     --FRunning;
     if (context->options.lostReplyCheck) --FFiscalRunning;
     if (!context->options.exclusive.isEmpty()) FExclusive.remove(context->options.exclusive);
-    if (FOverlay != nullptr) FOverlay->Hide();
+    if (FOverlay != nullptr && !context->options.quiet) FOverlay->Hide();
     // The page that asked is gone: nobody is left to tell.
     if (context->bound.isNull()) {
         emit callFinished();
@@ -225,9 +226,11 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
     }
 
     TReplyKind kind = context->kind;
+    const bool quiet = context->options.quiet;
     // A handler may close the window that owns this caller.
     const QPointer<TCommandCaller> self(this);
-    const auto unreadable = [this] {
+    const auto unreadable = [this, quiet] {
+        if (quiet) return;
         ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
                           TText::translate(kReplyTextContext, kUnreadableReplyText), nullptr,
                           TDialogKind::dkOk);
@@ -238,11 +241,13 @@ void TCommandCaller::finish(const std::shared_ptr<Context>& context) {
                 kind = showLostReply(*context);
                 break;
             }
+            if (quiet) break;
             ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kConnectionErrorTitle),
                               TText::translate(kReplyTextContext, kConnectionErrorText), nullptr,
                               TDialogKind::dkOk);
             break;
         case TReplyKind::CoreError:
+            if (quiet) break;
             ShowMessageDialog(FWindow, TText::translate(kReplyTextContext, kErrorTitle),
                               CoreErrorText(context->code), nullptr, TDialogKind::dkOk);
             break;

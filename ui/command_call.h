@@ -86,6 +86,10 @@ struct TCallOptions {
     TReplyPolicy policy = TReplyPolicy::Standard;
     // Non-empty: while a call with this key runs, Start refuses another one with the same key.
     QString exclusive;
+    // A read the page starts by itself (a timer), not the user: no overlay covers the window
+    // and no failure dialog interrupts whatever the user is doing; onFailure still hears it.
+    // Never for a fiscal command, whose outcome the user must be told.
+    bool quiet = false;
     // Set for the commands that register a fiscal document. onFailure then also receives
     // RegisteredWithoutReply, RegistrationUnknown and NotFound, and onLostReplyRead runs when
     // the user has pressed the button of that message (not when it was clicked away). A

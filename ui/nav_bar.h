@@ -35,6 +35,7 @@ enum class TNavEntryId : int {
     Journal = 11,
     Goods = 12,
     Printers = 13,
+    Overview = 14,
 };
 
 enum class TNavPlace { Upper, Footer };

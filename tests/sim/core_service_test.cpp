@@ -275,6 +275,42 @@ TEST_F(CoreServiceTest, ShiftRulesOfTicketsAndReports) {
     EXPECT_EQ(Trade(Ticket(kCashier)), 62);
 }
 
+// A cash box that has been offline for more than three days registers nothing until the core
+// sees it connected again; its reports still come, and a Z closes a shift too old as well.
+TEST_F(CoreServiceTest, OfflineTooLongRefusesReceiptsAndPlacements) {
+    service_ = std::make_unique<CoreService>(*store_, ServiceConfig{"kiwa", /*offline=*/true});
+    ASSERT_EQ(Trade(Ticket(kCashier)), 0);
+    ASSERT_TRUE(Demo().record.is_offline);
+    const auto offlineFor = [this](std::int64_t hours, std::int64_t shiftHours = 0) {
+        CashBox box = Demo();
+        box.record.offline_start_date = DateTime{Now().ms - hours * 3600 * 1000};
+        box.shiftOpenedMs = ToUnixMs(LocalToUtc(Now())) - shiftHours * 3600 * 1000;
+        store_->updateCashBox(box);
+    };
+    const json::Json deposit =
+        Obj({{"kkm_ofd_id", kDemoOfdId}, {"pin", kAdmin}, {"operation", 0}, {"sum", 10}});
+
+    offlineFor(71);
+    EXPECT_EQ(Trade(Ticket(kCashier)), 0);
+    offlineFor(73);
+    EXPECT_EQ(Trade(Ticket(kCashier)), 18);
+    EXPECT_EQ(Code("MoneyPlacement", deposit), 18);
+    EXPECT_EQ(Report(1), 0);
+
+    // Both limits passed: the shift is named first, its Z goes through, the connection remains.
+    offlineFor(73, 25);
+    EXPECT_EQ(Trade(Ticket(kCashier)), 31);
+    EXPECT_EQ(Report(0), 0);
+    EXPECT_EQ(Demo().record.shift_state, TShiftState::ssClosed);
+    EXPECT_EQ(Trade(Ticket(kCashier)), 18);
+
+    // Connected again: the cash box works on and is online with its next document.
+    service_ = std::make_unique<CoreService>(*store_, ServiceConfig{});
+    EXPECT_EQ(Code("MoneyPlacement", deposit), 0);
+    EXPECT_FALSE(Demo().record.is_offline);
+    EXPECT_EQ(Trade(Ticket(kCashier)), 0);
+}
+
 // The configurator's readers keep ordinals they do not know; the core must not register them.
 TEST_F(CoreServiceTest, TicketWithAnOrdinalTheCoreDoesNotKnowIsRefused) {
     struct Case {

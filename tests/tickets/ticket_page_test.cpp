@@ -143,6 +143,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  "0.00 ₸"}),
     [](const auto& info) { return info.param.name; });
 
+// The chosen cash box's shift and connection, aged by the machine's clock, over the totals: the
+// fixture has a shift open since 2024, a closed one online, and a cash box offline since 2024.
+TEST_F(TicketPage, warnsOverTheTotalsWhenTheCoreWouldRefuseTheChosenCashBox) {
+    auto* boxes = W<QComboBox>("cbTicketCashBoxList");
+    auto* warning = W<QLabel>("lbTicketShiftWarning");
+    EXPECT_EQ(warning->textFormat(), Qt::PlainText);
+    const struct {
+        int box;
+        const char* starts;  // nullptr: no warning
+    } cases[] = {
+        {0, "Смена открыта больше 24 ч"},
+        {1, nullptr},
+        {2, "Без связи с ОФД больше 72 ч"},
+    };
+    for (const auto& c : cases) {
+        boxes->setCurrentIndex(c.box);
+        EXPECT_EQ(warning->isHidden(), c.starts == nullptr) << c.box;
+        if (c.starts != nullptr)
+            EXPECT_TRUE(warning->text().startsWith(QString::fromUtf8(c.starts)))
+                << c.box << ": " << warning->text().toStdString();
+    }
+}
+
 TEST_F(TicketPage, entryShowsItsRecordAndFollowsAChange) {
     ASSERT_TRUE(AddPosition(PositionInput{
         .unit = 1, .section = 4, .vat = 12, .modifier = 1, .modifierText = QStringLiteral("5")}));

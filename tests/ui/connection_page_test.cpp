@@ -49,7 +49,11 @@ protected:
     void SetUp() override { files.Write(server.Port()); }
 
     void Open() {
-        window = std::make_unique<TfmMain>(settings, WindowPages());
+        TPageRegistry pages = WindowPages();
+        // The connection page's own calls are under test: no page a role lands on reads after
+        // the sign-in (the landing itself is the window's, tested with the registry).
+        for (TPageEntry& entry : pages.entries) entry.openedAfterSignIn = {};
+        window = std::make_unique<TfmMain>(settings, std::move(pages));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -172,31 +176,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SignInCase{"administrator",
                    kAdmin,
-                   {1, 2, 3, 4, 5, 6, 11, 12, 13},
+                   {1, 14, 2, 3, 4, 5, 6, 11, 12, 13},
                    "Айгуль Сапарова",
                    "Администратор"},
-        SignInCase{"seniorCashier", kSeniorCashier, {1, 4, 5, 6, 11, 12, 13}, "Дана", "Старший кассир"},
-        SignInCase{"cashier", kCashier, {1, 5, 6, 11}, "Ерлан Муканов", "Кассир"},
+        SignInCase{
+            "seniorCashier", kSeniorCashier, {1, 14, 4, 5, 6, 11, 12, 13}, "Дана", "Старший кассир"},
+        SignInCase{"cashier", kCashier, {1, 14, 5, 6, 11}, "Ерлан Муканов", "Кассир"},
         // A role a newer core added: the list still reads, the role has no name here and the
         // bar follows the role rules (which hide entries from senior cashiers and cashiers).
         SignInCase{"roleOfANewerCore",
                    R"({"response_code":0,"response_data":[{"id":9,"name":"Аян","role":4},)"
                    R"({"id":1,"name":"Айгуль","role":7}]})",
-                   {1, 2, 3, 4, 5, 6, 11, 12, 13},
+                   {1, 14, 2, 3, 4, 5, 6, 11, 12, 13},
                    "Аян",
                    ""},
         // An operator without a role counts as an administrator: the core decides what they
         // may do.
         SignInCase{"noRole",
                    R"({"response_code":0,"response_data":[{"id":4,"name":"Аян"}]})",
-                   {1, 2, 3, 4, 5, 6, 11, 12, 13},
+                   {1, 14, 2, 3, 4, 5, 6, 11, 12, 13},
                    "Аян",
                    ""},
         // A byte that is not UTF-8 in a name costs that letter, not the sign-in.
         SignInCase{"illFormedUtf8InAName",
                    "{\"response_code\":0,\"response_data\":[{\"id\":2,\"name\":"
                    "\"\xD0\x95\xFF\xD1\x80\",\"role\":3}]}",
-                   {1, 5, 6, 11},
+                   {1, 14, 5, 6, 11},
                    "Е\uFFFDр",
                    "Кассир"},
         SignInCase{"emptyList",

@@ -63,11 +63,11 @@ void CoreSimTest::StartCore(const QStringList& extraArgs, const QString& fakeSta
         << seen.toStdString();
 }
 
-void CoreSimTest::RestartCore(const QString& fakeStart) {
+void CoreSimTest::RestartCore(const QString& fakeStart, const QStringList& extraArgs) {
     core.terminate();
     ASSERT_TRUE(core.waitForFinished(10000));
     port = 0;
-    StartCore({}, fakeStart);
+    StartCore(extraArgs, fakeStart);
     if (settings) settings->Port = port;
 }
 
@@ -104,6 +104,8 @@ bool CoreSimTest::SignIn(const QString& pin) {
     if (!WaitUntil([&] { return finishedCalls >= target; }, 20000)) return false;
     const bool signedIn = DialogOf(window.get()).title == QStringLiteral("Соединение установлено");
     if (signedIn) PressDialogButton(window.get(), 0);
+    // The page a role lands on reads its data; the test's own calls are counted after it.
+    if (!WaitUntil([&] { return window->caller()->RunningCount() == 0; }, 20000)) return false;
     return signedIn;
 }
 

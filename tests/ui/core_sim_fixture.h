@@ -26,16 +26,17 @@ protected:
     // With `fakeStart` ("2026-03-02 10:00:00") the core's clock starts at that local moment
     // and runs on (libfaketime); the caller checks FakeTimeLibrary() first.
     void StartCore(const QStringList& extraArgs = {}, const QString& fakeStart = {});
-    // Stops the core and starts it again on the same database (its clock at `fakeStart`), and
-    // points the window's settings at its new port.
-    void RestartCore(const QString& fakeStart = {});
+    // Stops the core and starts it again on the same database (its clock at `fakeStart`, with
+    // `extraArgs`), and points the window's settings at its new port.
+    void RestartCore(const QString& fakeStart = {}, const QStringList& extraArgs = {});
     void SetUp() override { StartCore(); }
     void TearDown() override;
 
     // The window with every page of the registry, shown, its settings
     // pointed at the core.
     TfmMain& OpenWindow();
-    // Types the PIN on the connection page and checks the connection; true when signed in.
+    // Types the PIN on the connection page and checks the connection; true when signed in. The
+    // reading of the page that signing in opened has ended too.
     bool SignIn(const QString& pin);
     // Waits for the window's caller to finish `calls` more calls.
     bool WaitCalls(int calls, int ms = 20000);

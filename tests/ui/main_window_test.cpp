@@ -95,9 +95,10 @@ TEST_F(MainWindowTest, freshStartShowsConnectionAndTheEntriesForNobody) {
     QStringList pages;
     for (int i = 0; i < window->tcMain()->count(); ++i)
         pages << window->tcMain()->widget(i)->objectName();
-    EXPECT_EQ(pages.join(u','),
-              QStringLiteral("tiConnection,tiCashBox,tiOperators,tiReports,tiMoneyPlacement,"
-                             "tiTicket,tiJournal,tiGoods,tiPrinters,tiAbout,tiManual,tiLang"));
+    EXPECT_EQ(
+        pages.join(u','),
+        QStringLiteral("tiConnection,tiOverview,tiCashBox,tiOperators,tiReports,"
+                       "tiMoneyPlacement,tiTicket,tiJournal,tiGoods,tiPrinters,tiAbout,tiManual,tiLang"));
     // Start-up builds the page it shows and no other.
     for (const TPageEntry& entry : WindowPages().entries)
         EXPECT_EQ(window->IsPageBuilt(entry.id), entry.id == TNavEntryId::Connection)
@@ -299,8 +300,11 @@ public:
 };
 
 TEST(PageRegistry, aNewPageIsOneEntryOfTheRegistry) {
-    constexpr auto kProbe = static_cast<TNavEntryId>(14);
+    constexpr auto kProbe = static_cast<TNavEntryId>(15);
     TPageRegistry pages = WindowPages();
+    // The window's own landing page is left out: the probe's landing is under test.
+    std::erase_if(pages.entries,
+                  [](const TPageEntry& entry) { return entry.id == TNavEntryId::Overview; });
     pages.entries.insert(pages.entries.begin() + 1, {.id = kProbe,
                                                      .title = QT_TRANSLATE_NOOP("TNavBar", "Проба"),
                                                      .icon = "nav-goods",
@@ -336,7 +340,7 @@ TEST(PageRegistry, aNewPageIsOneEntryOfTheRegistry) {
     };
     signIn(1, TKKMOperatorRole::lrAdministrator);
     EXPECT_EQ(Shown(window.navBar()->upper()),
-              (std::vector<int>{1, 14, 2, 3, 4, 5, 6, 11, 12, 13}));
+              (std::vector<int>{1, 15, 2, 3, 4, 5, 6, 11, 12, 13}));
     EXPECT_EQ(window.CurrentPage(), TNavEntryId::Connection) << "not the administrator's";
     EXPECT_EQ(TProbePage::built, 0);
 
