@@ -1488,6 +1488,14 @@
         <source>Сформировать отчет</source>
         <translation>Есепті қалыптастыру</translation>
     </message>
+    <message>
+        <source>Закрыть смену</source>
+        <translation>Ауысымды жабу</translation>
+    </message>
+    <message>
+        <source>Вы действительно хотите закрыть смену?</source>
+        <translation>Ауысымды шынымен жапқыңыз келе ме?</translation>
+    </message>
 </context>
 <context>
     <name>TScanField</name>
@@ -1500,6 +1508,45 @@
 ↑ ↓ — выбрать позицию чека, + и − — изменить ее количество, Delete — удалить ее.</source>
         <translation>Штрихкодты сканерлеңіз немесе атауын енгізіп, Enter басыңыз.
 ↑ ↓ — чек позициясын таңдау, + және − — оның санын өзгерту, Delete — оны жою.</translation>
+    </message>
+</context>
+<context>
+    <name>TShiftHealth</name>
+    <message>
+        <source>Закрыта</source>
+        <translation>Жабық</translation>
+    </message>
+    <message>
+        <source>Открыта с %1, %2 ч %3 мин</source>
+        <translation>%1 бастап ашық, %2 сағ %3 мин</translation>
+    </message>
+    <message>
+        <source>На связи с ОФД</source>
+        <translation>ФДО-мен байланыста</translation>
+    </message>
+    <message>
+        <source>Без связи с ОФД с %1, %2 ч</source>
+        <translation>%1 бастап ФДО-мен байланыссыз, %2 сағ</translation>
+    </message>
+    <message>
+        <source>Смена открыта больше 24 ч: чеки не принимаются. Закройте смену (Z-отчёт)</source>
+        <translation>Ауысым 24 сағаттан артық ашық: чектер қабылданбайды. Ауысымды жабыңыз (Z-есебі)</translation>
+    </message>
+    <message>
+        <source>Смена открыта %1 ч %2 мин: закройте смену до %3</source>
+        <translation>Ауысым %1 сағ %2 мин ашық: ауысымды %3 дейін жабыңыз</translation>
+    </message>
+    <message>
+        <source>Без связи с ОФД больше 72 ч: операции запрещены. Подключите кассу к сети</source>
+        <translation>ФДО-мен байланыссыз 72 сағаттан артық: операцияларға тыйым салынған. Кассаны желіге қосыңыз</translation>
+    </message>
+    <message>
+        <source>Без связи с ОФД %1 ч: подключите кассу к сети до %2</source>
+        <translation>ФДО-мен байланыссыз %1 сағ: кассаны желіге %2 дейін қосыңыз</translation>
+    </message>
+    <message>
+        <source>Часы компьютера расходятся с часами сервера на %1 мин: часы работы смен могут быть указаны неверно. Проверьте время на компьютере</source>
+        <translation>Компьютер сағаты сервер сағатынан %1 мин өзгеше: ауысымдардың жұмыс сағаттары қате көрсетілуі мүмкін. Компьютердегі уақытты тексеріңіз</translation>
     </message>
 </context>
 <context>
