@@ -133,9 +133,18 @@ INSERT INTO journal_fts(journal_fts) VALUES ('rebuild');
 
 std::string_view GoodsVatByRate() { return kGoodsVatByRate; }
 
+// A till that joins a shop database sends it every document it keeps, once: shop_sent holds
+// those the server acknowledged. The till's id tells its documents from other tills' there; it is
+// made once, with the database, and never changes.
+constexpr std::string_view kShopForwarding = R"sql(
+CREATE TABLE shop_sent(id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE);
+CREATE TABLE till(id TEXT NOT NULL);
+INSERT INTO till(id) VALUES (lower(hex(randomblob(16))));
+)sql";
+
 const std::vector<std::string_view>& Migrations() {
     static const std::vector<std::string_view> steps = {kVersion1, kVersion2, GoodsVatByRate(),
-                                                        WriteAheadAndReturns()};
+                                                        WriteAheadAndReturns(), kShopForwarding};
     return steps;
 }
 
@@ -169,9 +178,16 @@ const std::vector<std::string_view>& Probes(int version) {
         probes.push_back("SELECT id, owner, check_data FROM journal_pending LIMIT 0");
         return probes;
     }();
+    static const std::vector<std::string_view> fifth = [] {
+        std::vector<std::string_view> probes = current;
+        probes.push_back("SELECT id FROM shop_sent LIMIT 0");
+        probes.push_back("SELECT id FROM till LIMIT 0");
+        return probes;
+    }();
     if (version == 1) return first;
     if (version <= 3) return second;
-    return current;
+    if (version == 4) return current;
+    return fifth;
 }
 
 }  // namespace tellary::store::schema
