@@ -30,6 +30,8 @@ SyncReport SyncWithShop(const std::shared_ptr<LocalDatabase>& local, ShopDatabas
             journal.MarkSentToShop(ids);
             if (static_cast<int>(batch.size()) < options.batch) break;
         }
+        // With nothing to send, ask anyway: the window says whether the server answers.
+        if (report.sent == 0) shop.Count();
         if (options.refreshCatalog) {
             GoodsCatalog(local).ReplaceAll(shop.AllGoods());
             report.catalogRefreshed = true;

@@ -330,6 +330,11 @@ TEST_F(ShopDatabaseTest, serverKilledBetweenWriteAndAcknowledgement_documentArri
     EXPECT_EQ(back.waiting, 0);
     EXPECT_EQ(count("SELECT count(*) FROM journal"), 2);
     EXPECT_EQ(count("SELECT count(*) FROM journal WHERE document_number = 1"), 1);
+
+    // With nothing to send, a round still finds out that the server is gone.
+    pg_->Kill();
+    EXPECT_TRUE(SyncWithShop(till.db(), *shop, "Касса").lost);
+    ASSERT_TRUE(pg_->Start()) << pg_->why();
 }
 
 // Documents written ahead are the shop's only once registered; a return marks its sale.
