@@ -26,12 +26,16 @@ TEST_P(ShopAddressTest, readsAsLibpqDoes) {
     const ShopAddress a = ParseShopAddress(c.uri);
     EXPECT_EQ(a.problem, c.problem) << a.error;
     for (const auto& [keyword, value] : c.expected) EXPECT_EQ(a.Option(keyword), value) << keyword;
-    if (c.display != nullptr) EXPECT_EQ(a.Display(), c.display);
+    if (c.display != nullptr) {
+        EXPECT_EQ(a.Display(), c.display);
+    }
     const std::string password = a.Option("password");
     if (!password.empty()) {
         EXPECT_EQ(a.Display().find(password), std::string::npos);
     }
-    if (a.problem == AddressProblem::Unreadable) EXPECT_FALSE(a.error.empty());
+    if (a.problem == AddressProblem::Unreadable) {
+        EXPECT_FALSE(a.error.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
