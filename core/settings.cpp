@@ -126,6 +126,8 @@ void TSettings::LoadSettings() {
         if (language == "kk" || language == "ru") Language = language;
         PaperWidths = ReadPaperWidths(root);
         ReceiptPrinters = ReadReceiptPrinters(root);
+        SharedDatabase.clear();
+        json::Get(root, "SharedDatabase", SharedDatabase);
     } catch (const std::exception&) {
     }
 }
@@ -167,6 +169,8 @@ void TSettings::SaveSettings() const {
         }
         root["ReceiptPrinters"] = std::move(printers);
     }
+    // It holds the server's password: the file's 0600 is what keeps it from other users.
+    if (!SharedDatabase.empty()) root["SharedDatabase"] = SharedDatabase;
     // The PIN stays in memory only. A failed write leaves the previous file in place.
     WriteFileAtomically(FFileName, json::Write(root, true), 0600);
 }

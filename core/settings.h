@@ -86,6 +86,10 @@ public:
     // array after PaperWidths, and only when there is one, so that files without it read and
     // write as before.
     std::vector<TReceiptPrinter> ReceiptPrinters;
+    // The shop's PostgreSQL database shared by its tills, as a connection URI
+    // (postgresql://user:password@host:port/dbname); empty: this computer's database only.
+    // Written after ReceiptPrinters, and only when set.
+    std::string SharedDatabase;
 
     // The receipt printer named `name`; null when there is none.
     const TReceiptPrinter* FindReceiptPrinter(const std::string& name) const;

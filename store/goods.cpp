@@ -21,6 +21,9 @@ using detail::Statement;
 constexpr std::string_view kInsert =
     "INSERT INTO goods(barcode, name, price, section, unit_code, vat, product_id, marking, "
     "name_key, search) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+constexpr std::string_view kInsertWithId =
+    "INSERT INTO goods(barcode, name, price, section, unit_code, vat, product_id, marking, "
+    "name_key, search, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 constexpr std::string_view kUpdate =
     "UPDATE goods SET barcode = ?1, name = ?2, price = ?3, section = ?4, unit_code = ?5, "
     "vat = ?6, product_id = ?7, marking = ?8, name_key = ?9, search = ?10 WHERE id = ?11";
@@ -237,6 +240,18 @@ std::vector<Good> GoodsCatalog::All() {
     auto c = db_->Acquire();
     Statement s = c->prepare(kAll);
     return ReadAll(s);
+}
+
+void GoodsCatalog::ReplaceAll(const std::vector<Good>& goods) {
+    auto c = db_->Acquire();
+    detail::WriteTransaction tx(*c);
+    c->exec("DELETE FROM goods");
+    for (const Good& g : goods) {
+        Statement s = c->prepare(kInsertWithId);
+        BindGood(s, g);
+        s.bind(11, g.id).run();
+    }
+    tx.commit();
 }
 
 ImportCounts GoodsCatalog::ImportByBarcode(const std::vector<Good>& goods,

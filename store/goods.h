@@ -127,6 +127,10 @@ public:
     static constexpr std::size_t kImportBatch = 2000;
     ImportCounts ImportByBarcode(const std::vector<Good>& goods, const GoodFields& carried);
 
+    // Makes the catalog `goods`, ids included, in one transaction: the till's copy of the shop
+    // database's catalog, which it scans from whether the server answers or not.
+    void ReplaceAll(const std::vector<Good>& goods);
+
 private:
     std::shared_ptr<LocalDatabase> db_;
 };

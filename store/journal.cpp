@@ -61,6 +61,9 @@ constexpr int kSummaryColumns = 16;
     "journal_body b ON b.id = j.id "
 
 constexpr std::string_view kGet = TELLARY_JOURNAL_ENTRY "WHERE j.id = ?1";
+constexpr std::string_view kNotSent = TELLARY_JOURNAL_ENTRY
+    "WHERE j.state = 0 AND NOT EXISTS (SELECT 1 FROM shop_sent t WHERE "
+    "t.id = j.id) ORDER BY j.id LIMIT ?1";
 constexpr std::string_view kReturnsOf =
     TELLARY_JOURNAL_ENTRY "WHERE j.return_of = ?1 ORDER BY j.id";
 constexpr std::string_view kUnsettled = "SELECT " TELLARY_JOURNAL_COLUMNS
@@ -153,6 +156,10 @@ std::string OneLine(std::string_view name) {
     return out;
 }
 
+}  // namespace
+
+namespace detail {
+
 std::string JoinPositions(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& name : names) {
@@ -210,6 +217,15 @@ std::optional<std::string> NumericVariant(std::string_view folded) {
     if (!digit || !changed) return std::nullopt;
     return out;
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::JoinPositions;
+using detail::NumericVariant;
+using detail::SearchColumn;
+using detail::SplitPositions;
 
 void Validate(const JournalEntry& e) {
     const auto kind = static_cast<int>(e.kind);
@@ -492,6 +508,40 @@ void Journal::RebuildSearchIndex() {
     detail::WriteTransaction tx(*c);
     c->exec(schema::RebuildSearchIndex());
     tx.commit();
+}
+
+std::string Journal::TillId() {
+    auto c = db_->Acquire();
+    Statement s = c->prepare("SELECT id FROM till LIMIT 1");
+    if (!s.step()) throw StoreError("the database has no till id");
+    return s.text(0);
+}
+
+std::vector<JournalEntry> Journal::NotSentToShop(int limit) {
+    auto c = db_->Acquire();
+    Statement s = c->prepare(kNotSent);
+    s.bind(1, limit);
+    std::vector<JournalEntry> out;
+    while (s.step()) ReadEntry(s, out.emplace_back());
+    return out;
+}
+
+void Journal::MarkSentToShop(const std::vector<std::int64_t>& ids) {
+    auto c = db_->Acquire();
+    detail::WriteTransaction tx(*c);
+    for (const std::int64_t id : ids) {
+        Statement s = c->prepare("INSERT OR IGNORE INTO shop_sent(id) VALUES (?1)");
+        s.bind(1, id).run();
+    }
+    tx.commit();
+}
+
+std::int64_t Journal::CountNotSentToShop() {
+    auto c = db_->Acquire();
+    Statement s = c->prepare(
+        "SELECT count(*) FROM journal j WHERE j.state = 0 AND NOT EXISTS "
+        "(SELECT 1 FROM shop_sent t WHERE t.id = j.id)");
+    return s.step() ? s.int64(0) : 0;
 }
 
 std::optional<JournalEntry> Journal::Get(std::int64_t id) {

@@ -51,6 +51,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/datetime.h"
@@ -203,6 +204,15 @@ public:
     // document's listing: for a worker.
     std::vector<DayReceipt> Receipts(DateTime from, DateTime to,
                                      const std::optional<std::vector<std::int64_t>>& cashBoxes);
+
+    // The shop's journal (store/shop_sync.h): this till's own id, made with the database; the
+    // documents (not pending, not undecided) the shop database has not acknowledged yet, oldest
+    // first; marking them acknowledged; and how many wait.
+    std::string TillId();
+    std::vector<JournalEntry> NotSentToShop(int limit);
+    void MarkSentToShop(const std::vector<std::int64_t>& ids);
+    std::int64_t CountNotSentToShop();
+
     // Builds the search index again from the documents. Takes the write lock for as long.
     void RebuildSearchIndex();
 
@@ -216,5 +226,15 @@ private:
 
     std::shared_ptr<LocalDatabase> db_;
 };
+
+namespace detail {
+// The shop's journal (store/shop_database.h) keeps and searches documents as this one does.
+std::string JoinPositions(const std::vector<std::string>& names);
+std::vector<std::string> SplitPositions(std::string_view text);
+// The folded number, total and position names that a search looks in.
+std::string SearchColumn(const JournalEntry& e);
+// "1500,50" typed for the total "1500.50"; nullopt when the text is no such number.
+std::optional<std::string> NumericVariant(std::string_view folded);
+}  // namespace detail
 
 }  // namespace tellary::store

@@ -68,7 +68,7 @@ struct OpenResult {
 class LocalDatabase {
 public:
     // Schema version this program writes; kept in PRAGMA user_version.
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
 
     // Opens or creates the database file, creating a missing folder. Creation and migration
     // from an older version happen in one transaction; a file of the current version is only

@@ -147,9 +147,19 @@ CREATE TABLE drawer_openings(
 
 std::string_view GoodsVatByRate() { return kGoodsVatByRate; }
 
+// A till that joins a shop database sends it every document it keeps, once: shop_sent holds
+// those the server acknowledged. The till's id tells its documents from other tills' there; it is
+// made once, with the database, and never changes.
+constexpr std::string_view kShopForwarding = R"sql(
+CREATE TABLE shop_sent(id INTEGER PRIMARY KEY REFERENCES journal(id) ON DELETE CASCADE);
+CREATE TABLE till(id TEXT NOT NULL);
+INSERT INTO till(id) VALUES (lower(hex(randomblob(16))));
+)sql";
+
 const std::vector<std::string_view>& Migrations() {
-    static const std::vector<std::string_view> steps = {kVersion1, kVersion2, GoodsVatByRate(),
-                                                        WriteAheadAndReturns(), DrawerOpenings()};
+    static const std::vector<std::string_view> steps = {kVersion1,        kVersion2,
+                                                        GoodsVatByRate(), WriteAheadAndReturns(),
+                                                        DrawerOpenings(), kShopForwarding};
     return steps;
 }
 
@@ -183,16 +193,23 @@ const std::vector<std::string_view>& Probes(int version) {
         probes.push_back("SELECT id, owner, check_data FROM journal_pending LIMIT 0");
         return probes;
     }();
-    static const std::vector<std::string_view> current = [] {
+    static const std::vector<std::string_view> fifth = [] {
         std::vector<std::string_view> probes = fourth;
         probes.push_back(
             "SELECT id, date_time, date_time_ms, operator_name, printer_name FROM drawer_openings "
             "LIMIT 0");
         return probes;
     }();
+    static const std::vector<std::string_view> current = [] {
+        std::vector<std::string_view> probes = fifth;
+        probes.push_back("SELECT id FROM shop_sent LIMIT 0");
+        probes.push_back("SELECT id FROM till LIMIT 0");
+        return probes;
+    }();
     if (version == 1) return first;
     if (version <= 3) return second;
     if (version == 4) return fourth;
+    if (version == 5) return fifth;
     return current;
 }
 

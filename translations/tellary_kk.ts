@@ -1550,6 +1550,69 @@
     </message>
 </context>
 <context>
+    <name>TShopDatabaseSection</name>
+    <message>
+        <source>Общая база магазина</source>
+        <translation>Дүкеннің ортақ базасы</translation>
+    </message>
+    <message>
+        <source>Адрес PostgreSQL; пусто — только база этого компьютера</source>
+        <translation>PostgreSQL мекенжайы; бос болса — тек осы компьютердің базасы</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Тексеру</translation>
+    </message>
+    <message>
+        <source>Подключение к базе магазина…</source>
+        <translation>Дүкен базасына қосылуда…</translation>
+    </message>
+    <message>
+        <source>Используется только база этого компьютера</source>
+        <translation>Тек осы компьютердің базасы қолданылады</translation>
+    </message>
+    <message>
+        <source>Адрес должен начинаться с postgresql://</source>
+        <translation>Мекенжай postgresql:// деп басталуы керек</translation>
+    </message>
+    <message>
+        <source>Адрес не читается: %1</source>
+        <translation>Мекенжай оқылмайды: %1</translation>
+    </message>
+    <message>
+        <source>Проверка…</source>
+        <translation>Тексерілуде…</translation>
+    </message>
+    <message>
+        <source>Подключено: %1 товаров, %2 документов</source>
+        <translation>Қосылды: %1 тауар, %2 құжат</translation>
+    </message>
+    <message>
+        <source>База магазина записана более новой версией программы (схема %1); касса работает на своей копии</source>
+        <translation>Дүкен базасын бағдарламаның жаңа нұсқасы жазған (схема %1); касса өз көшірмесімен жұмыс істейді</translation>
+    </message>
+    <message>
+        <source>Сервер отказал: %1</source>
+        <translation>Сервер бас тартты: %1</translation>
+    </message>
+    <message>
+        <source>База магазина недоступна: %1</source>
+        <translation>Дүкен базасы қолжетімсіз: %1</translation>
+    </message>
+    <message>
+        <source>База магазина недоступна, документов ждут отправки: %1</source>
+        <translation>Дүкен базасы қолжетімсіз, жіберуді күтетін құжаттар: %1</translation>
+    </message>
+    <message>
+        <source>Подключено; документов ждут отправки: %1</source>
+        <translation>Қосылды; жіберуді күтетін құжаттар: %1</translation>
+    </message>
+    <message>
+        <source>Подключено; все документы отправлены в базу магазина</source>
+        <translation>Қосылды; барлық құжаттар дүкен базасына жіберілді</translation>
+    </message>
+</context>
+<context>
     <name>TTicketPage</name>
     <message>
         <source>Без НДС</source>
