@@ -34,6 +34,7 @@
 
 #include "app/window_pages.h"
 #include "bench/cash_box_list_reply.h"
+#include "bench/stall_meter.h"
 #include "cashboxes/cash_box_list_model.h"
 #include "core/command.h"
 #include "core/json.h"
@@ -60,43 +61,8 @@ using namespace tellary;
 using test::ScriptedReply;
 using test::ScriptedServer;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The longest time the window's thread went without running its timer, while `until` is false.
-class StallMeter {
-public:
-    StallMeter() {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    // Runs the event loop until `done`, from a start that `act` makes; returns the elapsed ms.
-    double Run(const std::function<void()>& act, const std::function<bool()>& done) {
-        longest_ = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start();
-        act();
-        while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const double ms = clock_.nsecsElapsed() / 1e6;
-        timer_.stop();
-        longest_ = std::max(longest_, clock_.nsecsElapsed() - last_);
-        return ms;
-    }
-    double LongestMs() const { return longest_ / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
+using bench::Median;
+using bench::StallMeter;
 
 // One cold parse of `path` in a fresh process: the probe prints its own parse time.
 double ColdParseMs(const std::string& probe, const std::string& path) {
