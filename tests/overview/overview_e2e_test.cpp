@@ -29,14 +29,6 @@ using test::DialogOf;
 
 constexpr std::uint32_t kDemoCashBox = 11545;  // sim/seed.cpp
 
-#define REQUIRE_FAKETIME()                                                          \
-    do {                                                                            \
-        if (test::FakeTimeLibrary().isEmpty()) {                                    \
-            if (test::RunningInCi()) FAIL() << "libfaketime (faketime) is missing"; \
-            GTEST_SKIP() << "libfaketime (faketime) is not installed";              \
-        }                                                                           \
-    } while (false)
-
 // The core's clock `hours` away from this machine's, as libfaketime takes a start.
 QString HoursFromNow(double hours) {
     return QDateTime::currentDateTime()

@@ -99,15 +99,6 @@ protected:
     QString previous;
 };
 
-// The core's clock is set with libfaketime; without it the dated tests cannot run (CI has it).
-#define REQUIRE_FAKETIME()                                                          \
-    do {                                                                            \
-        if (test::FakeTimeLibrary().isEmpty()) {                                    \
-            if (test::RunningInCi()) FAIL() << "libfaketime (faketime) is missing"; \
-            GTEST_SKIP() << "libfaketime (faketime) is not installed";              \
-        }                                                                           \
-    } while (false)
-
 TEST_F(TicketsEndToEnd, cashierIssuesAReceiptThatTheXReportCounts) {
     OpenWindow();
     ASSERT_TRUE(SignIn(QString::fromLatin1(kDemoCashierPin)));

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/settings.h"
+#include "support/required_fonts.h"
 #include "ui_test_support.h"
 
 namespace tellary {
@@ -19,6 +20,15 @@ namespace tellary::test {
 
 // libfaketime (Debian's faketime package) for the simulated core's clock; empty when missing.
 QString FakeTimeLibrary();
+
+// A dated test needs libfaketime for the core's clock: skipped visibly without it, failed in CI.
+#define REQUIRE_FAKETIME()                                                                     \
+    do {                                                                                       \
+        if (::tellary::test::FakeTimeLibrary().isEmpty()) {                                    \
+            if (::tellary::test::RunningInCi()) FAIL() << "libfaketime (faketime) is missing"; \
+            GTEST_SKIP() << "libfaketime (faketime) is not installed";                         \
+        }                                                                                      \
+    } while (false)
 
 class CoreSimTest : public ::testing::Test {
 protected:
