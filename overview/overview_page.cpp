@@ -12,6 +12,7 @@
 
 #include "cashboxes/cash_box_area.h"
 #include "cashboxes/cash_box_entry.h"
+#include "fiscal/ticket_amounts.h"
 #include "overview/shift_health_delegate.h"
 #include "records/kkm_operator.h"
 #include "store/journal.h"
@@ -39,9 +40,7 @@ QLabel* PlainLabel(QWidget* parent, const char* name, const QString& style = {})
 }
 
 QString Tenge(money::Units units) {
-    return QString::fromStdString(money::FormatUnits(units.value())) + QStringLiteral(" ") +
-           QString::fromUtf8(money::kTengeSign.data(),
-                             static_cast<qsizetype>(money::kTengeSign.size()));
+    return QString::fromStdString(tickets::FormatTengeUnits(units));
 }
 
 // The payment types as the ticket page names them, in the order of the wire's ordinals.
