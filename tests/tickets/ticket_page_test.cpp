@@ -160,9 +160,10 @@ TEST_F(TicketPage, warnsOverTheTotalsWhenTheCoreWouldRefuseTheChosenCashBox) {
     for (const auto& c : cases) {
         boxes->setCurrentIndex(c.box);
         EXPECT_EQ(warning->isHidden(), c.starts == nullptr) << c.box;
-        if (c.starts != nullptr)
+        if (c.starts != nullptr) {
             EXPECT_TRUE(warning->text().startsWith(QString::fromUtf8(c.starts)))
                 << c.box << ": " << warning->text().toStdString();
+        }
     }
 }
 
