@@ -123,6 +123,7 @@ QString TDialogLayout::text() const { return FLabelText->text(); }
 
 void TDialogLayout::Fill(const TText& title, const TText& text, TDialogCallback callback,
                          const QStringList& styles, const TTexts& captions) {
+    ++FFills;
     FCallbackProc = std::move(callback);
     FTitle = title;
     FText = text;

@@ -54,6 +54,9 @@ public:
 
     QString title() const;
     QString text() const;
+    // How many times the layer was filled: tells whether the dialog on show is still the one
+    // a caller put there, whatever its words.
+    int fills() const { return FFills; }
     QList<QPushButton*> buttons() const { return FButtons; }
 
     static constexpr int kDialogWidth = 320;
@@ -85,6 +88,7 @@ private:
     TTexts FCaptions;
     TDialogCallback FCallbackProc;
     QPointer<QWidget> FFocusBefore;
+    int FFills = 0;
 };
 
 // Captions and styles are parallel lists; empty captions become the single caption "OK", empty

@@ -116,6 +116,7 @@ void TfmMain::closeEvent(QCloseEvent* event) {
                          "только ответ придет. Закройте окно еще раз, чтобы выйти сейчас: "
                          "документ будет проверен при следующем входе."),
         nullptr, TDialogKind::dkOk);
+    FWaitingFill = TDialogLayout::Of(this)->fills();
 }
 
 void TfmMain::closeWhenFiscalCallsEnd() {
@@ -124,8 +125,7 @@ void TfmMain::closeWhenFiscalCallsEnd() {
     // the waiting message, or a viewer of the registered document, lets the window go.
     const TDialogLayout* dialog = TDialogLayout::Find(this);
     const bool waitingShown =
-        dialog != nullptr && dialog->isVisible() &&
-        dialog->title() == TText::translate("TfmMain", kRegisteringTitle).toString();
+        dialog != nullptr && dialog->isVisible() && dialog->fills() == FWaitingFill;
     if (dialog != nullptr && dialog->isVisible() && !waitingShown) {
         FCloseWhenDone = false;
         return;

@@ -111,6 +111,7 @@ private:
     TLocalData* FLocalData = nullptr;
     bool FFirstFramePainted = false;
     bool FCloseWhenDone = false;  // a close waits for the fiscal calls on their way
+    int FWaitingFill = -1;        // the dialog layer's fill that asked the cashier to wait
     TNavBar* FNavBar = nullptr;
     QStackedWidget* FtcMain = nullptr;
 };
