@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "cashboxes/cash_box_entry.h"
+#include "cashboxes/cash_box_info_format.h"
+#include "core/ascii_case.h"
 #include "core/money.h"
 #include "ui/shift_health_text.h"
 
@@ -19,14 +21,11 @@ int Urgency(const TShiftHealth& h) {
 
 std::optional<DateTime> CoreClock(const TCustomHTTPResponse& reply) {
     for (const auto& [name, value] : reply.Headers) {
-        if (QString::fromStdString(name).compare(QLatin1String("Date"), Qt::CaseInsensitive) != 0)
-            continue;
+        if (!EqualsIgnoringCase(name, "Date")) continue;
         if (const std::optional<DateTime> utc = ParseHttpDate(value)) return UtcToLocal(*utc);
     }
     return std::nullopt;
 }
-
-QString Tenge(double tenge) { return QString::fromStdString(money::FormatTenge(tenge)); }
 
 }  // namespace
 
@@ -96,7 +95,7 @@ QVariant TShiftHealthModel::data(const QModelIndex& index, int role) const {
             return OfflineStateText(row->health).toString();
         case MoneyRole:
             return QCoreApplication::translate("TOverviewPage", "Наличные: %1   Выручка: %2")
-                .arg(Tenge(row->cash), Tenge(row->revenue));
+                .arg(TengeText(row->cash), TengeText(row->revenue));
         case WarningRole:
         case Qt::ToolTipRole:
             return ShiftWarningText(row->health).toString();
